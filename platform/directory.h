@@ -1,0 +1,53 @@
+// Directory entries, names and attributes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vt::platform {
+
+struct FileStatus {
+  bool isDirectory = false;
+  bool readOnly = false;  // no write permission bit is set
+  int64_t size = 0;
+  int64_t modified = 0;   // seconds since 1970
+};
+
+struct DirectoryEntry {
+  std::string name;  // the name within the directory, no path
+  FileStatus status;
+};
+
+// DOS wildcard match of one file name: `*` any run, `?` one character, ASCII
+// case folded; "*.*" matches every name, with or without a dot, and a pattern
+// ending in "." matches names without an extension.
+bool dosWildcardMatch(std::string_view name, std::string_view pattern);
+
+// Entries of `directory` (not "." and "..") whose names match `pattern`, in
+// name order. An unreadable directory gives an empty list.
+std::vector<DirectoryEntry> listDirectory(std::string_view directory, std::string_view pattern = "*");
+
+// The path as it exists on disk: every component that does not exist under its
+// exact name is replaced by an entry of its directory that differs only in ASCII
+// case. Components that match nothing are kept as given, so the result is also
+// the name to create. `\` separators are turned into `/`.
+std::string resolvePathCase(std::string_view path);
+
+std::optional<FileStatus> fileStatus(std::string_view path);
+
+bool createDirectory(std::string_view path);
+bool removeFile(std::string_view path);
+// Renames without ever replacing an existing target; false when it exists.
+bool renameFile(std::string_view from, std::string_view to);
+bool isReadOnly(std::string_view path);
+// Read-only is the absence of every write permission bit; clearing it gives
+// the owner write permission back.
+bool setReadOnly(std::string_view path, bool readOnly);
+
+std::string currentDirectory();
+bool changeDirectory(std::string_view path);
+
+}  // namespace vt::platform

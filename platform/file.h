@@ -1,0 +1,90 @@
+// Files as the message bases need them: opened so that tossers and mailers may
+// read and write the same file at the same time, with byte-range locks that
+// fail at once when another process holds the range.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vt::platform {
+
+// How other processes may use a file we hold open. POSIX has no mandatory share
+// modes; every caller passes DenyNone, and the other modes are accepted and
+// behave the same, so a Win32 backend can honour them later.
+enum class ShareMode { DenyNone, DenyRead, DenyWrite, DenyAll };
+
+// A buffered stream over one open file description. Not copyable; closes on
+// destruction.
+class File {
+ public:
+  // mode is a C stream mode: "r", "r+", "w", "w+", "a", "a+", each with an
+  // optional "b" or "t" (both read binary: text handling is readLine's), and
+  // "x" for an exclusive create that fails when the file exists. When the
+  // exact name does not exist, an existing file whose name differs only in
+  // ASCII case is opened instead (DOS tools wrote upper case). Returns null
+  // when the open fails; errno tells why.
+  static std::unique_ptr<File> open(std::string_view path, std::string_view mode,
+                                    ShareMode share = ShareMode::DenyNone);
+
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to size bytes; answers the number read (short at end of file).
+  size_t read(void* buffer, size_t size);
+  // Writes size bytes; answers the number written.
+  size_t write(const void* buffer, size_t size);
+  bool write(std::string_view text) { return write(text.data(), text.size()) == text.size(); }
+
+  bool seek(int64_t position);          // absolute
+  bool seekRelative(int64_t distance);  // from the current position
+  bool seekEnd();
+  int64_t tell() const;
+  // Length of the file in bytes; the position is unchanged.
+  int64_t length();
+  // Truncates or extends the file; the position is unchanged.
+  bool setLength(int64_t length);
+  bool flush();
+  bool atEnd() const;
+  bool hasError() const;
+
+  // Reads one text line in binary: the line feed ends the line and is not
+  // stored, a carriage return right before it is dropped, and a 0x1A byte at
+  // the end of the file (or alone on the last line) ends the text. A line
+  // longer than maxLength is read whole but answered cut to maxLength, and
+  // `truncated` (when given) is set. Answers false at the end of the text.
+  bool readLine(std::string& line, size_t maxLength = 65536, bool* truncated = nullptr);
+
+  // The descriptor under the stream; byte-range locks work on it.
+  int handle() const;
+  bool isWritable() const { return writable_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  File(std::FILE* stream, std::string path, bool writable);
+  // A C stream needs a positioning call between reading and writing; these
+  // put one in when the direction changes.
+  void prepareRead();
+  void prepareWrite();
+  bool atEndOfText();
+
+  enum class Direction : unsigned char { None, Reading, Writing };
+  std::FILE* stream_;
+  std::string path_;
+  bool writable_;
+  bool sawEndOfText_ = false;
+  Direction direction_ = Direction::None;
+};
+
+// One try at an exclusive lock of a byte range; never waits. Uses Linux
+// open-file-description locks, so that the lock conflicts with the classic
+// fcntl locks of other programs and is not dropped when another descriptor of
+// the same file is closed. An exclusive lock needs a descriptor open for
+// writing; on a read-only descriptor a shared lock is taken instead.
+bool tryLockRange(int handle, int64_t offset, int64_t length);
+bool unlockRange(int handle, int64_t offset, int64_t length);
+
+}  // namespace vt::platform

@@ -1,0 +1,36 @@
+// The fatal out-of-memory path.
+#include "platform/out_of_memory.h"
+
+#include <unistd.h>
+
+#include <new>
+
+namespace vt::platform {
+
+namespace {
+
+OutOfMemoryHandler currentHandler = nullptr;
+
+[[noreturn]] void defaultHandler() {
+  static const char kMessage[] = "Out of memory\n";
+  ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  (void)ignored;
+  ::_exit(1);
+}
+
+void newHandler() { outOfMemory(); }
+
+}  // namespace
+
+void setOutOfMemoryHandler(OutOfMemoryHandler handler) { currentHandler = handler; }
+
+void installNewHandler() { std::set_new_handler(&newHandler); }
+
+void outOfMemory() {
+  // Nothing here may allocate: the heap is what ran out.
+  OutOfMemoryHandler handler = currentHandler;
+  if (handler != nullptr) handler();
+  defaultHandler();
+}
+
+}  // namespace vt::platform
