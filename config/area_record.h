@@ -1,0 +1,89 @@
+// One area or separator of the area list, and the names of base types and
+// area kinds.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "fido/address.h"
+
+namespace vt {
+
+// Base types: low 4 bits of AreaRecord::baseAndKind.
+inline constexpr uint8_t kBaseMsg = 1;  // one file per message
+inline constexpr uint8_t kBaseHudson = 2;
+inline constexpr uint8_t kBaseJam = 3;
+inline constexpr uint8_t kBaseSquish = 4;
+inline constexpr uint8_t kBaseWildcat = 5;  // name only
+inline constexpr uint8_t kBasePcBoard = 6;  // name only
+
+// Area kinds: high 4 bits of AreaRecord::baseAndKind.
+inline constexpr uint8_t kKindEchomail = 1;
+inline constexpr uint8_t kKindNetmail = 2;
+inline constexpr uint8_t kKindLocal = 3;
+inline constexpr uint8_t kKindEmail = 4;
+inline constexpr uint8_t kKindNews = 5;
+
+// AreaRecord::areaFlags bits. Bits 1-3 belong to the area list.
+inline constexpr uint8_t kAreaGroupIsNumber = 0x01;
+inline constexpr uint8_t kAreaCounted = 0x02;
+inline constexpr uint8_t kAreaHasUnread = 0x04;
+inline constexpr uint8_t kAreaTagged = 0x08;
+inline constexpr uint8_t kAreaIsSeparator = 0x10;
+
+// "Opus", "Hudson", "JAM", "Squish", "Wildcat", "PCBoard"; empty for others.
+const char* baseTypeName(uint8_t baseType);
+// "Echomail", "Netmail", "Local", "EMail", "News"; empty for others.
+const char* areaKindName(uint8_t kind);
+
+// The marked messages of an area: a sorted set of message numbers plus the
+// message the marking commands work on.
+struct MarkedSet {
+  uint32_t currentMessage = 0;
+  bool currentOnly = false;
+  std::vector<uint32_t> numbers;  // ascending, no duplicates
+};
+
+struct AreaRecord {
+  int16_t number = 0;  // 1..n after reading; 0 for separators
+  std::string tag;     // empty for separators
+  std::string description;
+  std::string path;  // directory (*.MSG) or base name (JAM, Squish); Hudson directory
+  int16_t board = 0;  // Hudson board
+  int16_t group = 0;  // a character code, or a number with kAreaGroupIsNumber
+  uint8_t areaFlags = 0;
+  uint8_t baseAndKind = 0;
+  // Run-time counters of the area list and message list; zero when added.
+  int32_t lastRead = 0;
+  int32_t highest = 0;
+  int32_t personal = 0;
+  int16_t matchRank = 0;
+  uint32_t attributes = kNoAttributes;  // attributes of new messages
+  FidoAddress address;                  // the area's own AKA
+  std::string origin;                   // empty: none
+  uint8_t originKind = kTextEntryLiteral;  // literal text, or a file of origins
+  int16_t sortKey = 0;  // recency from the area-state store; sort mode 5
+  std::unique_ptr<MarkedSet> markedSet;
+  uint32_t listState = 0;  // low 3 bits: message list view mode (1 all, 2 marked, 4 thread)
+  // The profile of the area's group; never null once the area is added.
+  SettingsProfile* profile = nullptr;
+
+  uint8_t baseType() const { return baseAndKind & 0x0F; }
+  uint8_t kind() const { return static_cast<uint8_t>(baseAndKind >> 4); }
+  void setBaseType(uint8_t base) {
+    baseAndKind = static_cast<uint8_t>((baseAndKind & 0xF0) | (base & 0x0F));
+  }
+  void setKind(uint8_t k) {
+    baseAndKind = static_cast<uint8_t>((baseAndKind & 0x0F) | ((k & 0x0F) << 4));
+  }
+  bool isSeparator() const { return (areaFlags & kAreaIsSeparator) != 0; }
+  bool groupIsNumber() const { return (areaFlags & kAreaGroupIsNumber) != 0; }
+  // The code used for sorting and profile patterns: group + 255 for a
+  // numbered group, the group character otherwise.
+  int groupCode() const { return groupIsNumber() ? group + 255 : group; }
+};
+
+}  // namespace vt

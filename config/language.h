@@ -1,0 +1,71 @@
+// The language file veltrm.lng: every user-visible text by number, and the
+// colour table's start values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "config/text_format.h"
+
+namespace vt {
+
+inline constexpr int16_t kLanguageRevision = 9;
+inline constexpr size_t kLanguageHeaderSize = 146;
+inline constexpr size_t kLanguageMaxTextLength = 249;
+
+enum class LanguageStatus {
+  Loaded,
+  CannotOpen,   // "Error opening language file %s.\n"
+  BadRevision,  // "Invalid language file. (required rev%u.0)\n"
+  BadCrc,       // "CRC-error while reading language file.\n"
+  CannotWrite,  // "Invalid language file.\n" (the stamped header could not be written)
+};
+
+struct LanguageLoadResult {
+  LanguageStatus status = LanguageStatus::Loaded;
+  std::string fileName;  // the file found (or tried)
+  bool readOnly = false; // opened read-only: stamp and colours kept in memory only
+  // The console message for a failure; empty when loaded.
+  std::string message() const;
+};
+
+// The file looked for: "<current directory>/veltrm.lng" when it exists, else
+// "<programDirectory>/veltrm.lng".
+std::string languageFileName(const std::string& programDirectory);
+
+// Finds, checks and loads the file: fills the texts and the colour table and,
+// on first load, stamps the file. Nothing is changed in memory on failure.
+LanguageLoadResult loadLanguageFile(const std::string& programDirectory);
+// The same from a given file name.
+LanguageLoadResult loadLanguageFileFrom(const std::string& fileName);
+
+// loadLanguageFile, and on failure the console message and exit status 1.
+void loadLanguageFileOrExit(const std::string& programDirectory);
+
+// Text number n; the empty text when the file has none for it.
+const std::string& languageText(int n);
+bool hasLanguageText(int n);
+int languageTextCount();
+
+// Text n used as a printf format with the given arguments (checked: on a
+// mismatch the text is answered unformatted).
+std::string languageFormat(int n, std::initializer_list<FormatArg> args);
+
+// Texts 10..22, the framework's own table (index 0 is text 10).
+const std::array<std::string, 13>& frameworkTexts();
+
+// Rewrites the header of the loaded file with the current colour table; fails
+// silently. With a read-only file nothing is written.
+void saveColourTable();
+
+// Replaces the loaded texts (tests and tools).
+void setLanguageTexts(std::vector<std::string> texts);
+
+// The file format's check value: CRC-32 (reflected, polynomial 0xEDB88320)
+// continued from register crc, not inverted at the end.
+uint32_t languageCrc(uint32_t crc, const void* data, size_t size);
+
+}  // namespace vt
