@@ -1,0 +1,52 @@
+// Process-wide state of the editor, set once at start-up and read everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vt {
+
+// Exit bits: one for each kind of area in which a message was saved.
+inline constexpr int32_t kExitNetmail = 1;
+inline constexpr int32_t kExitEchomail = 2;
+inline constexpr int32_t kExitLocal = 4;    // area kind 3
+inline constexpr int32_t kExitEmail = 8;    // area kind 4
+inline constexpr int32_t kExitNews = 16;    // area kind 5
+
+// Status of the usage text and of usage errors: -1 as the shell sees it.
+inline constexpr int kExitUsage = 255;
+inline constexpr int kExitOutOfMemory = 1;
+
+inline constexpr size_t kMaxProgramDirectory = 250;
+inline constexpr size_t kMaxConfigFileName = 250;
+
+struct ProgramState {
+  std::string programDirectory;  // executable's directory, no trailing separator
+  std::string configFileName;    // "veltrm.cfg" or "<program directory>/veltrm.cfg"
+  int32_t screenWidth = 0;       // 0: take the console's size
+  int32_t screenHeight = 0;
+  bool writeMode = false;                // -w: write the area file
+  bool configurationIncomplete = false;  // do not run the main screen flow
+  int32_t exitBits = 0;
+  std::string versionString;  // kVersionString, for tear lines
+  std::string pidString;      // kPidString, for the PID kludge
+  std::string shellPrompt;    // environment entry for the command shell
+  uint32_t started = 0;       // non-zero once the start-up screen has gone
+};
+
+ProgramState& programState();
+
+// Message serial numbers: seeded with the time shifted left by 5 bits; each
+// saved message takes the next value (counter + 1, then stored). The counter
+// wraps in 32 bits, as a MSGID serial holds 8 hex digits.
+void seedSerialCounter(int64_t secondsSince1970);
+uint32_t nextSerial();
+
+// Records that a message was saved in an area of the given kind (1..5).
+void noteSavedAreaKind(int areaKind);
+
+// The shell prompt entry for the command interpreter, from the PROMPT value at
+// start-up (at most 100 characters of it).
+std::string makeShellPrompt(const char* promptValue);
+
+}  // namespace vt
