@@ -63,7 +63,9 @@ bool unlockStreamRegion(File& stream, int64_t offset, int64_t length) {
   return unlockRegion(stream.handle(), offset, length);
 }
 
-int64_t streamLength(File& stream) { return stream.length(); }
+int64_t streamLength(File& stream) {
+  return stream.length();
+}
 
 bool seekTo(File& stream, int64_t position) {
   if (position < 0) return false;
@@ -80,7 +82,8 @@ bool fileExists(std::string_view path) {
     std::optional<platform::FileStatus> status = statusAnyCase(path);
     return status && !status->isDirectory;
   }
-  std::string directory = split == kNotFound ? std::string(".") : std::string(path.substr(0, split + 1));
+  std::string directory =
+      split == kNotFound ? std::string(".") : std::string(path.substr(0, split + 1));
   directory = platform::resolvePathCase(directory);
   for (const platform::DirectoryEntry& entry : platform::listDirectory(directory, name)) {
     if (!entry.status.isDirectory) return true;
@@ -158,6 +161,8 @@ std::optional<std::string> fullPath(std::string_view path, size_t maxLength) {
   return result;
 }
 
-void pauseMs(unsigned milliseconds) { platform::sleepMs(milliseconds); }
+void pauseMs(unsigned milliseconds) {
+  platform::sleepMs(milliseconds);
+}
 
 }  // namespace vt

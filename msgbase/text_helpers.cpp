@@ -79,7 +79,9 @@ std::string replaced(std::string_view text, std::string_view what, std::string_v
 
 }  // namespace
 
-bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
+bool isPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 void stripTrailingSeparator(std::string& path) {
   if (!path.empty() && isPathSeparator(path.back())) path.pop_back();
@@ -89,9 +91,13 @@ size_t findLastOf(std::string_view text, std::string_view set) {
   return text.find_last_of(set);
 }
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char asciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string asciiUpper(std::string_view text) {
   std::string result(text);

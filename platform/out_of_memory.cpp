@@ -18,13 +18,19 @@ OutOfMemoryHandler currentHandler = nullptr;
   ::_exit(1);
 }
 
-void newHandler() { outOfMemory(); }
+void newHandler() {
+  outOfMemory();
+}
 
 }  // namespace
 
-void setOutOfMemoryHandler(OutOfMemoryHandler handler) { currentHandler = handler; }
+void setOutOfMemoryHandler(OutOfMemoryHandler handler) {
+  currentHandler = handler;
+}
 
-void installNewHandler() { std::set_new_handler(&newHandler); }
+void installNewHandler() {
+  std::set_new_handler(&newHandler);
+}
 
 void outOfMemory() {
   // Nothing here may allocate: the heap is what ran out.

@@ -6,7 +6,9 @@
 
 namespace vt::platform {
 
-int64_t secondsSince1970() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t secondsSince1970() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
 
 LocalTime localTime(int64_t secondsSince1970) {
   std::time_t when = static_cast<std::time_t>(secondsSince1970);

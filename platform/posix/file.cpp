@@ -31,11 +31,17 @@ bool parseMode(std::string_view mode, OpenFlags& out) {
   bool exclusive = false;
   for (size_t i = 1; i < mode.size(); ++i) {
     switch (mode[i]) {
-      case '+': plus = true; break;
+      case '+':
+        plus = true;
+        break;
       case 'b':
-      case 't': break;
-      case 'x': exclusive = true; break;
-      default: return false;
+      case 't':
+        break;
+      case 'x':
+        exclusive = true;
+        break;
+      default:
+        return false;
     }
   }
   switch (mode[0]) {
@@ -130,7 +136,9 @@ std::unique_ptr<File> File::open(std::string_view path, std::string_view mode, S
 File::File(std::FILE* stream, std::string path, bool writable)
     : stream_(stream), path_(std::move(path)), writable_(writable) {}
 
-File::~File() { std::fclose(stream_); }
+File::~File() {
+  std::fclose(stream_);
+}
 
 void File::prepareRead() {
   if (direction_ == Direction::Writing) ::fseeko(stream_, 0, SEEK_CUR);
@@ -173,7 +181,9 @@ bool File::seekEnd() {
   return ::fseeko(stream_, 0, SEEK_END) == 0;
 }
 
-int64_t File::tell() const { return static_cast<int64_t>(::ftello(stream_)); }
+int64_t File::tell() const {
+  return static_cast<int64_t>(::ftello(stream_));
+}
 
 int64_t File::length() {
   // Buffered output counts towards the length, so it goes to the file first.
@@ -193,13 +203,21 @@ bool File::setLength(int64_t length) {
   return result == 0;
 }
 
-bool File::flush() { return std::fflush(stream_) == 0; }
+bool File::flush() {
+  return std::fflush(stream_) == 0;
+}
 
-bool File::atEnd() const { return std::feof(stream_) != 0 || sawEndOfText_; }
+bool File::atEnd() const {
+  return std::feof(stream_) != 0 || sawEndOfText_;
+}
 
-bool File::hasError() const { return std::ferror(stream_) != 0; }
+bool File::hasError() const {
+  return std::ferror(stream_) != 0;
+}
 
-int File::handle() const { return ::fileno(stream_); }
+int File::handle() const {
+  return ::fileno(stream_);
+}
 
 // Called right after an end-of-text byte was read: true when nothing but more
 // such bytes and line ends follow up to the end of the file. Otherwise the
