@@ -1,0 +1,133 @@
+// The one interface through which every screen reads and writes an area,
+// whatever its base format. Messages are addressed by index 1 … count in
+// ascending order of their message numbers; reply links hold numbers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "msgbase/message_header.h"
+
+namespace vt {
+
+struct AreaRecord;
+struct Settings;
+
+// Read modes of readMessage (bits).
+inline constexpr uint32_t kReadHeader = 1;    // header fields only, no text
+inline constexpr uint32_t kReadText = 2;      // the text, control lines included
+inline constexpr uint32_t kReadToKey = 4;     // only the personal-mail key
+inline constexpr uint32_t kReadLinks = 8;     // also the reply chain
+
+// Codes left in MessageBase::error().
+inline constexpr uint32_t kErrorNone = 0;
+inline constexpr uint32_t kErrorRead = 2;      // cannot open, position or read
+inline constexpr uint32_t kErrorMemory = 3;    // memory exhausted, or no path
+inline constexpr uint32_t kErrorWrite = 4;     // write failed, or file cannot be created
+inline constexpr uint32_t kErrorMissing = 5;   // base missing and not creatable, or no such message
+inline constexpr uint32_t kErrorRange = 6;     // index out of range, or a message still open
+inline constexpr uint32_t kErrorBaseLock = 8;  // the base-wide lock cannot be obtained
+
+// A short English text for an error code, for tools without a language file.
+const char* errorText(uint32_t code);
+
+class MessageBase {
+ public:
+  MessageBase();
+  virtual ~MessageBase();
+  MessageBase(const MessageBase&) = delete;
+  MessageBase& operator=(const MessageBase&) = delete;
+
+  // Takes or releases the base-wide write lock; false when already in the
+  // asked state, and for formats without one.
+  virtual bool lockBase(bool lock) = 0;
+  // open; on success count and lastRead are filled; then close in any case.
+  virtual bool scanArea(uint32_t& count, uint32_t& lastRead);
+  virtual bool open() = 0;
+  virtual void close() = 0;
+  virtual void setAreaKind(uint32_t kind) { areaKind_ = kind; }
+  // 0 when absent (and for number 0).
+  virtual uint32_t numberToIndex(uint32_t number) = 0;
+  // 0 when the index is out of range.
+  virtual uint32_t indexToNumber(uint32_t index) = 0;
+  virtual bool selectMessage(uint32_t index) = 0;
+  virtual bool releaseMessage() = 0;
+  virtual bool readMessage(uint32_t mode) = 0;
+  virtual bool writeMessage(bool replace) = 0;
+  virtual bool lockMessage() = 0;
+  virtual bool unlockMessage() = 0;
+  virtual bool rewriteHeader() = 0;
+  virtual bool deleteMessage() = 0;
+  virtual uint32_t messageCount() = 0;
+  virtual uint32_t lastRead() = 0;
+  virtual bool setLastRead(uint32_t index) = 0;
+
+  const AreaRecord* area() const { return area_; }
+  void setArea(const AreaRecord* area) { area_ = area; }
+  MessageHeader& header() { return *header_; }
+  const MessageHeader& header() const { return *header_; }
+  uint32_t userKey() const { return userKey_; }
+  uint32_t current() const { return current_; }
+  bool baseLocked() const { return baseLocked_; }
+  uint32_t areaKind() const { return areaKind_; }
+  uint32_t lockedMessage() const { return lockedMessage_; }
+  uint32_t savedMarks() const { return savedMarks_; }
+  uint32_t error() const { return error_; }
+  void clearError() { error_ = kErrorNone; }
+
+ protected:
+  // Sets the error code and answers false, for `return fail(kErrorRead);`.
+  bool fail(uint32_t code) {
+    error_ = code;
+    return false;
+  }
+
+  const AreaRecord* area_ = nullptr;
+  std::unique_ptr<MessageHeader> header_;
+  uint32_t userKey_ = 0;
+  uint32_t current_ = 0;
+  bool baseLocked_ = false;
+  uint32_t areaKind_ = 0;
+  uint32_t lockedMessage_ = 0;  // 0: none
+  uint32_t savedMarks_ = 0;
+  uint32_t error_ = kErrorNone;
+};
+
+// Turns stored text bytes into lines by the rules every format shares: line
+// feeds and NUL bytes are dropped, a carriage return ends a line, each line
+// gets a line feed. Soft returns (0x8D) are kept while the text is read and
+// dropped afterwards unless the text declares a character set, where 0x8D is
+// a letter.
+class TextAssembler {
+ public:
+  explicit TextAssembler(TextLineList& lines) : lines_(lines) {}
+  // Adds a block of stored bytes.
+  void add(const char* bytes, size_t size);
+  // Ends the text: the last line without a carriage return becomes a line,
+  // an empty text one empty line, and soft returns are dropped where they are
+  // not letters. Answers the number of bytes added.
+  uint32_t finish();
+
+ private:
+  TextLineList& lines_;
+  std::string pending_;
+  uint64_t size_ = 0;
+  bool pendingStarted_ = false;
+};
+
+// True for a control line that names the text's character set (CHRS or
+// CHARSET), compared without regard to case.
+bool isCharsetLine(std::string_view line);
+
+// Builds the base object for an area's base type with the user settings
+// (last-read names and user numbers); null for a type without an
+// implementation, with the reason in `why` when given. The area record must
+// outlive the object.
+std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, const Settings& settings,
+                                               std::string* why = nullptr);
+// The same with the process-wide settings.
+std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, std::string* why = nullptr);
+
+}  // namespace vt

@@ -1,0 +1,45 @@
+#include <string>
+
+#include "config/area_record.h"
+#include "config/settings.h"
+#include "msgbase/message_base.h"
+#include "msgbase/msg_base.h"
+
+namespace vt {
+
+namespace {
+
+std::unique_ptr<MessageBase> noBase(std::string* why, std::string reason) {
+  if (why != nullptr) *why = std::move(reason);
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, const Settings& settings,
+                                               std::string* why) {
+  std::unique_ptr<MessageBase> base;
+  switch (area.baseType()) {
+    case kBaseMsg:
+      base = std::make_unique<MsgBase>(area.path, settings.msgLastReadName,
+                                       settings.msgLastReadNumber);
+      break;
+    case kBaseHudson:
+      return noBase(why, "Hudson message bases are not supported by this build");
+    case kBaseJam:
+      return noBase(why, "JAM message bases are not supported by this build");
+    case kBaseSquish:
+      return noBase(why, "Squish message bases are not supported by this build");
+    case kBaseWildcat:
+      return noBase(why, "Wildcat message bases cannot be opened");
+    case kBasePcBoard:
+      return noBase(why, "PCBoard message bases cannot be opened");
+    default:
+      return noBase(why, "unknown message base type " + std::to_string(area.baseType()));
+  }
+  base->setArea(&area);
+  base->setAreaKind(area.kind());
+  return base;
+}
+
+}  // namespace vt

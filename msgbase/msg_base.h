@@ -1,0 +1,78 @@
+// The *.MSG base: one directory per area, one file per message named after
+// its number ("<number>.msg": a 190-byte header, the text, a NUL byte), and a
+// shared last-read file of 16-bit message numbers, one per user.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgbase/file_access.h"
+#include "msgbase/message_base.h"
+
+namespace vt {
+
+inline constexpr size_t kMsgHeaderSize = 190;
+// Users of the last-read file: its entries are 16-bit, so the file stays
+// below 128 KiB.
+inline constexpr uint32_t kMaxMsgLastReadUser = 65535;
+
+class MsgBase : public MessageBase {
+ public:
+  MsgBase(std::string path, std::string lastReadName, uint32_t userNumber);
+  ~MsgBase() override;
+
+  bool lockBase(bool lock) override;
+  bool open() override;
+  void close() override;
+  uint32_t numberToIndex(uint32_t number) override;
+  uint32_t indexToNumber(uint32_t index) override;
+  bool selectMessage(uint32_t index) override;
+  bool releaseMessage() override;
+  bool readMessage(uint32_t mode) override;
+  bool writeMessage(bool replace) override;
+  bool lockMessage() override;
+  bool unlockMessage() override;
+  bool rewriteHeader() override;
+  bool deleteMessage() override;
+  uint32_t messageCount() override;
+  uint32_t lastRead() override;
+  bool setLastRead(uint32_t index) override;
+
+  // Renames the message files so that they are numbered in index order from
+  // 2 up (1.msg, the high-water mark of echomail tossers, is left alone and
+  // never created). A file whose rename fails keeps its number and the
+  // numbering goes on after it. The last-read file follows: each user's
+  // pointer moves to the new number of the message it pointed at. Answers
+  // false when a rename failed.
+  bool renumberArea();
+
+  const std::string& path() const { return path_; }
+  // "<path>/<number>.msg".
+  std::string messagePath(uint32_t number) const;
+
+ private:
+  std::string lastReadPath() const;
+  bool scanDirectory();
+  // Opens the message file of the index: for update, else read-only.
+  bool openMessageFile(uint32_t index);
+  bool readStoredHeader(File& file, unsigned char (&raw)[kMsgHeaderSize]);
+  void convertHeader(const unsigned char (&raw)[kMsgHeaderSize]);
+  void buildHeader(unsigned char (&raw)[kMsgHeaderSize]) const;
+  // Flips the Local bit of the stored header of the number; saves the old
+  // bit in `wasLocal` when given.
+  bool changeLocalBit(uint32_t number, bool setLocal, bool* wasLocal);
+  bool createNewFile(uint32_t& number, std::unique_ptr<File>& file);
+  // Moves every user's entry of the last-read file from old numbers to new.
+  void translateLastRead(const std::vector<uint32_t>& oldNumbers,
+                         const std::vector<uint32_t>& newNumbers);
+
+  std::string path_;
+  std::string lastReadName_;
+  uint32_t userNumber_;
+  std::vector<uint32_t> numbers_;  // ascending
+  std::unique_ptr<File> file_;     // the open message, at most one
+};
+
+}  // namespace vt
