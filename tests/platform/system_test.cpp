@@ -141,12 +141,22 @@ void exhaustHeap() {
   ::operator delete(p);
 }
 
+// The sanitizer's allocator ends the process itself instead of calling the
+// new handler.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedHeap = true;
+#elif defined(__has_feature)
+constexpr bool kSanitizedHeap = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+
 TEST(OutOfMemoryDeathTest, EndsThroughTheHandler) {
-  EXPECT_EXIT(exhaustHeap(), ::testing::ExitedWithCode(1), "Out of memory");
+  EXPECT_EXIT(outOfMemory(), ::testing::ExitedWithCode(1), "Out of memory");
   EXPECT_EXIT(
       {
         setOutOfMemoryHandler(&ownHandler);
-        exhaustHeap();
+        outOfMemory();
       },
       ::testing::ExitedWithCode(7), "own handler");
   EXPECT_EXIT(
@@ -155,6 +165,17 @@ TEST(OutOfMemoryDeathTest, EndsThroughTheHandler) {
         outOfMemory();
       },
       ::testing::ExitedWithCode(1), "");
+}
+
+TEST(OutOfMemoryDeathTest, FailedNewEndsThroughTheHandler) {
+  if (kSanitizedHeap) GTEST_SKIP() << "the sanitizer replaces operator new";
+  EXPECT_EXIT(exhaustHeap(), ::testing::ExitedWithCode(1), "Out of memory");
+  EXPECT_EXIT(
+      {
+        setOutOfMemoryHandler(&ownHandler);
+        exhaustHeap();
+      },
+      ::testing::ExitedWithCode(7), "own handler");
 }
 
 }  // namespace
