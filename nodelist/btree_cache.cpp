@@ -1,0 +1,129 @@
+#include "nodelist/btree_cache.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "nodelist/btree_node.h"
+
+namespace vt::btree {
+
+namespace {
+
+struct CacheSlot {
+  int32_t address = -1;  // -1: empty
+  bool dirty = false;
+  IndexHandle* owner = nullptr;
+  uint8_t image[kIndexNodeSize] = {};
+};
+
+constexpr int kSlots = 8;
+
+struct NodeCache {
+  std::array<CacheSlot, kSlots> slots;
+  int lastFilled = kSlots - 1;  // replacement goes round robin after it
+};
+
+NodeCache* cache = nullptr;
+
+int64_t filePosition(int32_t address) { return static_cast<int64_t>(address) + kIndexHeaderSize; }
+
+void writeBack(CacheSlot& slot) {
+  if (!slot.dirty) return;
+  writeAt(*slot.owner, filePosition(slot.address), slot.image, kIndexNodeSize);
+  slot.dirty = false;
+}
+
+CacheSlot* find(IndexHandle& handle, int32_t address) {
+  for (CacheSlot& slot : cache->slots)
+    if (slot.address == address && slot.owner == &handle) return &slot;
+  return nullptr;
+}
+
+// Takes the next slot round robin for this file's node, writing back what it
+// held.
+CacheSlot& claim(IndexHandle& handle, int32_t address) {
+  cache->lastFilled = (cache->lastFilled + 1) % kSlots;
+  CacheSlot& slot = cache->slots[static_cast<size_t>(cache->lastFilled)];
+  writeBack(slot);
+  slot.address = address;
+  slot.owner = &handle;
+  slot.dirty = false;
+  return slot;
+}
+
+}  // namespace
+
+void readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size) {
+  if (!handle.file || !handle.file->seek(position) || handle.file->tell() != position ||
+      handle.file->read(buffer, size) != size)
+    fatal(kIndexReadError, static_cast<long>(position));
+}
+
+void writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t size) {
+  if (!handle.file || !handle.file->seek(position) || handle.file->tell() != position ||
+      handle.file->write(buffer, size) != size)
+    fatal(kIndexWriteError, static_cast<long>(position));
+}
+
+bool prepareCache() {
+  if (cache != nullptr) return true;
+  cache = new (std::nothrow) NodeCache;
+  return cache != nullptr;
+}
+
+void releaseCache() {
+  delete cache;
+  cache = nullptr;
+}
+
+namespace {
+
+const uint8_t* loadNode(IndexHandle& handle, int32_t address, bool check) {
+  if (CacheSlot* slot = find(handle, address)) return slot->image;
+  if (address <= 0) fatal(kIndexReadError, static_cast<long>(filePosition(address)));
+  CacheSlot& slot = claim(handle, address);
+  // Until the image is read and checked the slot holds nothing.
+  slot.address = -1;
+  readAt(handle, filePosition(address), slot.image, kIndexNodeSize);
+  if (check && (!nodeIsSound(slot.image) || NodeView{slot.image}.address() != address))
+    fatal(kIndexReadError, static_cast<long>(filePosition(address)));
+  slot.address = address;
+  return slot.image;
+}
+
+}  // namespace
+
+const uint8_t* cachedNode(IndexHandle& handle, int32_t address) { return loadNode(handle, address, true); }
+
+const uint8_t* cachedFreeNode(IndexHandle& handle, int32_t address) { return loadNode(handle, address, false); }
+
+void storeNode(IndexHandle& handle, int32_t address, const uint8_t* image) {
+  CacheSlot* slot = find(handle, address);
+  if (slot == nullptr) slot = &claim(handle, address);
+  std::memcpy(slot->image, image, kIndexNodeSize);
+  slot->dirty = true;
+}
+
+void writeNodeNow(IndexHandle& handle, int32_t address, const uint8_t* image) {
+  writeAt(handle, filePosition(address), image, kIndexNodeSize);
+  CacheSlot* slot = find(handle, address);
+  if (slot == nullptr) slot = &claim(handle, address);
+  std::memcpy(slot->image, image, kIndexNodeSize);
+  slot->dirty = false;
+}
+
+void flushCache(IndexHandle& handle, bool forget) {
+  if (cache == nullptr) return;
+  for (CacheSlot& slot : cache->slots) {
+    if (slot.owner != &handle) continue;
+    if (slot.address != -1) writeBack(slot);
+    if (forget) {
+      slot.address = -1;
+      slot.owner = nullptr;
+      slot.dirty = false;
+    }
+  }
+}
+
+}  // namespace vt::btree
