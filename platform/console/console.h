@@ -1,0 +1,88 @@
+// The console the text UI draws on and reads keys from: a screen buffer of
+// character cells, a cursor, a title and a queue of raw keyboard records in
+// the form a Win32 console delivers them. Backends: a POSIX terminal and a
+// headless virtual console for tests.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vt::platform {
+
+// A cell: attribute in the high byte, character (OEM code page) in the low.
+using Cell = uint16_t;
+
+inline constexpr Cell makeCell(uint8_t character, uint8_t attribute) {
+  return static_cast<Cell>(attribute << 8 | character);
+}
+inline constexpr Cell kBlankCell = makeCell(' ', 0x07);
+
+// Modifier and key flags of an input record (the Win32 control-key state).
+enum ControlKeyState : uint32_t {
+  kRightAltPressed = 0x0001,
+  kLeftAltPressed = 0x0002,
+  kRightCtrlPressed = 0x0004,
+  kLeftCtrlPressed = 0x0008,
+  kShiftPressed = 0x0010,
+  kNumLockOn = 0x0020,
+  kScrollLockOn = 0x0040,
+  kCapsLockOn = 0x0080,
+  kEnhancedKey = 0x0100,
+};
+
+// One raw input record. Only key events carry the fields after `kind`.
+struct InputRecord {
+  enum class Kind : uint8_t { Key, Other };
+  Kind kind = Kind::Key;
+  bool keyDown = true;
+  uint16_t repeatCount = 1;
+  uint16_t virtualKey = 0;
+  uint16_t scanCode = 0;
+  uint8_t character = 0;  // OEM code page; 0 for keys without a character
+  uint32_t controlKeyState = 0;
+};
+
+struct CursorState {
+  int x = 0;
+  int y = 0;
+  bool visible = true;
+  int size = 25;  // percent of the cell the cursor fills, 1..100
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Size of the screen buffer in cells.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+
+  // Writes / reads count cells of row y from column x. Cells outside the
+  // buffer are skipped on writing and read as kBlankCell.
+  virtual void writeCells(int x, int y, const Cell* cells, int count) = 0;
+  virtual void readCells(int x, int y, Cell* cells, int count) const = 0;
+
+  virtual void setCursorPosition(int x, int y) = 0;
+  // Visible or hidden, and the size in percent (values outside 1..100 keep
+  // the current size).
+  virtual void setCursorInfo(bool visible, int size) = 0;
+  virtual CursorState cursor() const = 0;
+
+  virtual void setTitle(std::string_view title) = 0;
+
+  // True when an input record is waiting; waits at most timeoutMs for one
+  // (0: only looks).
+  virtual bool waitForInput(int timeoutMs) = 0;
+  // Takes the next input record; false when none is waiting.
+  virtual bool readInput(InputRecord& record) = 0;
+
+  // Makes everything written so far visible.
+  virtual void flush() {}
+  // Gives the device back in the state it was found (the terminal leaves its
+  // raw mode and alternate screen). Drawing afterwards takes it again.
+  virtual void release() {}
+  // True when the console shows on a real terminal.
+  virtual bool isInteractive() const { return false; }
+};
+
+}  // namespace vt::platform

@@ -1,0 +1,65 @@
+#include "platform/console/headless_console.h"
+
+#include <algorithm>
+
+namespace vt::platform {
+
+HeadlessConsole::HeadlessConsole(int width, int height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      cells_(static_cast<size_t>(width_) * static_cast<size_t>(height_), kBlankCell) {}
+
+void HeadlessConsole::writeCells(int x, int y, const Cell* cells, int count) {
+  if (y < 0 || y >= height_) return;
+  for (int i = 0; i < count; ++i) {
+    int column = x + i;
+    if (column >= 0 && column < width_) {
+      cells_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(column)] =
+          cells[i];
+    }
+  }
+}
+
+void HeadlessConsole::readCells(int x, int y, Cell* cells, int count) const {
+  for (int i = 0; i < count; ++i) cells[i] = cellAt(x + i, y);
+}
+
+void HeadlessConsole::setCursorPosition(int x, int y) {
+  cursor_.x = x;
+  cursor_.y = y;
+}
+
+void HeadlessConsole::setCursorInfo(bool visible, int size) {
+  cursor_.visible = visible;
+  if (size >= 1 && size <= 100) cursor_.size = size;
+}
+
+bool HeadlessConsole::waitForInput(int /*timeoutMs*/) {
+  if (input_.empty() && whenEmpty_) whenEmpty_(*this);
+  return !input_.empty();
+}
+
+bool HeadlessConsole::readInput(InputRecord& record) {
+  if (input_.empty() && whenEmpty_) whenEmpty_(*this);
+  if (input_.empty()) return false;
+  record = input_.front();
+  input_.pop_front();
+  return true;
+}
+
+Cell HeadlessConsole::cellAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kBlankCell;
+  return cells_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+std::string HeadlessConsole::rowText(int y) const { return textAt(0, y, width_); }
+
+std::string HeadlessConsole::textAt(int x, int y, int count) const {
+  std::string text;
+  for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(characterAt(x + i, y)));
+  return text;
+}
+
+void HeadlessConsole::fill(Cell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
+
+}  // namespace vt::platform

@@ -1,0 +1,61 @@
+// A virtual console in memory: any size, a queue of input records fed by the
+// caller, and the screen readable as text and attributes. Used by tests and
+// whenever standard output is not a terminal.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+
+namespace vt::platform {
+
+class HeadlessConsole : public Console {
+ public:
+  HeadlessConsole(int width, int height);
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void writeCells(int x, int y, const Cell* cells, int count) override;
+  void readCells(int x, int y, Cell* cells, int count) const override;
+  void setCursorPosition(int x, int y) override;
+  void setCursorInfo(bool visible, int size) override;
+  CursorState cursor() const override { return cursor_; }
+  void setTitle(std::string_view title) override { title_ = title; }
+  bool waitForInput(int timeoutMs) override;
+  bool readInput(InputRecord& record) override;
+
+  // Input side.
+  void pushInput(const InputRecord& record) { input_.push_back(record); }
+  size_t pendingInput() const { return input_.size(); }
+  // Called when a read finds the queue empty, so a test can end a loop
+  // that would otherwise wait for keys forever.
+  void setWhenInputEmpty(std::function<void(HeadlessConsole&)> callback) {
+    whenEmpty_ = std::move(callback);
+  }
+
+  // Screen side.
+  Cell cellAt(int x, int y) const;
+  uint8_t characterAt(int x, int y) const { return static_cast<uint8_t>(cellAt(x, y) & 0xFF); }
+  uint8_t attributeAt(int x, int y) const { return static_cast<uint8_t>(cellAt(x, y) >> 8); }
+  // Row y as its raw character bytes.
+  std::string rowText(int y) const;
+  // count bytes of row y from column x.
+  std::string textAt(int x, int y, int count) const;
+  const std::vector<Cell>& cells() const { return cells_; }
+  const std::string& title() const { return title_; }
+  void fill(Cell cell);
+
+ private:
+  int width_;
+  int height_;
+  std::vector<Cell> cells_;
+  CursorState cursor_;
+  std::string title_;
+  std::deque<InputRecord> input_;
+  std::function<void(HeadlessConsole&)> whenEmpty_;
+};
+
+}  // namespace vt::platform

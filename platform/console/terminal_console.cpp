@@ -1,0 +1,175 @@
+#include "platform/console/terminal_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/clock.h"
+#include "platform/console/terminal_mode.h"
+
+namespace vt::platform {
+
+TerminalConsole::TerminalConsole(const Options& options)
+    : options_(options),
+      width_(std::max(options.width, 1)),
+      height_(std::max(options.height, 1)),
+      cells_(static_cast<size_t>(width_) * static_cast<size_t>(height_), kBlankCell),
+      writer_(options.codePage),
+      decoder_(options.codePage,
+               options.inputFd >= 0 ? terminal_mode::eraseCharacter(options.inputFd) : 0x7F) {}
+
+TerminalConsole::~TerminalConsole() { release(); }
+
+bool TerminalConsole::takeTerminal() {
+  if (taken_) return true;
+  int ttyFd = options_.inputFd >= 0 && isatty(options_.inputFd) ? options_.inputFd
+                                                                 : options_.outputFd;
+  if (!terminal_mode::enter(ttyFd, options_.outputFd)) return false;
+  taken_ = true;
+  int width = 0, height = 0;
+  if (terminal_mode::windowSize(options_.outputFd, width, height)) {
+    writer_.setTerminalSize(width, height);
+  }
+  writer_.invalidate();
+  if (!title_.empty()) send(titleSequence(title_, options_.codePage));
+  return true;
+}
+
+void TerminalConsole::release() {
+  if (!taken_) return;
+  taken_ = false;
+  terminal_mode::leave();
+  writer_.invalidate();
+}
+
+void TerminalConsole::writeCells(int x, int y, const Cell* cells, int count) {
+  if (y < 0 || y >= height_) return;
+  for (int i = 0; i < count; ++i) {
+    int column = x + i;
+    if (column >= 0 && column < width_) {
+      cells_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(column)] =
+          cells[i];
+    }
+  }
+  dirtyFirst_ = dirtyFirst_ < 0 ? y : std::min(dirtyFirst_, y);
+  dirtyLast_ = std::max(dirtyLast_, y);
+  flush();
+}
+
+void TerminalConsole::readCells(int x, int y, Cell* cells, int count) const {
+  for (int i = 0; i < count; ++i) {
+    int column = x + i;
+    cells[i] = (y >= 0 && y < height_ && column >= 0 && column < width_)
+                   ? cells_[static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                            static_cast<size_t>(column)]
+                   : kBlankCell;
+  }
+}
+
+void TerminalConsole::setCursorPosition(int x, int y) {
+  cursor_.x = x;
+  cursor_.y = y;
+  cursorDirty_ = true;
+  flush();
+}
+
+void TerminalConsole::setCursorInfo(bool visible, int size) {
+  cursor_.visible = visible;
+  if (size >= 1 && size <= 100) cursor_.size = size;
+  cursorDirty_ = true;
+  flush();
+}
+
+void TerminalConsole::setTitle(std::string_view title) {
+  title_ = title;
+  if (taken_) send(titleSequence(title_, options_.codePage));
+}
+
+void TerminalConsole::handleSignals() {
+  bool redraw = false;
+  if (terminal_mode::takeResized()) {
+    int width = 0, height = 0;
+    if (terminal_mode::windowSize(options_.outputFd, width, height)) {
+      writer_.setTerminalSize(width, height);
+    }
+    redraw = true;
+  }
+  if (terminal_mode::takeResumed()) redraw = true;
+  if (redraw && taken_) {
+    writer_.invalidate();
+    dirtyFirst_ = 0;
+    dirtyLast_ = height_ - 1;
+  }
+}
+
+void TerminalConsole::flush() {
+  handleSignals();
+  // Nothing drawn yet: leave the terminal alone.
+  if (!taken_ && dirtyFirst_ < 0) return;
+  if (!taken_ && !takeTerminal()) return;
+  if (dirtyFirst_ < 0 && !cursorDirty_) return;
+  std::string out;
+  writer_.render(cells_, width_, height_, dirtyFirst_ < 0 ? height_ : dirtyFirst_, dirtyLast_,
+                 cursor_, out);
+  dirtyFirst_ = dirtyLast_ = -1;
+  cursorDirty_ = false;
+  send(out);
+}
+
+void TerminalConsole::send(const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  while (size > 0) {
+    ssize_t n = ::write(options_.outputFd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd wait{options_.outputFd, POLLOUT, 0};
+      ::poll(&wait, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;  // the terminal has gone; nothing more to show
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void TerminalConsole::readBytes() {
+  char buffer[256];
+  while (true) {
+    ssize_t n = ::read(options_.inputFd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    escapeDeadline_ = tickCountMs() + static_cast<uint64_t>(options_.escapeTimeoutMs);
+    if (static_cast<size_t>(n) < sizeof buffer) return;
+  }
+}
+
+bool TerminalConsole::waitForInput(int timeoutMs) {
+  flush();
+  if (decoder_.available() > 0) return true;
+  if (options_.inputFd < 0) return false;
+  uint64_t now = tickCountMs();
+  int wait = std::max(timeoutMs, 0);
+  if (decoder_.holdingBytes()) {
+    int untilDeadline = escapeDeadline_ > now ? static_cast<int>(escapeDeadline_ - now) : 0;
+    wait = std::min(wait, untilDeadline);
+  }
+  pollfd input{options_.inputFd, POLLIN, 0};
+  int ready = ::poll(&input, 1, wait);
+  if (ready > 0 && (input.revents & POLLIN)) readBytes();
+  handleSignals();
+  if (decoder_.available() == 0 && decoder_.holdingBytes() && tickCountMs() >= escapeDeadline_) {
+    decoder_.timeout();
+  }
+  return decoder_.available() > 0;
+}
+
+bool TerminalConsole::readInput(InputRecord& record) {
+  if (decoder_.available() == 0 && !waitForInput(0)) return false;
+  return decoder_.next(record);
+}
+
+}  // namespace vt::platform
