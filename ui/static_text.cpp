@@ -1,0 +1,36 @@
+#include "ui/static_text.h"
+
+#include <algorithm>
+
+#include "ui/screen.h"
+
+namespace vt {
+
+TStaticText::TStaticText(const TRect& bounds, std::string_view text, int colourIndex)
+    : TControl(bounds), text_(text), colourIndex_(colourIndex) {}
+
+void TStaticText::draw() {
+  const uint16_t pair = colourPair(static_cast<uint16_t>(colourIndex_));
+  const uint8_t attribute = static_cast<uint8_t>(pair);
+  fill(0, width, ' ', attribute);
+  writeLine(0, 0, width, height);
+
+  std::string_view rest = text_;
+  for (int row = 0; row < height && !rest.empty(); ++row) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (line.size() > kMaxLine) line = line.substr(0, kMaxLine);
+
+    int x = 0;
+    if (!line.empty() && line.front() == kCentre) {
+      line.remove_prefix(1);
+      x = std::max(0, (width - visibleLength(line)) / 2);
+    }
+    fill(0, width, ' ', attribute);
+    putCStr(x, line, pair);
+    writeLine(0, row, width, 1);
+  }
+}
+
+}  // namespace vt

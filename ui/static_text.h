@@ -1,0 +1,28 @@
+// Fixed text in a dialog: one line per row, lines split at LF; a line that
+// starts with 0x03 is centred. 0x08 switches to the highlight colour.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/control.h"
+
+namespace vt {
+
+class TStaticText : public TControl {
+ public:
+  TStaticText(const TRect& bounds, std::string_view text, int colourIndex);
+
+  void draw() override;
+
+  const std::string& text() const { return text_; }
+
+  static constexpr char kCentre = '\x03';
+  static constexpr size_t kMaxLine = 127;
+
+ private:
+  std::string text_;
+  int colourIndex_;
+};
+
+}  // namespace vt
