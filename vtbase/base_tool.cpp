@@ -1,0 +1,564 @@
+#include "vtbase/base_tool.h"
+
+#include <chrono>
+#include <cstdio>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <thread>
+
+#include "config/area_record.h"
+#include "config/settings.h"
+#include "fido/address.h"
+#include "fido/attributes.h"
+#include "fido/control_lines.h"
+#include "msgbase/message_base.h"
+#include "shell/program_state.h"
+#include "shell/version.h"
+#include "vtbase/json_text.h"
+
+#ifdef VT_HAVE_CONFIG
+#include "config/area_list.h"
+#include "config/config_reader.h"
+#endif
+
+namespace vt {
+
+namespace {
+
+const char kHelp[] =
+    "Usage: vtbase AREA COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Reads and writes one message area through the editor's message base code.\n"
+    "\n"
+    "AREA is either\n"
+    "  --type msg|hudson|jam|squish --path PATH [--board N]\n"
+    "        [--kind echomail|netmail|local|email|news] [--user N]\n"
+    "      (kind defaults to local; --user is the last-read user number)\n"
+    "or\n"
+    "  -c CONFIG --area TAG\n"
+    "      (the configuration's area, user settings and addresses apply)\n"
+    "\n"
+    "Commands:\n"
+    "  count      prints count=N lastread=I\n"
+    "  list       one JSON object per message in index order (JSON Lines)\n"
+    "  show N     the message numbered N as one JSON object, with its lines\n"
+    "  post       writes a new message and prints its number:\n"
+    "               --from NAME --to NAME --subject TEXT --orig ADDRESS\n"
+    "               [--dest ADDRESS] [--attr \"PVT LOC ...\"]\n"
+    "               [--date \"YYYY-MM-DD HH:MM:SS\"] [--reply-to NUMBER]\n"
+    "               [--replyid TEXT] [--charset NAME]\n"
+    "             The text is read from standard input, lines ended by LF.\n"
+    "             Control lines written: FMPT, TOPT and INTL in netmail areas,\n"
+    "             MSGID, REPLY, PID, CHRS, FLAGS (names no stored attribute\n"
+    "             word carries). Without --attr the area's attributes apply\n"
+    "             (LOC for --type areas).\n"
+    "  delete N   deletes the message numbered N\n"
+    "\n"
+    "Objects carry: index, number, from, to, subject, orig, dest, written,\n"
+    "arrived (null when the base keeps no arrival date), attributes, timesRead,\n"
+    "replyTo, replies, msgid, replyid, charset, textSize (and lines for show).\n"
+    "Dates are \"YYYY-MM-DD HH:MM:SS\"; two-digit years below 80 are 20xx.\n"
+    "Strings are byte for byte: each byte is the code point U+0000-U+00FF of\n"
+    "the same value.\n"
+    "\n"
+    "Exit status: 0 success, 1 message base error (text on standard error),\n"
+    "2 usage error.\n";
+
+// Options that take a value, and where it goes.
+struct ValueOption {
+  const char* name;
+  std::optional<std::string> ToolOptions::*field;
+};
+
+constexpr ValueOption kTextOptions[] = {
+    {"--from", &ToolOptions::from},       {"--to", &ToolOptions::to},
+    {"--subject", &ToolOptions::subject}, {"--orig", &ToolOptions::orig},
+    {"--dest", &ToolOptions::dest},       {"--attr", &ToolOptions::attr},
+    {"--date", &ToolOptions::date},       {"--replyid", &ToolOptions::replyId},
+    {"--charset", &ToolOptions::charset},
+};
+
+bool readUnsigned(const std::string& text, uint32_t& value) {
+  if (text.empty() || text.size() > 10) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (v > UINT32_MAX) return false;
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+int baseTypeOf(const std::string& type) {
+  if (type == "msg") return kBaseMsg;
+  if (type == "hudson") return kBaseHudson;
+  if (type == "jam") return kBaseJam;
+  if (type == "squish") return kBaseSquish;
+  return 0;
+}
+
+int kindOf(const std::string& kind) {
+  if (kind.empty() || kind == "local") return kKindLocal;
+  if (kind == "echomail") return kKindEchomail;
+  if (kind == "netmail") return kKindNetmail;
+  if (kind == "email") return kKindEmail;
+  if (kind == "news") return kKindNews;
+  return 0;
+}
+
+int usage(std::ostream& err, const std::string& why) {
+  err << "vtbase: " << why << "\nTry 'vtbase --help'.\n";
+  return kToolUsage;
+}
+
+int baseError(std::ostream& err, const MessageBase& base, const std::string& what) {
+  err << "vtbase: " << what << ": " << errorText(base.error()) << " (error " << base.error()
+      << ")\n";
+  return kToolBaseError;
+}
+
+// Four-digit years from the two-digit years of the headers.
+int fullYear(int32_t year) {
+  if (year < 0 || year > 99) return year;
+  return year < 80 ? 2000 + year : 1900 + year;
+}
+
+std::string dateText(const BrokenDownTime& t) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fullYear(t.year),
+                t.month + 1, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+bool parseDate(const std::string& text, BrokenDownTime& t) {
+  int year, month, day, hour, minute, second;
+  char tail;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                  &second, &tail) != 6) {
+    return false;
+  }
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59 || year < 0 || hour < 0 || minute < 0 || second < 0) {
+    return false;
+  }
+  t = BrokenDownTime();
+  t.year = year % 100;
+  t.month = month - 1;
+  t.day = day;
+  t.hour = hour;
+  t.minute = minute;
+  t.second = second;
+  return true;
+}
+
+std::string withoutLineFeed(const std::string& text) {
+  if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
+  return text;
+}
+
+JsonObject describe(const MessageHeader& h) {
+  std::vector<std::string> names;
+  for (const FlagName& entry : kFlagNames) {
+    if (h.attributes & entry.bit) names.emplace_back(entry.name);
+  }
+  if (h.attributes & attr::kScanned) names.emplace_back("scn");
+  std::vector<uint32_t> replies;
+  for (uint32_t link : h.replies) {
+    if (link != 0) replies.push_back(link);
+  }
+  JsonObject object;
+  object.number("index", h.index)
+      .number("number", h.number)
+      .text("from", h.fromName)
+      .text("to", h.toName)
+      .text("subject", h.subject)
+      .text("orig", formatAddress4D(h.origAddress))
+      .text("dest", formatAddress4D(h.destAddress))
+      .text("written", dateText(h.dateWritten));
+  if (h.hasArrivalDate) {
+    object.text("arrived", dateText(h.dateArrived));
+  } else {
+    object.null("arrived");
+  }
+  object.texts("attributes", names)
+      .number("timesRead", h.timesRead)
+      .number("replyTo", h.replyTo)
+      .numbers("replies", replies)
+      .text("msgid", h.msgId)
+      .text("replyid", h.replyId)
+      .text("charset", h.charset)
+      .number("textSize", h.textSize);
+  return object;
+}
+
+// Reads the message at the index with its text and completes the header from
+// its control lines.
+bool readFull(MessageBase& base, uint32_t index) {
+  if (!base.selectMessage(index)) return false;
+  bool read = base.readMessage(kReadText);
+  if (read) {
+    int baseType = base.area() != nullptr ? base.area()->baseType() : kBaseMsg;
+    parseControlLines(base.header().bodyLines, base.header(), baseType);
+  }
+  base.releaseMessage();
+  return read;
+}
+
+// The serial of a new MSGID. The counter starts at the time in seconds
+// shifted left by 5; the 1/32 s slot within the second is added, and the
+// program keeps running until the slot has passed, so runs one after the
+// other never repeat a serial.
+class SerialSlot {
+ public:
+  SerialSlot() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    int64_t seconds = micros / 1000000;
+    int64_t slot = (micros % 1000000) / 31250;
+    seedSerialCounter(seconds);
+    for (int64_t i = 0; i < slot; ++i) nextSerial();
+    slotEnd_ = std::chrono::system_clock::time_point(
+        std::chrono::microseconds(seconds * 1000000 + (slot + 1) * 31250));
+  }
+  ~SerialSlot() {
+    auto now = std::chrono::system_clock::now();
+    if (now < slotEnd_) std::this_thread::sleep_for(slotEnd_ - now);
+  }
+
+ private:
+  std::chrono::system_clock::time_point slotEnd_;
+};
+
+class Tool {
+ public:
+  Tool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
+      : options_(options), in_(in), out_(out), err_(err) {}
+
+  int run() {
+    if (options_.help) {
+      out_ << kHelp;
+      return kToolOk;
+    }
+    static const char* const kCommands[] = {"count", "list", "show", "post", "delete"};
+    bool known = false;
+    for (const char* name : kCommands) known = known || options_.command == name;
+    if (options_.command.empty()) return usage(err_, "no command given");
+    if (!known) return usage(err_, "unknown command '" + options_.command + "'");
+    size_t operands = (options_.command == "show" || options_.command == "delete") ? 1 : 0;
+    if (options_.operands.size() != operands) {
+      return usage(err_, "'" + options_.command + "' takes " + std::to_string(operands) +
+                             " operand" + (operands == 1 ? "" : "s"));
+    }
+    if (int status = chooseArea(); status != kToolOk) return status;
+
+    std::string why;
+    base_ = createMessageBase(*area_, *settings_, &why);
+    if (!base_) {
+      err_ << "vtbase: " << why << "\n";
+      return kToolBaseError;
+    }
+    if (!base_->open()) return baseError(err_, *base_, "cannot open the area");
+    int status = dispatch();
+    base_->close();
+    return status;
+  }
+
+ private:
+  int chooseArea() {
+    bool byConfig = !options_.configFile.empty() || !options_.areaTag.empty();
+    bool byPath = !options_.type.empty() || !options_.path.empty();
+    if (byConfig && byPath) return usage(err_, "give either --type/--path or -c/--area");
+    if (byConfig) return chooseConfiguredArea();
+    if (options_.type.empty() || options_.path.empty()) {
+      return usage(err_, "the area needs --type and --path");
+    }
+    int baseType = baseTypeOf(options_.type);
+    if (baseType == 0) return usage(err_, "unknown base type '" + options_.type + "'");
+    int kind = kindOf(options_.kind);
+    if (kind == 0) return usage(err_, "unknown area kind '" + options_.kind + "'");
+    ownArea_.tag = "AREA";
+    ownArea_.path = options_.path;
+    ownArea_.board = static_cast<int16_t>(options_.board);
+    ownArea_.setBaseType(static_cast<uint8_t>(baseType));
+    ownArea_.setKind(static_cast<uint8_t>(kind));
+    ownArea_.attributes = attr::kLocal;
+    if (options_.user) {
+      ownSettings_.msgLastReadNumber = *options_.user;
+      ownSettings_.hudsonUserNumber = *options_.user;
+      ownSettings_.squishUserNumber = *options_.user;
+    }
+    area_ = &ownArea_;
+    settings_ = &ownSettings_;
+    return kToolOk;
+  }
+
+  int chooseConfiguredArea() {
+    if (options_.configFile.empty() || options_.areaTag.empty()) {
+      return usage(err_, "-c CONFIG needs --area TAG");
+    }
+    if (!options_.kind.empty() || options_.user) {
+      return usage(err_, "--kind and --user come from the configuration with -c");
+    }
+#ifdef VT_HAVE_CONFIG
+    std::string directory = ".";
+    size_t slash = options_.configFile.find_last_of("/\\");
+    if (slash != std::string::npos) directory = options_.configFile.substr(0, slash);
+    loadConfiguration(options_.configFile, directory, 0);
+    int found = findAreaByTag(options_.areaTag);
+    if (found < 0 || areaList().at(found).isSeparator()) {
+      return usage(err_, "no area '" + options_.areaTag + "' in " + options_.configFile);
+    }
+    area_ = &areaList().at(found);
+    settings_ = &settings();
+    return kToolOk;
+#else
+    return usage(err_, "this build cannot read configuration files");
+#endif
+  }
+
+  int dispatch() {
+    const std::string& command = options_.command;
+    if (command == "count") return count();
+    if (command == "list") return list();
+    if (command == "post") return post();
+    uint32_t number = 0;
+    if (!readUnsigned(options_.operands[0], number) || number == 0) {
+      return usage(err_, "'" + options_.operands[0] + "' is not a message number");
+    }
+    uint32_t index = base_->numberToIndex(number);
+    if (index == 0) {
+      err_ << "vtbase: no message number " << number << "\n";
+      return kToolBaseError;
+    }
+    return command == "show" ? show(index) : remove(index);
+  }
+
+  int count() {
+    uint32_t messages = base_->messageCount();
+    uint32_t lastRead = base_->lastRead();
+    out_ << "count=" << messages << " lastread=" << lastRead << "\n";
+    return kToolOk;
+  }
+
+  int list() {
+    int status = kToolOk;
+    for (uint32_t index = 1; index <= base_->messageCount(); ++index) {
+      if (!readFull(*base_, index)) {
+        status = baseError(err_, *base_, "message " + std::to_string(index));
+        continue;
+      }
+      out_ << describe(base_->header()).str() << "\n";
+    }
+    return status;
+  }
+
+  int show(uint32_t index) {
+    if (!readFull(*base_, index)) return baseError(err_, *base_, "cannot read the message");
+    std::vector<std::string> lines;
+    for (const TextLine& line : base_->header().bodyLines) {
+      lines.push_back(withoutLineFeed(line.text));
+    }
+    out_ << describe(base_->header()).texts("lines", lines).str() << "\n";
+    return kToolOk;
+  }
+
+  int remove(uint32_t index) {
+    if (!base_->selectMessage(index) || !base_->deleteMessage()) {
+      return baseError(err_, *base_, "cannot delete the message");
+    }
+    return kToolOk;
+  }
+
+  int post() {
+    for (auto [value, name] : {std::pair{&options_.from, "--from"}, {&options_.to, "--to"},
+                               {&options_.subject, "--subject"}, {&options_.orig, "--orig"}}) {
+      if (!*value) return usage(err_, std::string("post needs ") + name);
+    }
+    if (area_->kind() == kKindNetmail && !options_.dest) {
+      return usage(err_, "netmail needs --dest");
+    }
+    MessageHeader& h = base_->header();
+    h.clear();
+    h.fromName = *options_.from;
+    h.toName = *options_.to;
+    h.subject = *options_.subject;
+    parseFullAddress(h.origAddress, *options_.orig);
+    if (options_.dest) parseFullAddress(h.destAddress, *options_.dest);
+    if (options_.date) {
+      if (!parseDate(*options_.date, h.dateWritten)) {
+        return usage(err_, "--date wants \"YYYY-MM-DD HH:MM:SS\"");
+      }
+    } else {
+      auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+      std::tm local{};
+      localtime_r(&now, &local);
+      h.dateWritten.second = local.tm_sec;
+      h.dateWritten.minute = local.tm_min;
+      h.dateWritten.hour = local.tm_hour;
+      h.dateWritten.day = local.tm_mday;
+      h.dateWritten.month = local.tm_mon;
+      h.dateWritten.year = local.tm_year % 100;
+      h.dateWritten.weekday = local.tm_wday;
+      h.dateWritten.yearDay = local.tm_yday;
+    }
+    if (options_.attr) {
+      h.attributes = parseFlagNames(*options_.attr);
+    } else {
+      h.attributes = area_->attributes == kNoAttributes ? attr::kLocal : area_->attributes;
+    }
+    if (options_.replyTo) h.replyTo = *options_.replyTo;
+    if (options_.replyId) h.replyId = options_.replyId->substr(0, kMaxKludgeValue);
+    if (options_.charset) h.charset = options_.charset->substr(0, kMaxCharsetLength);
+
+    SerialSlot serialSlot;
+    addControlLines(h, nextSerial());
+    readText(h.bodyLines);
+    if (!base_->writeMessage(false)) return baseError(err_, *base_, "cannot write the message");
+    out_ << base_->indexToNumber(base_->current()) << "\n";
+    base_->releaseMessage();
+    return kToolOk;
+  }
+
+  void addControlLines(MessageHeader& h, uint32_t serial) {
+    auto add = [&h](const std::string& text) { h.controlLines.append("\x01" + text + "\n"); };
+    if (area_->kind() == kKindNetmail) {
+      if (h.origAddress.point != 0) add("FMPT " + std::to_string(h.origAddress.point));
+      if (h.destAddress.point != 0) add("TOPT " + std::to_string(h.destAddress.point));
+      add("INTL " + formatAddress3D(h.destAddress) + " " + formatAddress3D(h.origAddress));
+    }
+    char serialText[16];
+    std::snprintf(serialText, sizeof serialText, "%8.8x", serial);
+    add("MSGID: " + formatAddress5D(h.origAddress) + " " + serialText);
+    if (!h.replyId.empty()) {
+      std::string reply = h.replyId.substr(0, h.replyId.find_first_of("\r\n"));
+      add("REPLY: " + reply);
+    }
+    add(std::string("PID: ") + kPidString);
+    if (!h.charset.empty()) add("CHRS: " + h.charset);
+    std::string flags = controlFlagsText(h.attributes);
+    if (!flags.empty()) add("FLAGS " + flags);
+    if (settings_->utcOffset != 0) {
+      int offset = settings_->utcOffset;
+      char zone[16];
+      std::snprintf(zone, sizeof zone, "%c%4.4u", offset < 0 ? '-' : '+',
+                    static_cast<unsigned>(offset < 0 ? -offset : offset));
+      add(std::string("TZUTC ") + zone);
+    }
+  }
+
+  void readText(TextLineList& lines) {
+    std::string text((std::istreambuf_iterator<char>(in_)), std::istreambuf_iterator<char>());
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      lines.append(text.substr(start, end - start) + "\n");
+      start = end + 1;
+    }
+  }
+
+  const ToolOptions& options_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+  AreaRecord ownArea_;
+  Settings ownSettings_;
+  const AreaRecord* area_ = nullptr;
+  const Settings* settings_ = nullptr;
+  std::unique_ptr<MessageBase> base_;
+};
+
+}  // namespace
+
+const char* toolHelpText() { return kHelp; }
+
+bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options,
+                      std::string& why) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      size_t equals = arg.find('=');
+      if (equals != std::string::npos) {
+        inlineValue = arg.substr(equals + 1);
+        arg = arg.substr(0, equals);
+      }
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg.empty() || arg[0] != '-' || arg == "-") {
+      if (options.command.empty()) {
+        options.command = arg;
+      } else {
+        options.operands.push_back(arg);
+      }
+      continue;
+    }
+    auto value = [&](std::string& target) {
+      if (inlineValue) {
+        target = *inlineValue;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        why = arg + " needs a value";
+        return false;
+      }
+      target = args[++i];
+      return true;
+    };
+    std::string text;
+    bool matched = false;
+    for (const ValueOption& option : kTextOptions) {
+      if (arg == option.name) {
+        if (!value(text)) return false;
+        options.*option.field = text;
+        matched = true;
+      }
+    }
+    if (matched) continue;
+    if (arg == "--type") {
+      if (!value(options.type)) return false;
+    } else if (arg == "--path") {
+      if (!value(options.path)) return false;
+    } else if (arg == "--kind") {
+      if (!value(options.kind)) return false;
+    } else if (arg == "-c" || arg == "--config") {
+      if (!value(options.configFile)) return false;
+    } else if (arg == "--area") {
+      if (!value(options.areaTag)) return false;
+    } else if (arg == "--board" || arg == "--user" || arg == "--reply-to") {
+      uint32_t number = 0;
+      if (!value(text)) return false;
+      if (!readUnsigned(text, number)) {
+        why = arg + " wants a number, not '" + text + "'";
+        return false;
+      }
+      if (arg == "--board") {
+        if (number < 1 || number > 200) {
+          why = "--board wants 1 to 200";
+          return false;
+        }
+        options.board = static_cast<int32_t>(number);
+      } else if (arg == "--user") {
+        options.user = number;
+      } else {
+        options.replyTo = number;
+      }
+    } else {
+      why = "unknown option '" + arg + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+int runTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  Tool tool(options, in, out, err);
+  return tool.run();
+}
+
+}  // namespace vt

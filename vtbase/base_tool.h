@@ -1,0 +1,45 @@
+// vtbase: a command-line tool over one message area, through the same
+// message base code the editor uses.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+inline constexpr int kToolOk = 0;
+inline constexpr int kToolBaseError = 1;
+inline constexpr int kToolUsage = 2;
+
+struct ToolOptions {
+  std::string command;
+  std::vector<std::string> operands;
+  // The area: by type and path, or by tag from a configuration.
+  std::string type;
+  std::string path;
+  int32_t board = 0;
+  std::string kind;
+  std::optional<uint32_t> user;
+  std::string configFile;
+  std::string areaTag;
+  // Fields of a new message.
+  std::optional<std::string> from, to, subject, orig, dest, attr, date, replyId, charset;
+  std::optional<uint32_t> replyTo;
+  bool help = false;
+};
+
+// Reads the arguments (without the program name); false with the reason in
+// `why` on a usage error.
+bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options,
+                      std::string& why);
+
+// Runs the command; the answer is the exit status. `in` is the text of a new
+// message.
+int runTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+const char* toolHelpText();
+
+}  // namespace vt
