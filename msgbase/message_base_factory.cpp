@@ -2,8 +2,10 @@
 
 #include "config/area_record.h"
 #include "config/settings.h"
+#include "msgbase/jam_base.h"
 #include "msgbase/message_base.h"
 #include "msgbase/msg_base.h"
+#include "msgbase/name_keys.h"
 
 namespace vt {
 
@@ -26,8 +28,17 @@ std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, const Set
       break;
     case kBaseHudson:
       return noBase(why, "Hudson message bases are not supported by this build");
-    case kBaseJam:
-      return noBase(why, "JAM message bases are not supported by this build");
+    case kBaseJam: {
+      // The last-read key: the area's own user name, else the first one.
+      std::string user;
+      if (area.profile != nullptr && area.profile->identity) {
+        user = area.profile->identity->name;
+      } else if (!settings.identities.empty()) {
+        user = settings.identities.front().name;
+      }
+      base = std::make_unique<JamBase>(area.path, jamNameCrc(user));
+      break;
+    }
     case kBaseSquish:
       return noBase(why, "Squish message bases are not supported by this build");
     case kBaseWildcat:
