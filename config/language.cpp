@@ -1,0 +1,227 @@
+#include "config/language.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "msgbase/file_access.h"
+#include "platform/clock.h"
+#include "platform/directory.h"
+#include "ui/colour_table.h"
+
+namespace vt {
+
+namespace {
+
+constexpr size_t kRevisionOffset = 8;
+constexpr size_t kColourOffset = 10;
+constexpr size_t kStampOffset = 138;
+constexpr size_t kCheckOffset = 142;
+
+struct LanguageState {
+  std::vector<std::string> texts;
+  std::vector<bool> present;
+  std::array<std::string, 13> framework;
+  std::string fileName;  // the loaded file, for saveColourTable
+  bool readOnly = false;
+};
+
+LanguageState& state() {
+  static LanguageState s;
+  return s;
+}
+
+uint32_t read32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void write32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+const std::array<uint32_t, 256>& crcTable() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  return table;
+}
+
+void fillFrameworkTexts(LanguageState& s) {
+  for (int i = 0; i < 13; ++i) {
+    size_t n = static_cast<size_t>(10 + i);
+    s.framework[static_cast<size_t>(i)] = n < s.texts.size() ? s.texts[n] : std::string();
+  }
+}
+
+}  // namespace
+
+uint32_t languageCrc(uint32_t crc, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  const auto& table = crcTable();
+  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+std::string LanguageLoadResult::message() const {
+  char buffer[400];
+  switch (status) {
+    case LanguageStatus::Loaded:
+      return {};
+    case LanguageStatus::CannotOpen:
+      std::snprintf(buffer, sizeof buffer, "Error opening language file %s.\n",
+                    fileName.substr(0, 300).c_str());
+      return buffer;
+    case LanguageStatus::BadRevision:
+      std::snprintf(buffer, sizeof buffer, "Invalid language file. (required rev%u.0)\n",
+                    static_cast<unsigned>(kLanguageRevision));
+      return buffer;
+    case LanguageStatus::BadCrc:
+      return "CRC-error while reading language file.\n";
+    case LanguageStatus::CannotWrite:
+      return "Invalid language file.\n";
+  }
+  return {};
+}
+
+std::string languageFileName(const std::string& programDirectory) {
+  std::string local = platform::currentDirectory() + "/veltrm.lng";
+  if (fileExists(local)) return local;
+  return programDirectory + "/veltrm.lng";
+}
+
+LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
+  LanguageLoadResult result;
+  result.fileName = fileName;
+  std::unique_ptr<File> file = openShared(fileName, "r+b");
+  if (!file) {
+    file = openShared(fileName, "rb");
+    result.readOnly = true;
+  }
+  if (!file) {
+    result.status = LanguageStatus::CannotOpen;
+    return result;
+  }
+  uint8_t header[kLanguageHeaderSize];
+  if (file->read(header, sizeof header) != sizeof header ||
+      static_cast<int16_t>(header[kRevisionOffset] | (header[kRevisionOffset + 1] << 8)) !=
+          kLanguageRevision) {
+    result.status = LanguageStatus::BadRevision;
+    return result;
+  }
+
+  uint32_t storedStamp = read32(header + kStampOffset);
+  uint32_t checkA = languageCrc(0xFFFFFFFFu, header + kStampOffset, 4);
+  bool rewrite = false;
+  if (storedStamp == 0) {
+    write32(header + kStampOffset, static_cast<uint32_t>(platform::secondsSince1970()));
+    rewrite = true;
+  }
+  uint32_t checkB = languageCrc(0xFFFFFFFFu, header + kStampOffset, 4);
+
+  std::vector<std::string> texts;
+  std::vector<bool> present;
+  for (;;) {
+    uint8_t length = 0;
+    if (file->read(&length, 1) != 1 || length >= 250) break;
+    std::string text(length, '\0');
+    if (length > 0 && file->read(text.data(), length) != length) break;
+    checkA = languageCrc(checkA, text.data(), text.size());
+    checkB = languageCrc(checkB, text.data(), text.size());
+    present.push_back(length > 0);
+    texts.push_back(std::move(text));
+  }
+  if (checkA != read32(header + kCheckOffset)) {
+    result.status = LanguageStatus::BadCrc;
+    return result;
+  }
+  if (rewrite) {
+    write32(header + kCheckOffset, checkB);
+    // A file we may not write keeps its stamp in memory only.
+    if (!result.readOnly &&
+        (!file->seek(0) || file->write(header, sizeof header) != sizeof header || !file->flush())) {
+      result.status = LanguageStatus::CannotWrite;
+      return result;
+    }
+  }
+
+  auto& colours = colourTable();
+  for (int i = 0; i < kColourCount; ++i) {
+    colours[static_cast<size_t>(i + 1)] = header[kColourOffset + static_cast<size_t>(i)];
+  }
+  LanguageState& s = state();
+  s.texts = std::move(texts);
+  s.present = std::move(present);
+  s.fileName = fileName;
+  s.readOnly = result.readOnly;
+  fillFrameworkTexts(s);
+  return result;
+}
+
+LanguageLoadResult loadLanguageFile(const std::string& programDirectory) {
+  return loadLanguageFileFrom(languageFileName(programDirectory));
+}
+
+void loadLanguageFileOrExit(const std::string& programDirectory) {
+  LanguageLoadResult result = loadLanguageFile(programDirectory);
+  if (result.status != LanguageStatus::Loaded) {
+    std::fputs(result.message().c_str(), stdout);
+    std::fflush(stdout);
+    std::exit(1);
+  }
+}
+
+const std::string& languageText(int n) {
+  static const std::string empty;
+  const LanguageState& s = state();
+  if (n < 0 || static_cast<size_t>(n) >= s.texts.size()) return empty;
+  return s.texts[static_cast<size_t>(n)];
+}
+
+bool hasLanguageText(int n) {
+  const LanguageState& s = state();
+  return n >= 0 && static_cast<size_t>(n) < s.present.size() && s.present[static_cast<size_t>(n)];
+}
+
+int languageTextCount() { return static_cast<int>(state().texts.size()); }
+
+std::string languageFormat(int n, std::initializer_list<FormatArg> args) {
+  return formatChecked(languageText(n), args);
+}
+
+const std::array<std::string, 13>& frameworkTexts() { return state().framework; }
+
+void saveColourTable() {
+  const LanguageState& s = state();
+  if (s.fileName.empty() || s.readOnly) return;
+  std::unique_ptr<File> file = openShared(s.fileName, "r+b");
+  if (!file) return;
+  uint8_t header[kLanguageHeaderSize];
+  if (file->read(header, sizeof header) != sizeof header) return;
+  const auto& colours = colourTable();
+  for (int i = 0; i < kColourCount; ++i) {
+    header[kColourOffset + static_cast<size_t>(i)] = colours[static_cast<size_t>(i + 1)];
+  }
+  if (file->seek(0)) {
+    file->write(header, sizeof header);
+    file->flush();
+  }
+}
+
+void setLanguageTexts(std::vector<std::string> texts) {
+  LanguageState& s = state();
+  s.present.assign(texts.size(), false);
+  for (size_t i = 0; i < texts.size(); ++i) s.present[i] = !texts[i].empty();
+  s.texts = std::move(texts);
+  fillFrameworkTexts(s);
+}
+
+}  // namespace vt
