@@ -2,6 +2,8 @@
 
 #include "config/area_record.h"
 #include "config/settings.h"
+#include "msgbase/hudson_base.h"
+#include "msgbase/hudson_paths.h"
 #include "msgbase/jam_base.h"
 #include "msgbase/message_base.h"
 #include "msgbase/msg_base.h"
@@ -27,7 +29,10 @@ std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, const Set
                                        settings.msgLastReadNumber);
       break;
     case kBaseHudson:
-      return noBase(why, "Hudson message bases are not supported by this build");
+      base = std::make_unique<HudsonBase>(area.board, area.path,
+                                          hudsonLastReadDirectory(area, settings),
+                                          settings.hudsonUserNumber);
+      break;
     case kBaseJam: {
       // The last-read key: the area's own user name, else the first one.
       std::string user;

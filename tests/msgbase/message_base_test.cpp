@@ -73,7 +73,7 @@ TEST(Factory, BuildsTheBaseOfTheAreaType) {
     uint8_t baseType;
     bool created;
   };
-  const Case cases[] = {{kBaseMsg, true},      {kBaseHudson, false}, {kBaseJam, false},
+  const Case cases[] = {{kBaseMsg, true},      {kBaseHudson, true}, {kBaseJam, false},
                         {kBaseSquish, false},  {kBaseWildcat, false}, {kBasePcBoard, false},
                         {0, false},            {15, false}};
   Settings settings;
@@ -91,9 +91,11 @@ TEST(Factory, BuildsTheBaseOfTheAreaType) {
       EXPECT_EQ(base->area(), &area);
       EXPECT_EQ(base->areaKind(), kKindNetmail);
       EXPECT_EQ(base->lockedMessage(), 0u);
-      auto* msg = dynamic_cast<MsgBase*>(base.get());
-      ASSERT_NE(msg, nullptr);
-      EXPECT_EQ(msg->path(), "/nonexistent/area");
+      if (c.baseType == kBaseMsg) {
+        auto* msg = dynamic_cast<MsgBase*>(base.get());
+        ASSERT_NE(msg, nullptr);
+        EXPECT_EQ(msg->path(), "/nonexistent/area");
+      }
     } else {
       EXPECT_FALSE(why.empty()) << int(c.baseType);
     }

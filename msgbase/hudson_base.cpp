@@ -1,0 +1,665 @@
+#include "msgbase/hudson_base.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "msgbase/name_keys.h"
+#include "msgbase/text_helpers.h"
+
+namespace vt {
+
+namespace {
+
+constexpr const char* kInfoName = "msginfo.bbs";
+constexpr const char* kIndexName = "msgidx.bbs";
+constexpr const char* kToIndexName = "msgtoidx.bbs";
+constexpr const char* kHeaderName = "msghdr.bbs";
+constexpr const char* kTextName = "msgtxt.bbs";
+constexpr const char* kLastReadName = "lastread.bbs";
+
+// Texts are read in runs of this many bytes (eight blocks).
+constexpr size_t kTextReadSize = 2048;
+
+// A reply link as the header stores it: numbers beyond the 16-bit range
+// cannot be links of this base.
+int16_t storedLink(uint32_t number) {
+  return number <= static_cast<uint32_t>(kHudsonHighestNumber) ? static_cast<int16_t>(number) : 0;
+}
+
+uint32_t linkOf(int16_t stored) { return stored > 0 ? static_cast<uint32_t>(stored) : 0; }
+
+uint8_t storedZone(int16_t zone) { return static_cast<uint8_t>(std::clamp<int>(zone, 0, 255)); }
+
+// Opens a base file for update, or read-only where it may not be written.
+std::unique_ptr<File> openBaseFile(const std::string& path) {
+  std::unique_ptr<File> file = openShared(path, "r+b");
+  if (!file) file = openShared(path, "rb");
+  return file;
+}
+
+bool readAt(File& file, int64_t position, void* buffer, size_t size) {
+  return seekTo(file, position) && file.read(buffer, size) == size;
+}
+
+bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
+  return seekTo(file, position) && file.write(buffer, size) == size;
+}
+
+}  // namespace
+
+HudsonBase::HudsonBase(int board, std::string path, std::string lastReadDirectory,
+                       uint32_t userNumber)
+    : board_(board),
+      path_(std::move(path)),
+      lastReadDirectory_(std::move(lastReadDirectory)),
+      userNumber_(userNumber) {
+  stripTrailingSeparator(path_);
+  stripTrailingSeparator(lastReadDirectory_);
+  if (lastReadDirectory_.empty()) lastReadDirectory_ = path_;
+  userKey_ = userNumber;
+}
+
+HudsonBase::~HudsonBase() = default;
+
+std::string HudsonBase::filePath(std::string_view name) const {
+  return path_ + "/" + std::string(name);
+}
+
+std::string HudsonBase::lastReadPath() const {
+  return lastReadDirectory_ + "/" + kLastReadName;
+}
+
+int64_t HudsonBase::recordOf(uint32_t index) const {
+  if (index < 1 || index > table_.size()) return -1;
+  return table_[index - 1].record;
+}
+
+bool HudsonBase::lockBase(bool lock) {
+  if (lock == baseLocked_) return false;
+  if (!infoFile_) return fail(kErrorBaseLock);
+  if (lock) {
+    if (!lockStreamRegion(*infoFile_, 0, kHudsonInfoSize)) return fail(kErrorBaseLock);
+  } else {
+    if (!unlockStreamRegion(*infoFile_, 0, kHudsonInfoSize)) return fail(kErrorBaseLock);
+  }
+  baseLocked_ = lock;
+  return true;
+}
+
+bool HudsonBase::takeLock(bool& took) {
+  took = false;
+  if (!baseLocked_) {
+    if (!lockBase(true)) return fail(kErrorBaseLock);
+    took = true;
+  }
+  // What the streams buffered before may have been changed by other writers
+  // since: every read under the lock goes to the files again.
+  for (File* file : {infoFile_.get(), indexFile_.get(), toIndexFile_.get(), headerFile_.get(),
+                     textFile_.get()}) {
+    if (file != nullptr) file->flush();
+  }
+  return true;
+}
+
+void HudsonBase::releaseLock(bool took) {
+  if (!took) return;
+  uint32_t saved = error_;
+  lockBase(false);
+  error_ = saved;  // the operation's own outcome is what the caller needs
+}
+
+bool HudsonBase::open() {
+  close();
+  if (path_.empty()) return fail(kErrorMemory);
+  // A board outside 1..200 is nothing of this base; it is never an index.
+  if (board_ < 1 || board_ > kHudsonBoards) return fail(kErrorMissing);
+  infoFile_ = openBaseFile(filePath(kInfoName));
+  indexFile_ = openBaseFile(filePath(kIndexName));
+  toIndexFile_ = openBaseFile(filePath(kToIndexName));
+  headerFile_ = openBaseFile(filePath(kHeaderName));
+  textFile_ = openBaseFile(filePath(kTextName));
+  if (!infoFile_ || !indexFile_ || !headerFile_ || !textFile_) {
+    close();
+    return fail(kErrorMissing);
+  }
+  if (!readInfo()) {
+    close();
+    return fail(kErrorRead);
+  }
+  table_.reserve(256);
+  sorted_ = true;
+  bool read = forEachIndexRecord(*indexFile_, [&](uint32_t record, int16_t number, uint8_t board) {
+    if (number <= 0 || board != board_) return;
+    uint32_t value = static_cast<uint32_t>(number);
+    if (!table_.empty() && value <= table_.back().number) sorted_ = false;
+    table_.push_back(Entry{value, record});
+  });
+  if (!read) {
+    close();
+    return fail(kErrorRead);
+  }
+  info_.active[static_cast<size_t>(board_ - 1)] =
+      static_cast<uint16_t>(std::min<size_t>(table_.size(), UINT16_MAX));
+  return true;
+}
+
+void HudsonBase::close() {
+  infoFile_.reset();  // closing the file also drops the base lock
+  indexFile_.reset();
+  toIndexFile_.reset();
+  headerFile_.reset();
+  textFile_.reset();
+  table_.clear();
+  table_.shrink_to_fit();
+  baseLocked_ = false;
+  current_ = 0;
+  lockedMessage_ = 0;
+  lockedRecord_ = -1;
+}
+
+uint32_t HudsonBase::numberToIndex(uint32_t number) {
+  if (number == 0) return 0;
+  if (sorted_) {
+    auto it = std::lower_bound(table_.begin(), table_.end(), number,
+                               [](const Entry& e, uint32_t n) { return e.number < n; });
+    if (it == table_.end() || it->number != number) return 0;
+    return static_cast<uint32_t>(it - table_.begin()) + 1;
+  }
+  for (size_t i = 0; i < table_.size(); ++i) {
+    if (table_[i].number == number) return static_cast<uint32_t>(i) + 1;
+  }
+  return 0;
+}
+
+uint32_t HudsonBase::indexToNumber(uint32_t index) {
+  if (index < 1 || index > table_.size()) return 0;
+  return table_[index - 1].number;
+}
+
+bool HudsonBase::selectMessage(uint32_t index) {
+  if (index < 1 || index > table_.size()) return fail(kErrorRange);
+  if (lockedMessage_ != 0 && index == lockedMessage_) unlockMessage();
+  current_ = index;
+  return true;
+}
+
+bool HudsonBase::releaseMessage() { return true; }
+
+uint32_t HudsonBase::messageCount() { return static_cast<uint32_t>(table_.size()); }
+
+bool HudsonBase::readInfo() {
+  unsigned char raw[kHudsonInfoSize];
+  if (!infoFile_ || !readAt(*infoFile_, 0, raw, sizeof raw)) return false;
+  info_ = decodeInfo(raw);
+  return true;
+}
+
+bool HudsonBase::writeInfo() {
+  unsigned char raw[kHudsonInfoSize];
+  encodeInfo(info_, raw);
+  return writeAt(*infoFile_, 0, raw, sizeof raw) && infoFile_->flush();
+}
+
+bool HudsonBase::readHeaderRecord(uint32_t record, HudsonHeaderRecord& out) {
+  unsigned char raw[kHudsonHeaderSize];
+  if (!readAt(*headerFile_, static_cast<int64_t>(record) * kHudsonHeaderSize, raw, sizeof raw)) {
+    return false;
+  }
+  out = decodeHeader(raw);
+  return true;
+}
+
+bool HudsonBase::writeHeaderRecord(uint32_t record, const HudsonHeaderRecord& in) {
+  unsigned char raw[kHudsonHeaderSize];
+  encodeHeader(in, raw);
+  return writeAt(*headerFile_, static_cast<int64_t>(record) * kHudsonHeaderSize, raw, sizeof raw);
+}
+
+bool HudsonBase::writeIndexRecord(uint32_t record, int32_t number) {
+  unsigned char raw[kHudsonIndexSize];
+  writeLe16(raw, static_cast<uint16_t>(static_cast<int16_t>(number)));
+  raw[2] = static_cast<unsigned char>(board_);
+  return writeAt(*indexFile_, static_cast<int64_t>(record) * kHudsonIndexSize, raw, sizeof raw);
+}
+
+bool HudsonBase::writeToIndexRecord(uint32_t record, std::string_view name) {
+  unsigned char raw[kHudsonToIndexSize];
+  writeCountedText(raw, sizeof raw, kHudsonNameLength, name);
+  return writeAt(*toIndexFile_, static_cast<int64_t>(record) * kHudsonToIndexSize, raw,
+                 sizeof raw);
+}
+
+bool HudsonBase::ensureToIndex() {
+  if (toIndexFile_) return true;
+  std::string path = filePath(kToIndexName);
+  toIndexFile_ = openShared(path, "r+b");
+  // Created only when it does not exist, so that a file another program has
+  // just made is never emptied.
+  if (!toIndexFile_) toIndexFile_ = openShared(path, "w+bx");
+  if (!toIndexFile_) toIndexFile_ = openShared(path, "r+b");
+  return toIndexFile_ != nullptr;
+}
+
+bool HudsonBase::scanIndexForWrite(int32_t& highestNumber, uint32_t& recordCount) {
+  highestNumber = 0;
+  uint32_t records = 0;
+  bool read = forEachIndexRecord(*indexFile_, [&](uint32_t record, int16_t number, uint8_t) {
+    highestNumber = std::max<int32_t>(highestNumber, number);
+    records = record + 1;
+  });
+  if (!read) return false;
+  // A new record goes behind the last whole record of every index file, so
+  // that no complete record of another message is ever overwritten and
+  // record k stays the same message in all three files.
+  int64_t headerRecords = headerFile_->length() / static_cast<int64_t>(kHudsonHeaderSize);
+  int64_t toIndexRecords = toIndexFile_->length() / static_cast<int64_t>(kHudsonToIndexSize);
+  if (headerRecords < 0 || toIndexRecords < 0) return false;
+  recordCount = static_cast<uint32_t>(
+      std::max<int64_t>({records, headerRecords, toIndexRecords}));
+  return true;
+}
+
+void HudsonBase::convertHeader(const HudsonHeaderRecord& r) {
+  MessageHeader& h = *header_;
+  h.number = indexToNumber(current_);
+  h.index = current_;
+  h.replyTo = linkOf(r.previousReply);
+  h.replies[0] = linkOf(r.nextReply);
+  h.timesRead = r.timesRead;
+  h.cost = r.cost;
+  h.destAddress.zone = r.destZone;
+  h.destAddress.net = r.destNet;
+  h.destAddress.node = r.destNode;
+  h.origAddress.zone = r.origZone;
+  h.origAddress.net = r.origNet;
+  h.origAddress.node = r.origNode;
+  h.attributes = attributesFromHudson(r.attributes, areaKind_);
+  h.dateWritten = dateFromHudson(r);
+  h.toName = r.toName;
+  h.fromName = r.fromName;
+  h.subject = r.subject;
+}
+
+HudsonHeaderRecord HudsonBase::buildHeader(int32_t number, uint16_t firstBlock,
+                                           uint16_t blockCount) const {
+  const MessageHeader& h = *header_;
+  HudsonHeaderRecord r;
+  r.number = static_cast<int16_t>(number);
+  r.previousReply = storedLink(h.replyTo);
+  r.nextReply = storedLink(h.replies[0]);
+  r.timesRead = h.timesRead;
+  r.firstBlock = firstBlock;
+  r.blockCount = blockCount;
+  r.destNet = h.destAddress.net;
+  r.destNode = h.destAddress.node;
+  r.origNet = h.origAddress.net;
+  r.origNode = h.origAddress.node;
+  r.destZone = storedZone(h.destAddress.zone);
+  r.origZone = storedZone(h.origAddress.zone);
+  r.cost = h.cost;
+  r.attributes = static_cast<uint16_t>(attributesToHudson(h.attributes) |
+                                       exportMarksFor(h.attributes, areaKind_));
+  r.board = static_cast<uint8_t>(board_);
+  r.time = hudsonTimeText(h.dateWritten);
+  r.date = hudsonDateText(h.dateWritten);
+  r.toName = h.toName;
+  r.fromName = h.fromName;
+  r.subject = h.subject;
+  return r;
+}
+
+bool HudsonBase::readMessage(uint32_t mode) {
+  if (!headerFile_) return fail(kErrorMissing);
+  int64_t record = recordOf(current_);
+  if (record < 0) return fail(kErrorRange);
+
+  if ((mode & kReadToKey) != 0) {
+    header_->clear();
+    header_->number = indexToNumber(current_);
+    header_->index = current_;
+    unsigned char raw[kHudsonToIndexSize];
+    if (!toIndexFile_ ||
+        !readAt(*toIndexFile_, record * static_cast<int64_t>(kHudsonToIndexSize), raw,
+                sizeof raw)) {
+      return fail(kErrorRead);
+    }
+    header_->toKey = squishHash(readCountedText(raw, sizeof raw, kHudsonNameLength));
+    return true;
+  }
+
+  HudsonHeaderRecord stored;
+  if (!readHeaderRecord(static_cast<uint32_t>(record), stored)) return fail(kErrorRead);
+  header_->clear();
+  convertHeader(stored);
+  if ((mode & kReadHeader) != 0 || mode == kReadLinks) return true;
+  return readText(stored);
+}
+
+bool HudsonBase::readText(const HudsonHeaderRecord& r) {
+  TextAssembler assembler(header_->bodyLines);
+  bool complete = true;
+  uint32_t remaining = r.blockCount;
+  if (remaining > 0 &&
+      !seekTo(*textFile_, static_cast<int64_t>(r.firstBlock) * kHudsonBlockSize)) {
+    complete = false;
+  }
+  unsigned char buffer[kTextReadSize];
+  while (complete && remaining > 0) {
+    size_t want = std::min<size_t>(static_cast<size_t>(remaining) * kHudsonBlockSize,
+                                   sizeof buffer);
+    size_t got = textFile_->read(buffer, want);
+    for (size_t at = 0; at < want; at += kHudsonBlockSize) {
+      // The last block of the file may be short as long as its text is there.
+      if (at >= got) {
+        complete = false;
+        break;
+      }
+      size_t length = std::min<size_t>(buffer[at], kHudsonBlockText);
+      if (at + 1 + length > got) {
+        complete = false;
+        break;
+      }
+      assembler.add(reinterpret_cast<const char*>(buffer + at + 1), length);
+      --remaining;
+    }
+  }
+  header_->textSize = assembler.finish();
+  if (!complete) return fail(kErrorRead);
+  return true;
+}
+
+std::string HudsonBase::buildTextBlocks(uint64_t& textLength) const {
+  std::string text;
+  for (const TextLineList* list :
+       {&header_->controlLines, &header_->middleLines, &header_->bodyLines}) {
+    for (const TextLine& line : *list) text += line.text;
+  }
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  textLength = text.size();
+  size_t blocks = (text.size() + kHudsonBlockText - 1) / kHudsonBlockText;
+  std::string stored(blocks * kHudsonBlockSize, '\0');
+  for (size_t block = 0; block < blocks; ++block) {
+    size_t from = block * kHudsonBlockText;
+    size_t length = std::min(kHudsonBlockText, text.size() - from);
+    stored[block * kHudsonBlockSize] = static_cast<char>(length);
+    std::memcpy(stored.data() + block * kHudsonBlockSize + 1, text.data() + from, length);
+  }
+  return stored;
+}
+
+bool HudsonBase::flushAll() {
+  bool ok = textFile_->flush();
+  ok = headerFile_->flush() && ok;
+  ok = indexFile_->flush() && ok;
+  if (toIndexFile_) ok = toIndexFile_->flush() && ok;
+  return ok;
+}
+
+bool HudsonBase::writeMessage(bool replace) {
+  if (!headerFile_) return fail(kErrorMissing);
+  if (replace && recordOf(current_) < 0) return fail(kErrorRange);
+  bool took = false;
+  if (!takeLock(took)) return false;
+  bool ok = storeMessage(replace);
+  releaseLock(took);
+  return ok;
+}
+
+bool HudsonBase::storeMessage(bool replace) {
+  // Other programs may have written since open: numbers and counts are taken
+  // from msginfo.bbs as it is now, under the lock.
+  if (!readInfo()) return fail(kErrorRead);
+  if (!ensureToIndex()) return fail(kErrorWrite);
+
+  int32_t number = 0;
+  uint32_t record = 0;
+  if (replace) {
+    number = static_cast<int32_t>(table_[current_ - 1].number);
+    record = table_[current_ - 1].record;
+  } else {
+    int32_t highestIndexed = 0;
+    if (!scanIndexForWrite(highestIndexed, record)) return fail(kErrorRead);
+    // A number beyond the 16-bit range would read back as a deleted or
+    // negative one: the base has to be renumbered by its tosser first.
+    if (info_.highest < 0) return fail(kErrorWrite);
+    int32_t highest = std::max<int32_t>(info_.highest, highestIndexed);
+    if (highest >= kHudsonHighestNumber) return fail(kErrorWrite);
+    number = highest + 1;
+  }
+
+  int64_t textEnd = textFile_->length();
+  if (textEnd < 0) return fail(kErrorRead);
+  uint64_t textLength = 0;
+  std::string blocks = buildTextBlocks(textLength);
+  uint64_t firstBlock = static_cast<uint64_t>(textEnd) / kHudsonBlockSize;
+  uint64_t blockCount = blocks.size() / kHudsonBlockSize;
+  // Block numbers are 16-bit: a text that would end beyond the last block
+  // number the header can hold is refused before anything is written.
+  if (blockCount > UINT16_MAX || (blockCount > 0 && firstBlock + blockCount > 0x10000)) {
+    return fail(kErrorWrite);
+  }
+
+  int64_t oldText = textEnd;
+  int64_t oldHeader = headerFile_->length();
+  int64_t oldIndex = indexFile_->length();
+  int64_t oldToIndex = toIndexFile_->length();
+  // Puts back the lengths the files had; what a failed write appended is
+  // then gone again.
+  auto undoAppends = [&](bool withRecords) {
+    textFile_->setLength(oldText);
+    if (withRecords) {
+      headerFile_->setLength(oldHeader);
+      indexFile_->setLength(oldIndex);
+      toIndexFile_->setLength(oldToIndex);
+    }
+    flushAll();
+  };
+
+  // The text goes first, so that no header ever points at blocks not yet
+  // written.
+  if (blockCount > 0 &&
+      (!writeAt(*textFile_, static_cast<int64_t>(firstBlock * kHudsonBlockSize), blocks.data(),
+                blocks.size()) ||
+       !textFile_->flush())) {
+    undoAppends(false);
+    return fail(kErrorWrite);
+  }
+
+  HudsonHeaderRecord stored =
+      buildHeader(number, static_cast<uint16_t>(std::min<uint64_t>(firstBlock, UINT16_MAX)),
+                  static_cast<uint16_t>(blockCount));
+  if (!writeHeaderRecord(record, stored) || !headerFile_->flush()) {
+    undoAppends(!replace);
+    return fail(kErrorWrite);
+  }
+  bool received = (header_->attributes & attr::kReceived) != 0;
+  if (!writeToIndexRecord(record, received ? kHudsonReceivedName : header_->toName) ||
+      !writeIndexRecord(record, number)) {
+    // A replaced header already points at the new text: only a new message
+    // can be taken back whole.
+    if (!replace) undoAppends(true);
+    return fail(kErrorWrite);
+  }
+
+  if (!replace) {
+    size_t slot = static_cast<size_t>(board_ - 1);
+    if (info_.total == 0 || info_.lowest <= 0) info_.lowest = static_cast<int16_t>(number);
+    info_.highest = static_cast<int16_t>(number);
+    if (info_.total < UINT16_MAX) ++info_.total;
+    if (info_.active[slot] < UINT16_MAX) ++info_.active[slot];
+    if (!flushAll() || !writeInfo()) {
+      undoAppends(true);
+      readInfo();
+      return fail(kErrorWrite);
+    }
+    if (!table_.empty() && static_cast<uint32_t>(number) <= table_.back().number) sorted_ = false;
+    table_.push_back(Entry{static_cast<uint32_t>(number), record});
+  }
+  if (!flushAll()) return fail(kErrorWrite);
+  header_->number = static_cast<uint32_t>(number);
+  header_->toKey = record;
+  return true;
+}
+
+bool HudsonBase::rewriteHeader() {
+  if (!headerFile_) return fail(kErrorMissing);
+  int64_t record = recordOf(current_);
+  if (record < 0) return fail(kErrorRange);
+  bool took = false;
+  if (!takeLock(took)) return false;
+  bool ok = [&] {
+    if (!ensureToIndex()) return fail(kErrorWrite);
+    uint32_t at = static_cast<uint32_t>(record);
+    HudsonHeaderRecord old;
+    if (!readHeaderRecord(at, old)) return fail(kErrorWrite);
+    int32_t number = static_cast<int32_t>(table_[current_ - 1].number);
+    HudsonHeaderRecord stored = buildHeader(number, old.firstBlock, old.blockCount);
+    stored.attributes = static_cast<uint16_t>((stored.attributes & ~hudson::kExportMarks) |
+                                              (old.attributes & hudson::kExportMarks));
+    bool received = (header_->attributes & attr::kReceived) != 0;
+    if (!writeHeaderRecord(at, stored) ||
+        !writeToIndexRecord(at, received ? kHudsonReceivedName : header_->toName) ||
+        !writeIndexRecord(at, number) || !flushAll()) {
+      return fail(kErrorWrite);
+    }
+    return true;
+  }();
+  releaseLock(took);
+  return ok;
+}
+
+bool HudsonBase::deleteMessage() {
+  if (!headerFile_) return fail(kErrorMissing);
+  int64_t record = recordOf(current_);
+  if (record < 0) return fail(kErrorRange);
+  bool took = false;
+  if (!takeLock(took)) return false;
+  bool ok = [&] {
+    if (!readInfo()) return fail(kErrorRead);
+    if (!ensureToIndex()) return fail(kErrorWrite);
+    uint32_t at = static_cast<uint32_t>(record);
+    // Only the deleted bit changes; the rest of the record stays as stored.
+    unsigned char raw[kHudsonHeaderSize];
+    int64_t position = record * static_cast<int64_t>(kHudsonHeaderSize);
+    if (!readAt(*headerFile_, position, raw, sizeof raw)) return fail(kErrorRead);
+    raw[24] = static_cast<unsigned char>(raw[24] | hudson::kDeleted);
+    if (!writeAt(*headerFile_, position, raw, sizeof raw) ||
+        !writeToIndexRecord(at, kHudsonDeletedName) ||
+        !writeIndexRecord(at, kHudsonDeletedNumber) || !flushAll()) {
+      return fail(kErrorWrite);
+    }
+    table_.erase(table_.begin() + (current_ - 1));
+    size_t slot = static_cast<size_t>(board_ - 1);
+    if (info_.total > 0) --info_.total;
+    if (info_.active[slot] > 0) --info_.active[slot];
+    if (!writeInfo()) return fail(kErrorWrite);
+    return true;
+  }();
+  if (ok) {
+    if (lockedRecord_ == record) {
+      lockedMessage_ = 0;
+      lockedRecord_ = -1;
+    } else if (lockedMessage_ > current_) {
+      --lockedMessage_;
+    }
+    if (current_ > table_.size()) current_ = static_cast<uint32_t>(table_.size());
+  }
+  releaseLock(took);
+  return ok;
+}
+
+bool HudsonBase::changeEditMarks(uint32_t record, bool lock) {
+  bool took = false;
+  if (!takeLock(took)) return false;
+  bool ok = [&] {
+    unsigned char raw[kHudsonHeaderSize];
+    int64_t position = static_cast<int64_t>(record) * kHudsonHeaderSize;
+    if (!readAt(*headerFile_, position, raw, sizeof raw)) return fail(kErrorRead);
+    // Only the attribute word changes; the rest of the record stays as read.
+    uint16_t word = static_cast<uint16_t>(raw[24] | (raw[25] << 8));
+    if (lock) {
+      savedMarks_ = ((word & hudson::kSent) != 0 ? 1u : 0u) |
+                    ((word & hudson::kReceived) != 0 ? 2u : 0u);
+      word |= hudson::kSent | hudson::kReceived;
+    } else {
+      word &= static_cast<uint16_t>(~(hudson::kSent | hudson::kReceived));
+      if ((savedMarks_ & 1u) != 0) word |= hudson::kSent;
+      if ((savedMarks_ & 2u) != 0) word |= hudson::kReceived;
+    }
+    raw[24] = static_cast<unsigned char>(word & 0xFF);
+    raw[25] = static_cast<unsigned char>(word >> 8);
+    if (!writeAt(*headerFile_, position, raw, sizeof raw) || !headerFile_->flush()) {
+      return fail(kErrorWrite);
+    }
+    return true;
+  }();
+  releaseLock(took);
+  return ok;
+}
+
+bool HudsonBase::lockMessage() {
+  if (!headerFile_) return fail(kErrorMissing);
+  int64_t record = recordOf(current_);
+  if (record < 0) return fail(kErrorRange);
+  if (lockedRecord_ == record) return true;
+  // One message is edited at a time; a message still marked gets its own
+  // marks back first.
+  if (lockedRecord_ >= 0 && !unlockMessage()) return false;
+  if (!changeEditMarks(static_cast<uint32_t>(record), true)) return false;
+  lockedMessage_ = current_;
+  lockedRecord_ = record;
+  return true;
+}
+
+bool HudsonBase::unlockMessage() {
+  if (lockedRecord_ < 0) return true;
+  if (!headerFile_) return fail(kErrorMissing);
+  if (!changeEditMarks(static_cast<uint32_t>(lockedRecord_), false)) return false;
+  lockedMessage_ = 0;
+  lockedRecord_ = -1;
+  return true;
+}
+
+uint32_t HudsonBase::lastRead() {
+  if (userNumber_ > kMaxHudsonLastReadUser || board_ < 1 || board_ > kHudsonBoards) {
+    error_ = kErrorRead;
+    return 0;
+  }
+  std::unique_ptr<File> file = openShared(lastReadPath(), "rb");
+  if (!file) {
+    error_ = kErrorRead;
+    return 0;
+  }
+  unsigned char raw[kHudsonLastReadSize];
+  int32_t stored = 0;
+  if (readAt(*file, static_cast<int64_t>(userNumber_) * kHudsonLastReadSize, raw, sizeof raw)) {
+    stored = static_cast<int16_t>(readLe16(raw + 2 * (board_ - 1)));
+  }
+  if (stored <= 0) return 0;
+  // The last message read, or when it is gone the last one before it.
+  uint32_t index = 0;
+  for (size_t i = 0; i < table_.size(); ++i) {
+    if (table_[i].number <= static_cast<uint32_t>(stored)) index = static_cast<uint32_t>(i) + 1;
+  }
+  return index;
+}
+
+bool HudsonBase::setLastRead(uint32_t index) {
+  if (board_ < 1 || board_ > kHudsonBoards) return fail(kErrorMissing);
+  if (userNumber_ > kMaxHudsonLastReadUser) return fail(kErrorWrite);
+  std::string path = lastReadPath();
+  std::unique_ptr<File> file = openShared(path, "r+b");
+  if (!file) file = openShared(path, "w+bx");
+  if (!file) file = openShared(path, "r+b");
+  if (!file) return fail(kErrorRead);
+  int64_t position = static_cast<int64_t>(userNumber_) * kHudsonLastReadSize;
+  unsigned char raw[kHudsonLastReadSize] = {};
+  if (seekTo(*file, position)) file->read(raw, sizeof raw);  // what is missing stays zero
+  uint32_t number = indexToNumber(index);
+  if (number == 0) number = 1;
+  writeLe16(raw + 2 * (board_ - 1), static_cast<uint16_t>(number));
+  if (!writeAt(*file, position, raw, sizeof raw) || !file->flush()) return fail(kErrorWrite);
+  return true;
+}
+
+}  // namespace vt

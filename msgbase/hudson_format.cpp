@@ -1,0 +1,223 @@
+#include "msgbase/hudson_format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "config/area_record.h"
+
+namespace vt {
+
+namespace {
+
+// Field offsets of a msghdr.bbs record.
+constexpr size_t kTimeField = 27;
+constexpr size_t kTimeFieldSize = 6;
+constexpr size_t kDateField = 33;
+constexpr size_t kDateFieldSize = 9;
+constexpr size_t kToField = 42;
+constexpr size_t kFromField = 78;
+constexpr size_t kNameFieldSize = 36;
+constexpr size_t kSubjectField = 114;
+constexpr size_t kSubjectFieldSize = 73;
+
+int16_t readInt16(const unsigned char* p) { return static_cast<int16_t>(readLe16(p)); }
+void writeInt16(unsigned char* p, int16_t value) { writeLe16(p, static_cast<uint16_t>(value)); }
+
+// Two characters as a number; spaces count as nothing, anything else that is
+// not a digit makes the whole value 0.
+int twoDigits(const char* p) {
+  int value = 0;
+  for (int i = 0; i < 2; ++i) {
+    char c = p[i];
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+int clampTo(int value, int low, int high) { return std::clamp(value, low, high); }
+
+// Attribute word bits and the set members they carry, both ways.
+struct BitPair {
+  uint16_t hudson;
+  AttributeSet set;
+};
+constexpr BitPair kBitPairs[] = {
+    {hudson::kDeleted, attr::kDeleted},
+    {hudson::kPrivate, attr::kPrivate},
+    {hudson::kReceived, attr::kReceived},
+    {hudson::kLocal, attr::kLocal},
+    {hudson::kMessageBit7, attr::kHold},
+    {hudson::kKillSent, attr::kKillSent},
+    {hudson::kSent, attr::kSent},
+    {hudson::kFileAttach, attr::kFileAttach},
+    {hudson::kCrash, attr::kCrash},
+    {hudson::kReceiptRequest, attr::kReturnReceiptReq},
+    {hudson::kAuditRequest, attr::kAuditRequest},
+    {hudson::kIsReceipt, attr::kReturnReceipt},
+    {hudson::kNetBit7, attr::kFileRequest},
+};
+
+// A local message that has not gone anywhere yet.
+bool awaitsExport(AttributeSet attributes) {
+  return (attributes & attr::kLocal) != 0 &&
+         (attributes & (attr::kSent | attr::kReceived)) == 0;
+}
+
+}  // namespace
+
+uint16_t readLe16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+void writeLe16(unsigned char* p, uint16_t value) {
+  p[0] = static_cast<unsigned char>(value & 0xFF);
+  p[1] = static_cast<unsigned char>(value >> 8);
+}
+
+std::string readCountedText(const unsigned char* field, size_t fieldSize, size_t maxLength) {
+  size_t length = std::min<size_t>({field[0], fieldSize - 1, maxLength});
+  return std::string(reinterpret_cast<const char*>(field + 1), length);
+}
+
+void writeCountedText(unsigned char* field, size_t fieldSize, size_t maxLength,
+                      std::string_view text) {
+  size_t length = std::min({text.size(), fieldSize - 1, maxLength});
+  std::memset(field, 0, fieldSize);
+  field[0] = static_cast<unsigned char>(length);
+  std::memcpy(field + 1, text.data(), length);
+}
+
+HudsonInfo decodeInfo(const unsigned char (&raw)[kHudsonInfoSize]) {
+  HudsonInfo info;
+  info.lowest = readInt16(raw);
+  info.highest = readInt16(raw + 2);
+  info.total = readLe16(raw + 4);
+  for (int board = 0; board < kHudsonBoards; ++board) {
+    info.active[static_cast<size_t>(board)] = readLe16(raw + 6 + 2 * board);
+  }
+  return info;
+}
+
+void encodeInfo(const HudsonInfo& info, unsigned char (&raw)[kHudsonInfoSize]) {
+  writeInt16(raw, info.lowest);
+  writeInt16(raw + 2, info.highest);
+  writeLe16(raw + 4, info.total);
+  for (int board = 0; board < kHudsonBoards; ++board) {
+    writeLe16(raw + 6 + 2 * board, info.active[static_cast<size_t>(board)]);
+  }
+}
+
+HudsonHeaderRecord decodeHeader(const unsigned char (&raw)[kHudsonHeaderSize]) {
+  HudsonHeaderRecord r;
+  r.number = readInt16(raw);
+  r.previousReply = readInt16(raw + 2);
+  r.nextReply = readInt16(raw + 4);
+  r.timesRead = readInt16(raw + 6);
+  r.firstBlock = readLe16(raw + 8);
+  r.blockCount = readLe16(raw + 10);
+  r.destNet = readInt16(raw + 12);
+  r.destNode = readInt16(raw + 14);
+  r.origNet = readInt16(raw + 16);
+  r.origNode = readInt16(raw + 18);
+  r.destZone = raw[20];
+  r.origZone = raw[21];
+  r.cost = readInt16(raw + 22);
+  r.attributes = static_cast<uint16_t>(raw[24] | (raw[25] << 8));
+  r.board = raw[26];
+  std::memcpy(r.rawTime.data(), raw + kTimeField, kTimeFieldSize);
+  std::memcpy(r.rawDate.data(), raw + kDateField, kDateFieldSize);
+  r.time = readCountedText(raw + kTimeField, kTimeFieldSize, kHudsonTimeLength);
+  r.date = readCountedText(raw + kDateField, kDateFieldSize, kHudsonDateLength);
+  r.toName = readCountedText(raw + kToField, kNameFieldSize, kHudsonNameLength);
+  r.fromName = readCountedText(raw + kFromField, kNameFieldSize, kHudsonNameLength);
+  r.subject = readCountedText(raw + kSubjectField, kSubjectFieldSize, kHudsonSubjectLength);
+  return r;
+}
+
+void encodeHeader(const HudsonHeaderRecord& r, unsigned char (&raw)[kHudsonHeaderSize]) {
+  std::memset(raw, 0, kHudsonHeaderSize);
+  writeInt16(raw, r.number);
+  writeInt16(raw + 2, r.previousReply);
+  writeInt16(raw + 4, r.nextReply);
+  writeInt16(raw + 6, r.timesRead);
+  writeLe16(raw + 8, r.firstBlock);
+  writeLe16(raw + 10, r.blockCount);
+  writeInt16(raw + 12, r.destNet);
+  writeInt16(raw + 14, r.destNode);
+  writeInt16(raw + 16, r.origNet);
+  writeInt16(raw + 18, r.origNode);
+  raw[20] = r.destZone;
+  raw[21] = r.origZone;
+  writeInt16(raw + 22, r.cost);
+  raw[24] = static_cast<unsigned char>(r.attributes & 0xFF);
+  raw[25] = static_cast<unsigned char>(r.attributes >> 8);
+  raw[26] = r.board;
+  writeCountedText(raw + kTimeField, kTimeFieldSize, kHudsonTimeLength, r.time);
+  writeCountedText(raw + kDateField, kDateFieldSize, kHudsonDateLength, r.date);
+  writeCountedText(raw + kToField, kNameFieldSize, kHudsonNameLength, r.toName);
+  writeCountedText(raw + kFromField, kNameFieldSize, kHudsonNameLength, r.fromName);
+  writeCountedText(raw + kSubjectField, kSubjectFieldSize, kHudsonSubjectLength, r.subject);
+}
+
+AttributeSet attributesFromHudson(uint16_t word, uint32_t areaKind) {
+  AttributeSet set = 0;
+  for (const BitPair& pair : kBitPairs) {
+    if ((word & pair.hudson) != 0) set |= pair.set;
+  }
+  bool marked = false;
+  if (areaKind == kKindEchomail) {
+    marked = (word & hudson::kUnmovedEchomail) != 0;
+  } else if (areaKind == kKindNetmail) {
+    uint16_t both = hudson::kUnmovedNetmail | hudson::kNetmail;
+    marked = (word & both) == both;
+  }
+  if (marked && awaitsExport(set) && (set & attr::kDeleted) == 0) set |= attr::kUnsent;
+  return set;
+}
+
+uint16_t attributesToHudson(AttributeSet attributes) {
+  uint16_t word = 0;
+  for (const BitPair& pair : kBitPairs) {
+    if ((attributes & pair.set) != 0) word = static_cast<uint16_t>(word | pair.hudson);
+  }
+  return word;
+}
+
+uint16_t exportMarksFor(AttributeSet attributes, uint32_t areaKind) {
+  if (!awaitsExport(attributes)) return 0;
+  if (areaKind == kKindEchomail) return hudson::kUnmovedEchomail;
+  if (areaKind == kKindNetmail) return hudson::kUnmovedNetmail | hudson::kNetmail;
+  return 0;
+}
+
+BrokenDownTime dateFromHudson(const HudsonHeaderRecord& r) {
+  // Offsets within the fields: length byte first, then "hh:mm" and "mm-dd-yy".
+  BrokenDownTime t;
+  t.hour = clampTo(twoDigits(r.rawTime.data() + 1), 0, 23);
+  t.minute = clampTo(twoDigits(r.rawTime.data() + 4), 0, 59);
+  t.month = clampTo(twoDigits(r.rawDate.data() + 1) - 1, 0, 11);
+  t.day = clampTo(twoDigits(r.rawDate.data() + 4), 0, 31);
+  t.year = twoDigits(r.rawDate.data() + 7);
+  return t;
+}
+
+std::string hudsonTimeText(const BrokenDownTime& time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", clampTo(time.hour, 0, 23),
+                clampTo(time.minute, 0, 59));
+  return text;
+}
+
+std::string hudsonDateText(const BrokenDownTime& time) {
+  int year = time.year % 100;
+  if (year < 0) year += 100;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d", clampTo(time.month, 0, 11) + 1,
+                clampTo(time.day, 0, 31), year);
+  return text;
+}
+
+}  // namespace vt

@@ -1,0 +1,31 @@
+#include "msgbase/hudson_size_check.h"
+
+#include <memory>
+
+#include "config/report.h"
+#include "msgbase/file_access.h"
+#include "msgbase/hudson_paths.h"
+#include "msgbase/text_helpers.h"
+
+namespace vt {
+
+bool hudsonTextTooLarge(const std::string& directory, uint64_t limit) {
+  std::string path = directory;
+  stripTrailingSeparator(path);
+  if (path.empty()) return false;
+  std::unique_ptr<File> file = openShared(path + "/msgtxt.bbs", "rb");
+  if (!file) return false;
+  int64_t length = streamLength(*file);
+  return length >= 0 && static_cast<uint64_t>(length) > limit;
+}
+
+bool checkHudsonTextSize(const Settings& settings) {
+  std::string directory = hudsonMessageBaseDirectory(settings);
+  if (directory.empty() || !hudsonTextTooLarge(directory, settings.hudsonSizeWarning)) {
+    return false;
+  }
+  report(kHudsonSizeWarningText, {});
+  return true;
+}
+
+}  // namespace vt
