@@ -1,0 +1,84 @@
+// Test fixture: the UI drawing on a headless console, with helpers to feed
+// raw key records and read the screen back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/console/console.h"
+#include "platform/console/headless_console.h"
+#include "ui/colour_table.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+
+namespace vt::test {
+
+using platform::HeadlessConsole;
+using platform::InputRecord;
+
+inline InputRecord keyRecord(uint16_t virtualKey, uint16_t scan, uint8_t character,
+                             uint32_t state = 0, uint16_t repeat = 1, bool down = true) {
+  InputRecord record;
+  record.kind = InputRecord::Kind::Key;
+  record.keyDown = down;
+  record.repeatCount = repeat;
+  record.virtualKey = virtualKey;
+  record.scanCode = scan;
+  record.character = character;
+  record.controlKeyState = state;
+  return record;
+}
+
+class HeadlessScreen : public ::testing::Test {
+ protected:
+  void SetUp() override { useScreen(80, 25); }
+  void TearDown() override {
+    doneKeyboard();
+    doneScreen();
+  }
+
+  void useScreen(int width, int height) {
+    auto owned = std::make_unique<HeadlessConsole>(width, height);
+    console = owned.get();
+    initScreen(std::move(owned));
+    initKeyboard();
+    // A loop that would wait for keys forever gets Esc instead, and the
+    // test learns about it.
+    console->setWhenInputEmpty([this](HeadlessConsole& c) {
+      ++emptyReads;
+      if (emptyReads > 1000) c.pushInput(keyRecord(0x1B, 0x01, 0x1B));
+    });
+  }
+
+  // The key code the keyboard driver makes of each record, in order.
+  std::vector<uint16_t> keyCodesOf(const std::vector<InputRecord>& records) {
+    std::vector<uint16_t> codes;
+    for (const InputRecord& record : records) {
+      console->pushInput(record);
+      codes.push_back(readKey());
+    }
+    return codes;
+  }
+
+  // Sets a colour-table entry for the test, restored afterwards.
+  void setColour(int index, uint8_t attribute) {
+    if (!savedColours_) savedColours_ = std::make_unique<std::array<uint8_t, kColourCount + 1>>(colourTable());
+    colourTable()[static_cast<size_t>(index)] = attribute;
+  }
+
+  HeadlessConsole* console = nullptr;
+  int emptyReads = 0;
+
+ public:
+  ~HeadlessScreen() override {
+    if (savedColours_) colourTable() = *savedColours_;
+  }
+
+ private:
+  std::unique_ptr<std::array<uint8_t, kColourCount + 1>> savedColours_;
+};
+
+}  // namespace vt::test
