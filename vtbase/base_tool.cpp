@@ -7,7 +7,9 @@
 #include <ostream>
 #include <thread>
 
+#include "config/area_list.h"
 #include "config/area_record.h"
+#include "config/config_reader.h"
 #include "config/settings.h"
 #include "fido/address.h"
 #include "fido/attributes.h"
@@ -16,11 +18,6 @@
 #include "shell/program_state.h"
 #include "shell/version.h"
 #include "vtbase/json_text.h"
-
-#ifdef VT_HAVE_CONFIG
-#include "config/area_list.h"
-#include "config/config_reader.h"
-#endif
 
 namespace vt {
 
@@ -301,7 +298,6 @@ class Tool {
     if (!options_.kind.empty() || options_.user) {
       return usage(err_, "--kind and --user come from the configuration with -c");
     }
-#ifdef VT_HAVE_CONFIG
     std::string directory = ".";
     size_t slash = options_.configFile.find_last_of("/\\");
     if (slash != std::string::npos) directory = options_.configFile.substr(0, slash);
@@ -313,9 +309,6 @@ class Tool {
     area_ = &areaList().at(found);
     settings_ = &settings();
     return kToolOk;
-#else
-    return usage(err_, "this build cannot read configuration files");
-#endif
   }
 
   int dispatch() {
