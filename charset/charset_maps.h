@@ -1,0 +1,76 @@
+// The translation maps of the two map files, readmaps.dat (foreign sets to
+// IBM PC) and writmaps.dat (IBM PC to foreign sets), kept per direction and
+// level in file order, and the Unicode form of the IBM PC set each file names.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charset/charset_map.h"
+#include "charset/unicode_table.h"
+
+namespace vt {
+
+inline constexpr std::string_view kReadMapsFile = "readmaps.dat";
+inline constexpr std::string_view kWriteMapsFile = "writmaps.dat";
+
+class CharsetMaps {
+ public:
+  // Adds the maps held in the bytes of one map file. False, and nothing
+  // added, when the bytes are no map file (short, or the header's bytes 4..8
+  // are not "IBMPC"). Records of levels other than 1 and 2 are skipped (a
+  // level-4 record sets the direction's Unicode table); a short tail is
+  // ignored.
+  bool addFileBytes(CharsetDirection direction, std::string_view bytes);
+
+  enum class FileStatus { Loaded, Missing, Invalid };
+  FileStatus loadFile(CharsetDirection direction, const std::string& path);
+
+  // Loads readmaps.dat and writmaps.dat from a directory; a file that cannot
+  // be opened gives no maps of its direction. False at the first file with a
+  // wrong header, whose name is put in badFile.
+  bool load(const std::string& directory, std::string* badFile = nullptr);
+
+  void clear();
+
+  // The first map of a direction and level whose source name (reading) or
+  // target name (writing) equals the first 8 characters of name, ASCII case
+  // ignored; null when none matches.
+  const CharsetMap* findMap(std::string_view name, CharsetDirection direction, int level) const;
+
+  const std::vector<CharsetMap>& maps(CharsetDirection direction, int level) const;
+
+  // The IBM PC set the direction's file was made for; code page 437 when it
+  // names none.
+  const UnicodeTable& unicodeTable(CharsetDirection direction) const;
+
+  // Target names of the write maps (level 2 first, then level 1), each once,
+  // then "UTF-8": the sets a profile can write in besides IBMPC.
+  std::vector<std::string> writableCharsets() const;
+
+ private:
+  static size_t slot(CharsetDirection direction, int level);
+
+  std::array<std::vector<CharsetMap>, 4> maps_;
+  std::array<std::optional<UnicodeTable>, 2> unicode_;
+};
+
+// The process-wide maps, read at start-up and kept for the whole run.
+CharsetMaps& charsetMaps();
+
+// Called before the program ends on a bad map file, to give the console back
+// (leave full-screen mode) so that the message is seen.
+using ConsoleRestoreHook = void (*)();
+void setCharsetConsoleRestore(ConsoleRestoreHook hook);
+
+// Loads the process-wide maps from a directory (the configuration loader
+// calls it once with homeDirectory). A map file with a wrong header ends the
+// program: the console is given back, "Invalid charset translation file
+// readmaps.dat." (or writmaps.dat) and a line end are printed, and the exit
+// status is -1.
+void readCharsetMaps(const std::string& directory);
+
+}  // namespace vt
