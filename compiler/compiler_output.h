@@ -1,0 +1,39 @@
+// Where the compiler's console texts go: the console in the program, a text
+// in the tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vt {
+
+class CompilerOutput {
+ public:
+  virtual ~CompilerOutput() = default;
+  virtual void write(std::string_view text) = 0;
+  virtual void flush() {}
+  // printf-style formatting into write().
+  void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+};
+
+// Standard output, flushed on request.
+class ConsoleOutput : public CompilerOutput {
+ public:
+  void write(std::string_view text) override;
+  void flush() override;
+};
+
+// Collects everything written (for the tests).
+class TextOutput : public CompilerOutput {
+ public:
+  void write(std::string_view text) override { text_ += text; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Text from files, safe to show on a terminal: control characters become '?'.
+std::string printable(std::string_view text);
+
+}  // namespace vt

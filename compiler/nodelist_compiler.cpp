@@ -1,0 +1,135 @@
+#include "compiler/nodelist_compiler.h"
+
+#include <cstdint>
+
+#include "compiler/nodelist_parser.h"
+#include "compiler/nodelist_reader.h"
+#include "msgbase/file_access.h"
+#include "nodelist/node_record.h"
+
+namespace vt {
+
+namespace {
+
+constexpr const char* kNamesFile = "nodelist.vtn";
+constexpr const char* kNodeIndexFile = "nodelist.vti";
+constexpr const char* kUserIndexFile = "userlist.vti";
+constexpr size_t kMaxStoredName = 255;
+
+}  // namespace
+
+NodelistCompiler::NodelistCompiler(const CompilerConfig& config, CompilerOutput& output)
+    : config_(config), output_(output) {}
+
+std::string NodelistCompiler::outputPath(const char* name) const {
+  if (config_.nodePath.empty()) return name;
+  return config_.nodePath + "/" + name;
+}
+
+CompileTotals NodelistCompiler::run() {
+  totals_ = {};
+  names_ = openShared(outputPath(kNamesFile), "wb");
+  if (!names_) indexFatal(kIndexOpenError, 0);
+  createIndex(outputPath(kNodeIndexFile), nodeIndex_, true);
+  createIndex(outputPath(kUserIndexFile), userIndex_, true);
+  nodeIndex_.compare = compareNodeAddress;
+  userIndex_.compare = compareUserNames;
+
+  uint16_t listNumber = 0;
+  for (const NodelistSource& source : config_.nodelists) compileList(listNumber++, source);
+
+  closeIndex(nodeIndex_);
+  closeIndex(userIndex_);
+  if (!names_->flush()) indexFatal(kIndexWriteError, 0);
+  names_.reset();
+  releaseIndexCache();
+  return totals_;
+}
+
+void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& source) {
+  // The name is listed even when the file cannot be read, so that list
+  // numbers stay equal to positions in nodelist.vtn.
+  uint8_t length = static_cast<uint8_t>(std::min(source.fileName.size(), kMaxStoredName));
+  if (names_->write(&length, 1) != 1 || names_->write(source.fileName.data(), length) != length)
+    indexFatal(kIndexWriteError, 0);
+
+  output_.print("Compiling %s... ", printable(source.fileName.empty() ? source.configured : source.fileName).c_str());
+  output_.flush();
+  std::unique_ptr<File> file = source.fileName.empty() ? nullptr : openShared(source.fileName, "rb");
+  if (!file) {
+    output_.print("Error opening nodelist.\n");
+    return;
+  }
+  int64_t size = file->length();
+  NodelistParser parser(source.listFormat, source.defaultZone);
+  NodelistReader reader(*file);
+  std::string_view line;
+  int64_t offset = 0;
+  bool tooLong = false;
+  uint32_t lineNumber = 0;
+  uint32_t firstLongLine = 0;
+  uint32_t longLines = 0;
+  uint32_t indexFull = 0;
+  int lastPercent = -1;
+  ParsedEntry parsed;
+  IndexEntry userEntry;
+  IndexEntry nodeEntry;
+  while (reader.next(line, offset, tooLong)) {
+    ++lineNumber;
+    if (size > 0) {
+      int percent = static_cast<int>(reader.position() * 100 / size);
+      if (percent != lastPercent) {
+        output_.print("%3.3u%%\b\b\b\b", static_cast<unsigned>(percent));
+        output_.flush();
+        lastPercent = percent;
+      }
+    }
+    if (tooLong) {
+      if (longLines++ == 0) firstLongLine = lineNumber;
+      continue;
+    }
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos || line[start] == ';') continue;
+    if (!parser.parse(line, parsed)) continue;
+    if (!passesFilters(entryAddressText(parsed), config_.includePatterns, config_.excludePatterns)) continue;
+    int64_t fieldOffset = offset + static_cast<int64_t>(parsed.systemNamePosition);
+    if (fieldOffset > INT64_C(0xFFFFFFFF)) continue;
+
+    NodeRecord record{parsed.zone, parsed.net, parsed.node, parsed.point, listNumber, static_cast<uint32_t>(fieldOffset)};
+    uint8_t recordBytes[NodeRecord::kSize];
+    encodeNodeRecord(record, recordBytes);
+    setKey(userEntry, turnName(parsed.sysopName));
+    setData(userEntry, recordBytes, sizeof recordBytes);
+    setKey(nodeEntry, recordBytes, sizeof recordBytes);
+    if (!insertEntry(userEntry, userIndex_) || !insertEntry(nodeEntry, nodeIndex_)) {
+      ++indexFull;
+      continue;
+    }
+    ++totals_.entries;
+  }
+  output_.print("done.\n");
+  if (longLines > 0)
+    output_.print("Skipped %u line%s longer than 254 characters, the first is line %u.\n", longLines,
+                  longLines == 1 ? "" : "s", firstLongLine);
+  if (indexFull > 0) output_.print("Skipped %u entr%s: the index is full.\n", indexFull, indexFull == 1 ? "y" : "ies");
+  totals_.longLines += longLines;
+  totals_.indexFull += indexFull;
+}
+
+int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay) {
+  output.print("\nVeltrim Nodelistcompiler 1.51\n");
+  output.print("Compiles St. Louis nodelists and point lists for the Veltrim nodelist lookup.\n\n");
+  std::string configPath = "vtnc.cfg";
+  if (argc > 1 && argv[1] != nullptr) {
+    configPath = argv[1];
+    output.print("Using configuration file %s.\n\n", printable(configPath).c_str());
+  }
+  CompilerConfig config;
+  readCompilerConfig(configPath, config, output, yearDay);
+  if (config.errorCount > 0) return -1;
+  NodelistCompiler compiler(config, output);
+  compiler.run();
+  return 0;
+}
+
+}  // namespace vt

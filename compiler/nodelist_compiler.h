@@ -1,0 +1,48 @@
+// Compiles the configured nodelists into nodelist.vtn (the nodelists' file
+// names), nodelist.vti (entries by address) and userlist.vti (entries by
+// sysop name).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "compiler/compiler_config.h"
+#include "compiler/compiler_output.h"
+#include "nodelist/btree_file.h"
+#include "platform/file.h"
+
+namespace vt {
+
+struct CompileTotals {
+  uint32_t entries = 0;      // entries added to both indexes
+  uint32_t longLines = 0;    // lines longer than 254 characters, skipped
+  uint32_t indexFull = 0;    // entries the indexes could not take
+};
+
+class NodelistCompiler {
+ public:
+  NodelistCompiler(const CompilerConfig& config, CompilerOutput& output);
+
+  // Writes the three files. I/O failures on them are fatal through the index
+  // error handler.
+  CompileTotals run();
+
+ private:
+  void compileList(uint16_t listNumber, const NodelistSource& source);
+  std::string outputPath(const char* name) const;
+
+  const CompilerConfig& config_;
+  CompilerOutput& output_;
+  std::unique_ptr<platform::File> names_;
+  IndexHandle nodeIndex_;
+  IndexHandle userIndex_;
+  CompileTotals totals_;
+};
+
+// The whole program: banner, configuration (the file named by the one
+// argument, else "vtnc.cfg"), compilation. Answers the exit status: 0, or -1
+// after configuration errors.
+int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay);
+
+}  // namespace vt

@@ -1,0 +1,401 @@
+#include "compiler/nodelist_compiler.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bench/nodelist_generator.h"
+#include "nodelist/btree_file.h"
+#include "nodelist/node_record.h"
+#include "tests/nodelist/btree_reader.h"
+#include "tests/platform/scratch_directory.h"
+
+extern char** environ;
+
+namespace vt {
+namespace {
+
+using testing::ScratchDirectory;
+
+// A node record decoded from its bytes, independently of the library.
+struct Record {
+  unsigned zone, net, node, point, list;
+  uint32_t offset;
+  std::string name;  // the user-list key, when read from there
+
+  std::string address() const {
+    return std::to_string(zone) + ":" + std::to_string(net) + "/" + std::to_string(node) + "." + std::to_string(point);
+  }
+  auto addressTuple() const { return std::make_tuple(zone, net, node, point); }
+};
+
+Record decode(const std::string& bytes, const std::string& name = "") {
+  auto word = [&bytes](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
+  };
+  return Record{word(0), word(2), word(4), word(6), word(8), word(10) | word(12) << 16, name};
+}
+
+std::string lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+struct Compiled {
+  int status = 0;
+  std::string output;
+  std::vector<std::string> names;  // nodelist.vtn
+  std::vector<Record> byAddress;   // nodelist.vti in walk order
+  std::vector<Record> byName;      // userlist.vti in walk order
+};
+
+// Checks what the reader found: sound trees, every entry once in each index,
+// addresses in numeric order, names without case (a prefix first), then by
+// address.
+void readOutput(const std::string& directory, Compiled& compiled) {
+  std::string vtn = ScratchDirectory::read(directory + "/nodelist.vtn");
+  for (size_t at = 0; at < vtn.size();) {
+    size_t length = static_cast<unsigned char>(vtn[at]);
+    ASSERT_LE(at + 1 + length, vtn.size());
+    compiled.names.push_back(vtn.substr(at + 1, length));
+    at += 1 + length;
+  }
+  test::ReadIndex nodes = test::readIndexFile(directory + "/nodelist.vti");
+  test::ReadIndex users = test::readIndexFile(directory + "/userlist.vti");
+  ASSERT_TRUE(nodes.sound) << nodes.problem;
+  ASSERT_TRUE(users.sound) << users.problem;
+  std::multiset<std::string> nodeRecords;
+  std::multiset<std::string> userRecords;
+  for (const auto& entry : nodes.entries) {
+    ASSERT_EQ(entry.key.size(), 14u);
+    ASSERT_TRUE(entry.data.empty());
+    compiled.byAddress.push_back(decode(entry.key));
+    nodeRecords.insert(entry.key);
+  }
+  for (const auto& entry : users.entries) {
+    ASSERT_EQ(entry.data.size(), 14u);
+    compiled.byName.push_back(decode(entry.data, entry.key));
+    userRecords.insert(entry.data);
+  }
+  ASSERT_TRUE(nodeRecords == userRecords) << "the two indexes hold different entries";
+  for (size_t i = 1; i < compiled.byAddress.size(); ++i)
+    ASSERT_LE(compiled.byAddress[i - 1].addressTuple(), compiled.byAddress[i].addressTuple()) << i;
+  for (size_t i = 1; i < compiled.byName.size(); ++i) {
+    const Record& a = compiled.byName[i - 1];
+    const Record& b = compiled.byName[i];
+    ASSERT_LE(lower(a.name), lower(b.name)) << i;
+    if (lower(a.name) == lower(b.name)) {
+      ASSERT_LE(a.addressTuple(), b.addressTuple()) << a.name;
+    }
+  }
+}
+
+Compiled compile(const ScratchDirectory& dir, const std::string& config, int yearDay = 123) {
+  Compiled compiled;
+  std::string configPath = dir.write("vtnc.cfg", config);
+  const char* argv[] = {"vtnc", configPath.c_str()};
+  TextOutput output;
+  compiled.status = runNodelistCompiler(2, argv, output, yearDay);
+  // Progress figures depend on line lengths; the tests look at the rest.
+  compiled.output = std::regex_replace(output.text(), std::regex("[0-9]{3}%\b\b\b\b"), "");
+  if (compiled.status == 0) readOutput(dir.path(), compiled);
+  return compiled;
+}
+
+std::vector<std::string> addresses(const std::vector<Record>& records) {
+  std::vector<std::string> result;
+  for (const Record& r : records) result.push_back(r.address());
+  return result;
+}
+
+// The field at a file offset, from nodelist texts read once per test.
+class Texts {
+ public:
+  std::string fieldAt(const std::string& path, uint32_t offset) {
+    auto found = files_.find(path);
+    if (found == files_.end()) found = files_.emplace(path, ScratchDirectory::read(path)).first;
+    return field(found->second, offset);
+  }
+
+ private:
+  static std::string field(const std::string& text, uint32_t offset);
+  std::map<std::string, std::string> files_;
+};
+
+std::string Texts::field(const std::string& text, uint32_t offset) {
+  if (offset >= text.size()) return "<beyond the file>";
+  return text.substr(offset, text.find_first_of(",\r\n", offset) - offset);
+}
+
+const char* const kBanner =
+    "\nVeltrim Nodelistcompiler 1.51\nCompiles St. Louis nodelists and point lists for the Veltrim nodelist "
+    "lookup.\n\n";
+
+class CompileTest : public ::testing::Test {
+ protected:
+  ScratchDirectory dir;
+};
+
+// The demo setup: a nodelist chosen by day of the year, a Points24 list, an
+// EXCLUDE line.
+TEST_F(CompileTest, DemoListsCompileToConsistentIndexes) {
+  for (const char* name : {"NODELIST.123", "POINTS24.123", "vtnc.cfg"})
+    std::filesystem::copy_file(std::string(VT_SOURCE_DIR) + "/data/demo/nodelist/" + name, dir / name);
+  std::string here = std::filesystem::current_path().string();
+  std::filesystem::current_path(dir.path());
+  const char* argv[] = {"vtnc"};
+  TextOutput output;
+  int status = runNodelistCompiler(1, argv, output, 200);
+  std::filesystem::current_path(here);
+  ASSERT_EQ(status, 0) << output.text();
+  Compiled compiled;
+  readOutput(dir.path(), compiled);
+  EXPECT_EQ(std::regex_replace(output.text(), std::regex("[0-9]{3}%\b\b\b\b"), ""),
+            std::string(kBanner) + "Compiling " + (dir / "NODELIST.123") + "... done.\nCompiling " +
+                (dir / "POINTS24.123") + "... done.\n");
+  EXPECT_EQ(compiled.names, (std::vector<std::string>{dir / "NODELIST.123", dir / "POINTS24.123"}));
+  EXPECT_EQ(addresses(compiled.byAddress),
+            (std::vector<std::string>{"2:2/0.0", "2:24/0.0", "2:25/0.0", "2:25/10.0", "2:240/0.0", "2:240/1.0",
+                                      "2:240/5.0", "2:240/5.1", "2:240/5.2", "2:240/5.3", "2:240/7.0", "2:240/7.1",
+                                      "2:240/7.10", "2:240/8.0", "2:240/9.0", "2:240/100.0", "2:241/0.0",
+                                      "2:241/1.0", "2:241/2.0"}));
+  // Duplicate sysop names are all kept, by address.
+  std::vector<std::string> doe;
+  for (const Record& r : compiled.byName)
+    if (r.name == "Doe, Jane") doe.push_back(r.address());
+  EXPECT_EQ(doe, (std::vector<std::string>{"2:240/5.0", "2:240/5.1", "2:240/8.0"}));
+  // Each record points at its line's system-name field.
+  Texts texts;
+  for (const Record& r : compiled.byAddress) {
+    std::string field = texts.fieldAt(compiled.names[r.list], r.offset);
+    EXPECT_FALSE(field.empty()) << r.address();
+    if (r.address() == "2:240/1.0") {
+      EXPECT_EQ(field, "Sample_BBS");
+    }
+    if (r.address() == "2:240/7.10") {
+      EXPECT_EQ(field, "Reading_Room");
+    }
+  }
+}
+
+TEST_F(CompileTest, SearchesOnTheCompiledIndexes) {
+  std::string list = dir.write("list.txt",
+                               "Zone,2,Z,Europe,Erika_Muster,-,300\r\nHost,240,H,Town,Peter_Probe,-,300\r\n"
+                               ",1,A,Town,John_Smith,-,300\r\n,2,B,Town,Sam_Smithers,-,300\r\n"
+                               ",3,C,Town,Al_Smi,-,300\r\n,4,D,Town,john_smith,-,300\r\n,5,E,Town,Bob_Sma,-,300\r\n"
+                               ",6,F,Town,Ann_Snow,-,300\r\n");
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+
+  IndexHandle users;
+  ASSERT_TRUE(openIndex(dir / "userlist.vti", users, true));
+  users.compare = compareUserNamePrefix;
+  struct Case {
+    const char* key;
+    int result;
+    const char* name;
+  } cases[] = {{"smi", 1, "Smi, Al"},         {"SMITH", 1, "Smith, John"}, {"smith, john", 1, "Smith, John"},
+               {"smit", 1, "Smith, John"},    {"Smj", 0, "Snow, Ann"},     {"Sn", 1, "Snow, Ann"},
+               {"zz", -2, ""}};
+  for (const Case& c : cases) {
+    IndexEntry entry;
+    setKey(entry, c.key);
+    EXPECT_EQ(findEntry(entry, users), c.result) << c.key;
+    if (c.result != -2) {
+      EXPECT_EQ(getKey(entry), c.name) << c.key;
+    }
+  }
+  // A prefix key compares equal to every name that starts with it; among
+  // equal names the entries follow by address.
+  IndexEntry entry;
+  setKey(entry, "smith, j");
+  ASSERT_EQ(findEntry(entry, users), 1);
+  uint8_t record[14];
+  getData(entry, record, sizeof record);
+  EXPECT_EQ(decodeNodeRecord(record).node, 1);
+  ASSERT_EQ(nextEntry(entry, users), 1);
+  EXPECT_EQ(getKey(entry), "smith, john");
+  getData(entry, record, sizeof record);
+  EXPECT_EQ(decodeNodeRecord(record).node, 4);
+
+  IndexHandle nodes;
+  ASSERT_TRUE(openIndex(dir / "nodelist.vti", nodes, true));
+  nodes.compare = compareNodeAddress;
+  uint8_t key[14];
+  encodeNodeRecord(NodeRecord{2, 240, 5, 0, 0, 0}, key);
+  setKey(entry, key, sizeof key);
+  ASSERT_EQ(findEntry(entry, nodes), 1);
+  EXPECT_EQ(Texts().fieldAt(list, decodeNodeRecord(entry.key()).fileOffset), "E");
+}
+
+TEST_F(CompileTest, IncludeAndExcludePatterns) {
+  std::string list = dir.write("list.txt",
+                               "Zone,2,Z,T,S_Z\r\nHost,240,H,T,S_H\r\n,1,A,T,S_A\r\nHost,241,H,T,S_H\r\n,1,B,T,S_B\r\n"
+                               "Zone,3,Z,T,S_Z\r\n,7,C,T,S_C\r\n");
+  Compiled compiled =
+      compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\nINCLUDE 2:240/*\nEXCLUDE 2:*\n");
+  ASSERT_EQ(compiled.status, 0);
+  EXPECT_EQ(addresses(compiled.byAddress), (std::vector<std::string>{"2:240/0.0", "2:240/1.0", "3:3/0.0", "3:3/7.0"}));
+}
+
+TEST_F(CompileTest, ZoneZeroGivesNothingUnlessADefaultZoneIsSet) {
+  std::string list = dir.write("list.txt", "Host,240,H,T,S_H\r\n,1,A,T,S_A\r\n");
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  ASSERT_EQ(compiled.status, 0);
+  EXPECT_TRUE(compiled.byAddress.empty());
+  compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + " 2\n");
+  ASSERT_EQ(compiled.status, 0);
+  EXPECT_EQ(addresses(compiled.byAddress), (std::vector<std::string>{"2:240/0.0", "2:240/1.0"}));
+}
+
+TEST_F(CompileTest, BossListsAndMissingNodelistsKeepListNumbers) {
+  std::string boss = dir.write("boss.pnt", "; points\r\nBoss,2:240/5\r\n,1,Point_One,Town,Jane_Doe,-,300\r\n");
+  std::string plain = dir.write("plain.txt", "Zone,1,Z,T,S_Z\r\n");
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + boss + " Boss\nNODELIST " +
+                                       (dir / "missing.txt") + "\nNODELIST " + plain + "\n");
+  ASSERT_EQ(compiled.status, 0);
+  EXPECT_EQ(compiled.output, std::string(kBanner) + "Using configuration file " + (dir / "vtnc.cfg") +
+                                 ".\n\nCompiling " + boss + "... done.\nCompiling " + (dir / "missing.txt") +
+                                 "... Error opening nodelist.\nCompiling " + plain + "... done.\n");
+  EXPECT_EQ(compiled.names, (std::vector<std::string>{boss, dir / "missing.txt", plain}));
+  ASSERT_EQ(compiled.byAddress.size(), 2u);
+  EXPECT_EQ(compiled.byAddress[0].address(), "1:1/0.0");
+  EXPECT_EQ(compiled.byAddress[0].list, 2u);
+  EXPECT_EQ(compiled.byAddress[1].address(), "2:240/5.1");
+  EXPECT_EQ(compiled.byAddress[1].list, 0u);
+  EXPECT_EQ(compiled.byName[0].name, "Doe, Jane");
+}
+
+TEST_F(CompileTest, BadNodelistLinesAreSkippedSafely) {
+  // Binary junk in lines of 200 bytes, without line feeds and end-of-text
+  // bytes.
+  std::string junk;
+  for (int i = 0; i < 2000; ++i) {
+    char c = static_cast<char>((i * 7919 + 13) % 256);
+    junk += (c == '\n' || c == '\x1A') ? 'x' : c;
+    if (i % 200 == 199) junk += "\r\n";
+  }
+  std::string text = "Zone,2,Z,T,S_Z\r\nHost,240,H,T,S_H\r\n,1," + std::string(300, 'L') +
+                     ",Town,Long_Line,-,300\r\n,2,Good,Town,Good_Sysop\r\n,3\r\n,4,,,\r\n,99999,Big,T,S\r\n"
+                     ",5,Name\x01With\x7F" "Control,Town,Bad\x1B_Sysop\r\n" +
+                     junk + std::string(100000, ',') + "\r\n,6,Last,Town,Last_One";
+  std::string list = dir.write("list.txt", text);
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  ASSERT_EQ(compiled.status, 0);
+  EXPECT_EQ(addresses(compiled.byAddress),
+            (std::vector<std::string>{"2:2/0.0", "2:240/0.0", "2:240/2.0", "2:240/5.0", "2:240/6.0"}));
+  EXPECT_NE(compiled.output.find("... done.\nSkipped 2 lines longer than 254 characters, the first is line 3.\n"),
+            std::string::npos)
+      << compiled.output;
+}
+
+// Sysop names of some 240 characters, in order, leave one entry in each node
+// that splits, so the user list reaches its eight levels: the entries it cannot
+// take are reported and both indexes stay sound and equal.
+TEST_F(CompileTest, HugeNamesFillTheIndexWithoutHarm) {
+  std::string text = "Zone,2,Z,T,S_Z\r\n";
+  for (int i = 1; i <= 1500; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%05d", i);
+    text += "," + std::to_string(i) + ",S,T," + std::string(120, 'g') + "_" + name + std::string(114, 'f') + "\r\n";
+  }
+  std::string list = dir.write("list.txt", text);
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  ASSERT_EQ(compiled.status, 0);
+  std::smatch skipped;
+  ASSERT_TRUE(std::regex_search(compiled.output, skipped, std::regex("Skipped ([0-9]+) entries: the index is full\\.\n")))
+      << compiled.output;
+  EXPECT_EQ(compiled.byAddress.size() + std::stoul(skipped[1]), 1501u);
+  EXPECT_EQ(test::readIndexFile(dir / "userlist.vti").levels, 8);
+}
+
+TEST_F(CompileTest, GeneratedListsGiveEveryEntryOnce) {
+  bench::GeneratedLists lists = bench::generateNodelists(4000, 99);
+  std::string nodelist = dir.write("NODELIST.123", lists.nodelist);
+  std::string points = dir.write("POINTS24.123", lists.pointList);
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + nodelist + "\nNODELIST " + points +
+                                       " Points24\n");
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_EQ(compiled.byAddress.size(), lists.nodeEntries + lists.pointEntries);
+  Texts texts;
+  for (const Record& r : compiled.byName) {
+    std::string field = texts.fieldAt(compiled.names[r.list], r.offset);
+    ASSERT_TRUE(!field.empty() && field != "<beyond the file>") << r.address();
+  }
+}
+
+TEST_F(CompileTest, ConfigurationErrorsWriteNothing) {
+  std::string list = dir.write("list.txt", "Zone,2,Z,T,S_Z\r\n");
+  std::string tooMany;
+  for (int i = 0; i < 31; ++i) tooMany += "NODELIST " + list + "\n";
+  struct Case {
+    const char* what;
+    std::string config;
+    std::string message;
+  } cases[] = {
+      {"unknown keyword", "NODELIST " + list + "\nNODESPATH x\n", "Unknown keyword 'NODESPATH', line 3.\n"},
+      {"31 nodelists", tooMany, "Too many nodelists.\n"},
+      {"bad format word", "NODELIST " + list + " Point24\n", "Syntax error 'Point24', line 2.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\n" + c.config);
+    EXPECT_EQ(compiled.status, -1);
+    EXPECT_NE(compiled.output.find(c.message), std::string::npos) << compiled.output;
+    for (const char* name : {"nodelist.vtn", "nodelist.vti", "userlist.vti"})
+      EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  }
+}
+
+// The program itself, as a shell sees it: -1 is status 255.
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+ProgramRun runVtnc(const ScratchDirectory& dir, const std::string& config) {
+  std::string configPath = dir.write("run.cfg", config);
+  std::string outputPath = dir / "run.out";
+  std::string program = std::string(VT_BINARY_DIR) + "/bin/vtnc";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {program.data(), configPath.data(), nullptr};
+  pid_t pid = 0;
+  ProgramRun run;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.output = ScratchDirectory::read(outputPath);
+  return run;
+}
+
+TEST_F(CompileTest, ProgramExitStatusesAndFatalIndexErrors) {
+  std::string list = dir.write("list.txt", "Zone,2,Z,T,S_Z\r\n");
+  ProgramRun good = runVtnc(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "userlist.vti"));
+
+  ProgramRun bad = runVtnc(dir, "FOO\n");
+  EXPECT_EQ(bad.status, 255);
+  EXPECT_NE(bad.output.find("Unknown keyword 'FOO', line 1.\n"), std::string::npos) << bad.output;
+
+  ProgramRun missing = runVtnc(dir, "NODEPATH " + (dir / "no/such/dir") + "\nNODELIST " + list + "\n");
+  EXPECT_EQ(missing.status, 255);
+  EXPECT_NE(missing.output.find("\nFATAL ERROR!\nCannot open/close index.\n\n"), std::string::npos) << missing.output;
+}
+
+}  // namespace
+}  // namespace vt
