@@ -7,6 +7,7 @@
 #include "platform/out_of_memory.h"
 #include "platform/process.h"
 #include "shell/command_line.h"
+#include "shell/console_session.h"
 #include "shell/program_state.h"
 #include "shell/session.h"
 
@@ -57,7 +58,10 @@ int runEditor(int argc, char** argv) {
     std::fprintf(stderr, "veltrm: %s\n", parsed.error.c_str());
     return kExitUsage;
   }
-  return runSession();
+  if (!openConsole(state)) return kExitScreenTooSmall;
+  int status = runSession();
+  closeConsole();
+  return status;
 }
 
 }  // namespace vt

@@ -150,7 +150,12 @@ void TerminalConsole::readBytes() {
 bool TerminalConsole::waitForInput(int timeoutMs) {
   flush();
   if (decoder_.available() > 0) return true;
-  if (options_.inputFd < 0) return false;
+  if (options_.inputFd < 0) {
+    // No keyboard: wait all the same, so that a polling loop does not spin.
+    if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
+    handleSignals();
+    return false;
+  }
   uint64_t now = tickCountMs();
   int wait = std::max(timeoutMs, 0);
   if (decoder_.holdingBytes()) {

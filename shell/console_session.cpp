@@ -1,0 +1,171 @@
+#include "shell/console_session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "config/language.h"
+#include "config/settings.h"
+#include "msgbase/hudson_size_check.h"
+#include "platform/clock.h"
+#include "platform/console/code_page.h"
+#include "platform/console/headless_console.h"
+#include "platform/console/terminal_console.h"
+#include "platform/console/terminal_mode.h"
+#include "platform/environment.h"
+#include "platform/out_of_memory.h"
+#include "shell/idle_task.h"
+#include "shell/input_histories.h"
+#include "shell/startup_screen.h"
+#include "shell/status_line.h"
+#include "shell/version.h"
+#include "ui/dialog.h"
+#include "ui/event.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
+
+namespace vt {
+namespace {
+
+constexpr int kDefaultWidth = 80;
+constexpr int kDefaultHeight = 25;
+constexpr int kOutOfMemoryText = 2;
+constexpr int kReadingConfigurationText = 4;
+constexpr int kOptionStatusLineClock = 0x08;
+constexpr int kOptionStatusLineVersion = 0x10;
+
+struct ConsoleSession {
+  SavedCursor savedCursor;
+  std::unique_ptr<TMainStatusLine> statusLine;
+  std::unique_ptr<TDialog> startupScreen;
+};
+
+ConsoleSession& session() {
+  static ConsoleSession s;
+  return s;
+}
+
+// The terminal back in its normal state (which shows the user's own screen
+// again: nothing of the editor stays on it), language text 2, status 1.
+// Nothing is saved, and nothing here allocates.
+void outOfMemoryExit() {
+  static bool exiting = false;
+  if (screenConsole() && !exiting) {
+    exiting = true;
+    screenConsole()->release();
+  }
+  const std::string& text = languageText(kOutOfMemoryText);
+  std::fputs(text.empty() ? "Out of memory.\n" : text.c_str(), stdout);
+  std::fflush(stdout);
+  std::_Exit(kExitOutOfMemory);
+}
+
+}  // namespace
+
+void openConsoleOn(std::unique_ptr<platform::Console> console, ProgramState& state) {
+  console->setTitle(kProgramTitle);
+  state.screenWidth = console->width();
+  state.screenHeight = console->height();
+  initScreen(std::move(console));
+  initKeyboard();
+  platform::setOutOfMemoryHandler(outOfMemoryExit);
+}
+
+bool openConsole(ProgramState& state) {
+  const bool terminal = isatty(STDOUT_FILENO);
+  int width = state.screenWidth;
+  int height = state.screenHeight;
+  int terminalWidth = 0, terminalHeight = 0;
+  if (terminal && platform::terminal_mode::windowSize(STDOUT_FILENO, terminalWidth,
+                                                      terminalHeight)) {
+    if (width <= 0) width = terminalWidth;
+    if (height <= 0) height = terminalHeight;
+  }
+  if (width <= 0) width = kDefaultWidth;
+  if (height <= 0) height = kDefaultHeight;
+
+  const bool tooSmall = width < kMinimumScreenWidth || height < kMinimumScreenHeight;
+  if (terminal && tooSmall && !state.writeMode) {
+    std::fprintf(stderr,
+                 "veltrm: the screen is %d x %d characters; the editor needs at least %d x %d.\n",
+                 width, height, kMinimumScreenWidth, kMinimumScreenHeight);
+    return false;
+  }
+  if (terminal && !tooSmall) {
+    platform::TerminalConsole::Options options;
+    options.inputFd = isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
+    options.outputFd = STDOUT_FILENO;
+    options.width = width;
+    options.height = height;
+    options.codePage = platform::codePageFromEnvironment();
+    openConsoleOn(std::make_unique<platform::TerminalConsole>(options), state);
+  } else {
+    // Nothing to draw on (a script, cron): the screens go nowhere.
+    openConsoleOn(std::make_unique<platform::HeadlessConsole>(std::max(width, 1),
+                                                              std::max(height, 1)),
+                  state);
+  }
+  return true;
+}
+
+void beginScreens(ProgramState& state) {
+  auto prompt = platform::environmentVariable("PROMPT");
+  state.shellPrompt = makeShellPrompt(prompt ? prompt->c_str() : nullptr);
+  saveCursor(session().savedCursor);
+  setCursorShape(0);
+  std::srand(static_cast<unsigned>(platform::secondsSince1970()));
+  session().statusLine = std::make_unique<TMainStatusLine>();
+  setMainStatusLine(session().statusLine.get());
+  session().statusLine->setText("");
+  createInputHistories();
+  setIdleTask(idleTask);
+}
+
+void showStartupScreen() {
+  session().startupScreen = makeStartupScreen();
+  session().startupScreen->drawWindow();
+  showStatusText(kReadingConfigurationText);
+}
+
+void showStatusText(int textNumber) {
+  if (TMainStatusLine* line = mainStatusLine()) line->setText(languageText(textNumber));
+}
+
+void applyStatusLineSettings() {
+  TMainStatusLine* line = mainStatusLine();
+  if (!line) return;
+  line->showClock = (settings().optionFlags & kOptionStatusLineClock) != 0;
+  line->showVersion = (settings().optionFlags & kOptionStatusLineVersion) != 0;
+  line->setText("");
+}
+
+void closeStartupScreen(ProgramState& state) {
+  if (!state.configurationIncomplete) {
+    if (TMainStatusLine* line = mainStatusLine()) line->setText("");
+    checkHudsonTextSize(settings());
+  }
+  session().startupScreen.reset();
+  if (!state.configurationIncomplete) state.started = 1;
+}
+
+void endScreens() {
+  session().startupScreen.reset();
+  setIdleTask(nullptr);
+  setMainStatusLine(nullptr);
+  session().statusLine.reset();
+  if (platform::Console* console = screenConsole()) {
+    restoreCursor(session().savedCursor);
+    // The terminal goes back to normal here, so that the exit banner that
+    // follows is printed on the user's own screen.
+    console->release();
+  }
+}
+
+void closeConsole() {
+  deleteInputHistories();
+  doneKeyboard();
+  doneScreen();
+}
+
+}  // namespace vt

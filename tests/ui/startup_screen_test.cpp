@@ -1,0 +1,215 @@
+// The main status line with its clock, the start-up screen, and the console
+// through start-up and shut-down, on a headless console.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/language.h"
+#include "shell/console_session.h"
+#include "shell/input_histories.h"
+#include "shell/program_state.h"
+#include "shell/startup_screen.h"
+#include "shell/status_line.h"
+#include "tests/ui/headless_screen.h"
+#include "ui/event.h"
+
+namespace vt::test {
+namespace {
+
+platform::LocalTime fixedTime;
+platform::LocalTime clockTime() { return fixedTime; }
+
+class StatusAndStartupTest : public HeadlessScreen {
+ protected:
+  void SetUp() override {
+    HeadlessScreen::SetUp();
+    fixedTime = platform::LocalTime{};
+    fixedTime.hour = 9;
+    fixedTime.minute = 5;
+    fixedTime.second = 7;
+    TMainStatusLine::setTimeSource(clockTime);
+    for (int i = 1; i <= kColourCount; ++i) setColour(i, 0x07);
+    setColour(21, 0x30);
+    setColour(22, 0x3F);
+  }
+  void TearDown() override {
+    TMainStatusLine::setTimeSource(nullptr);
+    HeadlessScreen::TearDown();
+  }
+  std::string lastRow() { return console->rowText(screenHeight() - 1); }
+};
+
+TEST_F(StatusAndStartupTest, MainStatusLineLayout) {
+  const std::string prefix = " Veltrim/Win32 1.51.1 \xB3 ";
+  struct Case {
+    bool version;
+    bool clock;
+    std::string text;
+    std::string row;  // the whole 80-cell row
+  };
+  const std::string clock = "\xB3 09:05:07 ";
+  const std::string longText(100, 'x');
+  const Case cases[] = {
+      {true, true, "Reading", prefix + "Reading" + std::string(80 - 24 - 7 - 11, ' ') + clock},
+      {false, true, "Reading", " Reading" + std::string(80 - 8 - 11, ' ') + clock},
+      {true, false, "Reading", prefix + "Reading" + std::string(80 - 24 - 7, ' ')},
+      {true, true, longText, prefix + std::string(80 - 24 - 11, 'x') + clock},
+      {true, false, longText, prefix + std::string(55, 'x') + " "},
+      {false, false, longText, " " + std::string(79, 'x')},
+  };
+  for (const Case& c : cases) {
+    console->fill(platform::makeCell('#', 0x07));
+    TMainStatusLine line;
+    line.showVersion = c.version;
+    line.showClock = c.clock;
+    line.setText(c.text);
+    EXPECT_EQ(lastRow(), c.row) << c.version << c.clock << c.text.size();
+    EXPECT_EQ(console->attributeAt(5, 24), 0x30);
+    if (c.clock) {
+      EXPECT_EQ(console->attributeAt(75, 24), 0x3F);
+    }
+    EXPECT_LE(line.text().size(), 79u);
+  }
+  // The row comes back when the line goes.
+  EXPECT_EQ(lastRow(), std::string(80, '#'));
+}
+
+TEST_F(StatusAndStartupTest, ClockIsRedrawnOnlyWhenTheTimeChanges) {
+  TMainStatusLine line;
+  line.setText("");
+  EXPECT_EQ(console->textAt(69, 24, 11), "\xB3 09:05:07 ");
+  // Something draws over the clock; the same second does not redraw it.
+  console->writeCells(69, 24, std::vector<Cell>(11, platform::makeCell('!', 0x07)).data(), 11);
+  line.update();
+  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
+  fixedTime.second = 8;
+  runIdleTask();  // not installed: nothing happens
+  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
+  line.update();
+  EXPECT_EQ(console->textAt(69, 24, 11), "\xB3 09:05:08 ");
+  // Setting the text leaves the clock cells alone.
+  console->writeCells(69, 24, std::vector<Cell>(11, platform::makeCell('!', 0x07)).data(), 11);
+  line.setText("new");
+  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
+  line.showClock = false;
+  fixedTime.hour = 23;
+  line.update();
+  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
+}
+
+TEST_F(StatusAndStartupTest, StartupScreenLayout) {
+  struct Size {
+    int width, height;
+  };
+  for (Size size : {Size{80, 25}, Size{80, 24}, Size{200, 60}}) {
+    useScreen(size.width, size.height);
+    setColour(61, 0x17);
+    setColour(62, 0x1B);
+    setColour(63, 2);
+    setColour(65, 0x1E);
+    setColour(66, 0x1F);
+    setColour(67, 0x1A);
+    console->fill(platform::makeCell('.', 0x07));
+    const std::vector<Cell> before = console->cells();
+    {
+      auto screen = makeStartupScreen();
+      screen->drawWindow();
+      const int w = size.width, bottom = size.height - 2;
+      const std::string at = std::to_string(w) + "x" + std::to_string(size.height);
+      EXPECT_EQ(console->characterAt(0, 0), 0xC9) << at;
+      EXPECT_EQ(console->characterAt(w - 1, bottom), 0xBC) << at;
+      EXPECT_EQ(console->attributeAt(0, 0), 0x1B) << at;
+      EXPECT_EQ(console->rowText(size.height - 1), std::string(static_cast<size_t>(w), '.'))
+          << at << ": the status line row is left alone";
+      // Separators join the frame and each other.
+      EXPECT_EQ(console->characterAt(52, 0), 0xD1) << at;
+      EXPECT_EQ(console->characterAt(52, 3), 0xB3) << at;
+      EXPECT_EQ(console->characterAt(52, 7), 0xC1) << at;
+      EXPECT_EQ(console->characterAt(0, 7), 0xC7) << at;
+      EXPECT_EQ(console->characterAt(w - 1, 7), 0xB6) << at;
+      EXPECT_EQ(console->characterAt(30, 7), 0xC4) << at;
+      // The version line, centred in columns 4..46 of row 6.
+      EXPECT_EQ(console->textAt(4, 6, 43), std::string(11, ' ') + "Veltrim/Win32 1.51.1" + std::string(12, ' ')) << at;
+      EXPECT_EQ(console->attributeAt(20, 6), 0x1F) << at;
+      // Five logo rows in box-drawing characters.
+      for (int y = 1; y <= 5; ++y) {
+        std::string row = console->textAt(3, y, 48);
+        EXPECT_NE(row.find_first_of("\xBA\xCD"), std::string::npos) << at << " logo row " << y;
+        EXPECT_EQ(row.find_first_not_of(" \xBA\xBB\xBC\xC8\xC9\xCA\xCB\xCC\xCD\xD2"), std::string::npos) << at << " logo row " << y;
+      }
+      EXPECT_EQ(console->attributeAt(3, 1), 0x1E) << at;
+      // Credits.
+      std::string credits = console->textAt(54, 2, w - 56);
+      EXPECT_NE(credits.find("Veltrim Msg Editor"), std::string::npos) << at;
+      EXPECT_EQ(console->attributeAt(54, 2), 0x1A) << at;
+      std::string notice;
+      for (int y = 3; y <= 6; ++y) notice += console->textAt(54, y, w - 56) + " ";
+      EXPECT_NE(notice.find("Copyright"), std::string::npos) << at;
+      EXPECT_NE(notice.find("developers"), std::string::npos) << at;
+      EXPECT_EQ(console->characterAt(10, 12), ' ') << at;
+      EXPECT_EQ(console->attributeAt(10, 12), 0x17) << at;
+    }
+    EXPECT_EQ(console->cells(), before) << "closing restores the screen";
+  }
+}
+
+TEST_F(StatusAndStartupTest, CreditsAreBrokenToFitTheirBlock) {
+  EXPECT_EQ(creditsText(24), "\x03Veltrim Msg Editor\n\x03" "Copyright (c) 2026 The\n\x03Veltrim developers");
+  EXPECT_EQ(creditsText(100), "\x03Veltrim Msg Editor\n\x03" "Copyright (c) 2026 The Veltrim developers");
+  EXPECT_EQ(creditsText(8), "\x03Veltrim Msg Editor\n\x03" "Copyrigh\n\x03t (c)\n\x03" "2026 The\n\x03Veltrim\n\x03" "develope\n\x03rs");
+}
+
+TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
+  std::vector<std::string> texts(300);
+  texts[4] = "Reading configuration ...";
+  texts[75] = "Configuration read.";
+  setLanguageTexts(texts);
+  setColour(63, 1);
+
+  auto owned = std::make_unique<HeadlessConsole>(100, 30);
+  HeadlessConsole* c = owned.get();
+  c->fill(platform::makeCell('~', 0x05));
+  c->setCursorPosition(12, 13);
+  const std::vector<Cell> before = c->cells();
+  ProgramState state;
+  state.configurationIncomplete = true;
+  openConsoleOn(std::move(owned), state);
+  console = c;
+  EXPECT_EQ(state.screenWidth, 100);
+  EXPECT_EQ(state.screenHeight, 30);
+  EXPECT_EQ(c->title(), "Veltrim/Win32 1.51.1");
+
+  beginScreens(state);
+  EXPECT_FALSE(c->cursor().visible);
+  EXPECT_NE(inputHistories(), nullptr);
+  EXPECT_EQ(state.shellPrompt.rfind("PROMPT=[Type 'EXIT' to return to Veltrim]\n\r", 0), 0u);
+  EXPECT_EQ(c->textAt(1, 29, 22), "Veltrim/Win32 1.51.1 \xB3");
+
+  showStartupScreen();
+  EXPECT_EQ(c->characterAt(0, 0), 0xDA);
+  EXPECT_EQ(c->textAt(24, 29, 25), "Reading configuration ...");
+  showStatusText(75);
+  EXPECT_EQ(c->textAt(24, 29, 20), "Configuration read. ");
+  fixedTime.second = 59;
+  runIdleTask();
+  EXPECT_EQ(c->textAt(89, 29, 11), "\xB3 09:05:59 ");
+
+  closeStartupScreen(state);
+  EXPECT_EQ(state.started, 0u) << "no-screen mode never starts";
+  EXPECT_EQ(c->characterAt(0, 0), '~');
+  endScreens();
+  EXPECT_EQ(mainStatusLine(), nullptr);
+  EXPECT_EQ(c->cells(), before);
+  EXPECT_EQ(c->cursor().x, 12);
+  EXPECT_TRUE(c->cursor().visible);
+  closeConsole();
+  console = nullptr;
+  EXPECT_EQ(inputHistories(), nullptr);
+  EXPECT_EQ(screenConsole(), nullptr);
+  useScreen(80, 25);  // for the fixture's tear-down
+}
+
+}  // namespace
+}  // namespace vt::test
