@@ -180,10 +180,11 @@ uint32_t MsgBase::messageCount() { return static_cast<uint32_t>(numbers_.size())
 bool MsgBase::openMessageFile(uint32_t index) {
   file_.reset();
   std::string name = messagePath(indexToNumber(index));
+  file_ = openShared(name, "r+b");
   // A read-only file is opened read-only even where the process could write
   // it anyway (root): the mode is the lock.
-  if (!platform::isReadOnly(platform::resolvePathCase(name))) file_ = openShared(name, "r+b");
-  if (!file_) file_ = openShared(name, "rb");
+  fileReadOnly_ = !file_ || platform::isReadOnly(file_->path());
+  if (fileReadOnly_) file_ = openShared(name, "rb");
   return file_ != nullptr;
 }
 
@@ -282,7 +283,7 @@ bool MsgBase::readMessage(uint32_t mode) {
     return true;
   }
   convertHeader(raw);
-  if (platform::isReadOnly(file_->path())) h.attributes |= attr::kLocked;
+  if (fileReadOnly_) h.attributes |= attr::kLocked;
   if ((mode & kReadHeader) || mode == kReadLinks) return true;
 
   TextAssembler text(h.bodyLines);
@@ -332,7 +333,7 @@ bool MsgBase::writeMessage(bool replace) {
   if (replace) {
     if (current_ < 1 || current_ > messageCount()) return fail(kErrorRange);
     if (!openMessageFile(current_)) return fail(kErrorRead);
-    if (!file_->isWritable()) {
+    if (fileReadOnly_ || !file_->isWritable()) {
       file_.reset();
       return fail(kErrorRead);
     }
@@ -359,6 +360,7 @@ bool MsgBase::writeMessage(bool replace) {
   }
   numbers_.push_back(number);
   file_ = std::move(file);
+  fileReadOnly_ = false;
   current_ = messageCount();
   header_->number = number;
   header_->index = current_;
@@ -367,7 +369,7 @@ bool MsgBase::writeMessage(bool replace) {
 
 bool MsgBase::rewriteHeader() {
   if (!file_) return fail(kErrorRead);
-  if (!file_->isWritable()) return fail(kErrorWrite);
+  if (fileReadOnly_ || !file_->isWritable()) return fail(kErrorWrite);
   unsigned char raw[kMsgHeaderSize];
   buildHeader(raw);
   if (!file_->seek(0) || file_->write(raw, kMsgHeaderSize) != kMsgHeaderSize ||

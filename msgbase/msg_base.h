@@ -73,6 +73,7 @@ class MsgBase : public MessageBase {
   uint32_t userNumber_;
   std::vector<uint32_t> numbers_;  // ascending
   std::unique_ptr<File> file_;     // the open message, at most one
+  bool fileReadOnly_ = false;      // its file has no write permission
 };
 
 }  // namespace vt
