@@ -1,0 +1,799 @@
+#include "msgbase/squish_base.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "msgbase/text_helpers.h"
+#include "platform/directory.h"
+
+namespace vt {
+
+namespace {
+
+// Opens a base file for update, or for reading when the file or its medium is
+// read-only. Answers null when neither works.
+std::unique_ptr<File> openForUpdate(const std::string& path, bool& readOnly) {
+  std::unique_ptr<File> file = openShared(path, "r+b");
+  if (file) return file;
+  if (errno != EACCES && errno != EROFS && errno != EPERM) return nullptr;
+  file = openShared(path, "rb");
+  if (file) readOnly = true;
+  return file;
+}
+
+// Control information: each control line up to its first line feed, each
+// starting with 0x01 (added where a line lacks it), then one NUL.
+std::string buildControlInformation(const TextLineList& lines) {
+  std::string out;
+  for (const TextLine& line : lines) {
+    std::string_view text(line.text);
+    text = text.substr(0, text.find('\n'));
+    if (text.empty()) continue;
+    if (text.front() != '\x01') out += '\x01';
+    for (char c : text) {
+      if (c != '\0') out += c;
+    }
+  }
+  out += '\0';
+  return out;
+}
+
+// The lines with their line feeds turned into carriage returns.
+void appendStoredText(std::string& out, const TextLineList& lines) {
+  for (const TextLine& line : lines) {
+    size_t start = out.size();
+    out += line.text;
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\n', '\r');
+  }
+}
+
+// Cuts control information into lines at each 0x01: every piece from one 0x01
+// up to the next, followed by a line feed. The information ends at its first
+// NUL; bytes in front of the first 0x01 belong to no line.
+void splitControlInformation(std::string_view info, TextLineList& lines) {
+  info = info.substr(0, info.find('\0'));
+  size_t start = info.find('\x01');
+  while (start != std::string_view::npos) {
+    size_t next = info.find('\x01', start + 1);
+    std::string_view piece = info.substr(start, next == std::string_view::npos ? next : next - start);
+    std::string line(piece);
+    line += '\n';
+    lines.append(std::move(line));
+    start = next;
+  }
+}
+
+// Text lines: a carriage return ends a line, line feeds are dropped, and the
+// text ends at its first NUL (real bases store it by length alone, without
+// one). Every other byte belongs to its line; 0x8D is kept, since the
+// Cyrillic code pages that Squish areas carry use it as a letter.
+void appendTextLines(std::string_view text, TextLineList& lines) {
+  text = text.substr(0, text.find('\0'));
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') continue;
+    if (c == '\r') {
+      line += '\n';
+      lines.append(std::move(line));
+      line.clear();
+      continue;
+    }
+    line += c;
+  }
+  if (!line.empty()) lines.append(line + '\n');
+}
+
+}  // namespace
+
+SquishBase::SquishBase(std::string path, uint32_t userNumber)
+    : path_(std::move(path)), userNumber_(userNumber) {
+  stripTrailingSeparator(path_);
+}
+
+SquishBase::~SquishBase() { close(); }
+
+std::string SquishBase::filePath(const char* extension) const { return path_ + extension; }
+
+bool SquishBase::lockBase(bool) { return false; }
+
+bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) {
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+  return file.seek(static_cast<int64_t>(offset)) && file.read(buffer, size) == size;
+}
+
+bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t size) {
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+  return file.seek(static_cast<int64_t>(offset)) && file.write(buffer, size) == size;
+}
+
+int64_t SquishBase::sqdLength() { return sqd_ ? streamLength(*sqd_) : 0; }
+
+bool SquishBase::createBase() {
+  std::string names[3] = {filePath(".sqd"), filePath(".sqi"), filePath(".sql")};
+  sqd_ = openShared(names[0], "w+b");
+  sqi_ = openShared(names[1], "w+b");
+  sql_ = openShared(names[2], "w+b");
+  bool ok = sqd_ && sqi_ && sql_;
+  if (ok) {
+    base_ = newBaseHeader(path_);
+    ok = writeAt(*sqd_, 0, base_.raw.data(), base_.raw.size()) && sqd_->flush() && sqi_->flush() &&
+         sql_->flush();
+  }
+  if (!ok) {
+    sqd_.reset();
+    sqi_.reset();
+    sql_.reset();
+    for (const std::string& name : names) platform::removeFile(name);
+    return fail(kErrorWrite);
+  }
+  return true;
+}
+
+bool SquishBase::openFiles() {
+  sqd_ = openForUpdate(filePath(".sqd"), readOnly_);
+  sqi_ = openForUpdate(filePath(".sqi"), readOnly_);
+  if (!sqd_ || !sqi_) {
+    sqd_.reset();
+    sqi_.reset();
+    return fail(kErrorMissing);
+  }
+  // The last-read file is created when missing; a base on read-only media
+  // opens without it.
+  std::string sql = filePath(".sql");
+  sql_ = openShared(sql, "r+b");
+  if (!sql_) sql_ = fileExists(sql) ? openShared(sql, "rb") : openShared(sql, "w+b");
+  return true;
+}
+
+bool SquishBase::open() {
+  close();
+  clearError();
+  if (path_.empty()) return fail(kErrorMemory);
+  readOnly_ = false;
+  bool haveData = fileExists(filePath(".sqd"));
+  bool haveIndex = fileExists(filePath(".sqi"));
+  if (!haveData && !haveIndex) {
+    if (!createBase()) return false;
+  } else if (!openFiles()) {
+    return false;
+  }
+  if (!readBaseHeader(base_) || !loadIndex()) {
+    sqd_.reset();
+    sqi_.reset();
+    sql_.reset();
+    index_.clear();
+    return false;
+  }
+  open_ = true;
+  current_ = 0;
+  return true;
+}
+
+void SquishBase::close() {
+  if (updating_) endUpdate();
+  sqd_.reset();
+  sqi_.reset();
+  sql_.reset();
+  index_.clear();
+  index_.shrink_to_fit();
+  open_ = false;
+  handleOpen_ = false;
+}
+
+bool SquishBase::readBaseHeader(SquishBaseHeader& header) {
+  unsigned char raw[kSquishBaseHeaderSize];
+  if (!readAt(*sqd_, 0, raw, sizeof raw)) return fail(kErrorRead);
+  SquishBaseHeader read;
+  decodeBaseHeader(raw, read);
+  if (!baseHeaderValid(read)) return fail(kErrorRead);
+  header = read;
+  return true;
+}
+
+bool SquishBase::loadIndex() {
+  // The header's count must be backed by the index; a shorter index is
+  // refused, never written over.
+  uint64_t needed = static_cast<uint64_t>(base_.count) * kSquishIndexRecordSize;
+  int64_t length = streamLength(*sqi_);
+  if (length < 0 || static_cast<uint64_t>(length) < needed) return fail(kErrorRead);
+  std::vector<unsigned char> raw(static_cast<size_t>(needed));
+  if (needed > 0 && !readAt(*sqi_, 0, raw.data(), raw.size())) return fail(kErrorRead);
+  std::vector<SquishIndexRecord> records(base_.count);
+  for (size_t i = 0; i < records.size(); ++i) {
+    decodeIndexRecord(raw.data() + i * kSquishIndexRecordSize, records[i]);
+  }
+  index_ = std::move(records);
+  return true;
+}
+
+bool SquishBase::beginUpdate() {
+  if (!open_) return fail(kErrorRead);
+  if (updating_) return fail(kErrorSquishLocked);
+  if (readOnly_) return fail(kErrorWrite);
+  if (!lockStreamRegion(*sqd_, 0, 1)) return fail(kErrorSquishLocked);
+  updating_ = true;
+  baseChanged_ = false;
+  indexChangedFrom_ = UINT32_MAX;
+  // Other programs may have changed the base since it was read.
+  if (!readBaseHeader(base_) || !loadIndex()) {
+    unlockStreamRegion(*sqd_, 0, 1);
+    updating_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool SquishBase::endUpdate() {
+  if (!updating_) return fail(kErrorBaseLock);
+  bool ok = true;
+  if (indexChangedFrom_ != UINT32_MAX) {
+    size_t from = std::min<size_t>(indexChangedFrom_, index_.size());
+    std::vector<unsigned char> raw((index_.size() - from) * kSquishIndexRecordSize);
+    for (size_t i = from; i < index_.size(); ++i) {
+      encodeIndexRecord(index_[i], raw.data() + (i - from) * kSquishIndexRecordSize);
+    }
+    ok = (raw.empty() || writeAt(*sqi_, from * kSquishIndexRecordSize, raw.data(), raw.size())) &&
+         sqi_->setLength(static_cast<int64_t>(index_.size() * kSquishIndexRecordSize)) &&
+         sqi_->flush();
+  }
+  if (baseChanged_) {
+    base_.count = static_cast<uint32_t>(index_.size());
+    base_.highest = base_.count;
+    encodeBaseHeader(base_);
+    ok = writeAt(*sqd_, 0, base_.raw.data(), base_.raw.size()) && ok;
+  }
+  ok = sqd_->flush() && ok;
+  unlockStreamRegion(*sqd_, 0, 1);
+  updating_ = false;
+  indexChangedFrom_ = UINT32_MAX;
+  baseChanged_ = false;
+  return ok ? true : fail(kErrorWrite);
+}
+
+void SquishBase::markIndexChanged(uint32_t position) {
+  indexChangedFrom_ = std::min(indexChangedFrom_, position);
+  baseChanged_ = true;
+}
+
+bool SquishBase::readFrameHeader(uint32_t offset, SquishFrameHeader& frame) {
+  if (offset < kSquishFirstFrameOffset || offset >= base_.endOfFile) return fail(kErrorRead);
+  unsigned char raw[kSquishFrameHeaderSize];
+  if (!readAt(*sqd_, offset, raw, sizeof raw)) return fail(kErrorRead);
+  decodeFrameHeader(raw, frame);
+  if (frame.id != kSquishFrameId) return fail(kErrorRead);
+  return true;
+}
+
+bool SquishBase::writeFrameHeader(uint32_t offset, const SquishFrameHeader& frame) {
+  unsigned char raw[kSquishFrameHeaderSize];
+  encodeFrameHeader(frame, raw);
+  if (!writeAt(*sqd_, offset, raw, sizeof raw)) return fail(kErrorWrite);
+  return true;
+}
+
+bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw) {
+  if (position >= index_.size()) return fail(kErrorRange);
+  uint32_t offset = index_[position].offset;
+  if (offset < kSquishFirstFrameOffset || offset >= base_.endOfFile) return fail(kErrorRead);
+  // The frame header and the message header behind it in one read.
+  const uint32_t headerLength = base_.frameHeaderLength;
+  unsigned char buffer[kSquishMaxFrameHeaderLength + kSquishMessageHeaderSize];
+  size_t size = raw != nullptr ? headerLength + kSquishMessageHeaderSize : kSquishFrameHeaderSize;
+  if (!readAt(*sqd_, offset, buffer, size)) return fail(kErrorRead);
+  decodeFrameHeader(buffer, ref.frame);
+  const SquishFrameHeader& frame = ref.frame;
+  if (frame.id != kSquishFrameId) return fail(kErrorRead);
+  if (frame.type == kSquishFrameFree) return fail(kErrorSquishFreeFrame);
+  if (frame.type == kSquishFrameRewriting) return fail(kErrorSquishLocked);
+  if (frame.type != kSquishFrameMessage) return fail(kErrorRead);
+  // The message must fit its frame and the file.
+  if (frame.messageLength < kSquishMessageHeaderSize || frame.messageLength > frame.frameLength) {
+    return fail(kErrorRead);
+  }
+  uint64_t end = static_cast<uint64_t>(offset) + headerLength + frame.messageLength;
+  if (end > static_cast<uint64_t>(std::max<int64_t>(sqdLength(), 0))) return fail(kErrorRead);
+  if (raw != nullptr) std::memcpy(raw, buffer + headerLength, kSquishMessageHeaderSize);
+  ref.position = position;
+  ref.offset = offset;
+  return true;
+}
+
+bool SquishBase::findUnderLock(uint32_t umsgid, uint32_t& position) {
+  auto found = std::lower_bound(
+      index_.begin(), index_.end(), umsgid,
+      [](const SquishIndexRecord& record, uint32_t value) { return record.umsgid < value; });
+  if (found == index_.end() || found->umsgid != umsgid) return fail(kErrorMissing);
+  position = static_cast<uint32_t>(found - index_.begin());
+  return true;
+}
+
+bool SquishBase::setNeighbourLink(uint32_t neighbour, bool setNext, uint32_t target) {
+  SquishFrameHeader frame;
+  if (!readFrameHeader(neighbour, frame)) return false;
+  (setNext ? frame.next : frame.prev) = target;
+  return writeFrameHeader(neighbour, frame);
+}
+
+bool SquishBase::appendFreeFrame(uint32_t offset, SquishFrameHeader frame) {
+  frame.type = kSquishFrameFree;
+  frame.next = 0;
+  frame.prev = base_.lastFree;
+  if (base_.lastFree != 0) {
+    if (!setNeighbourLink(base_.lastFree, true, offset)) return false;
+  } else {
+    base_.firstFree = offset;
+  }
+  base_.lastFree = offset;
+  baseChanged_ = true;
+  return writeFrameHeader(offset, frame);
+}
+
+bool SquishBase::findFreeFrame(uint32_t size, uint32_t& offset, uint32_t& previous,
+                               SquishFrameHeader& frame) {
+  offset = 0;
+  previous = 0;
+  const uint64_t headerLength = base_.frameHeaderLength;
+  // Every frame takes at least a frame header, so a longer walk is a loop.
+  const uint64_t maxSteps = base_.endOfFile / headerLength + 1;
+  uint32_t at = base_.firstFree;
+  for (uint64_t steps = 0; at != 0; ++steps) {
+    SquishFrameHeader candidate;
+    if (steps > maxSteps || !readFrameHeader(at, candidate)) return fail(kErrorRead);
+    if (candidate.type != kSquishFrameFree || candidate.prev != previous ||
+        at + headerLength + candidate.frameLength > base_.endOfFile) {
+      return fail(kErrorRead);
+    }
+    if (candidate.frameLength >= size) {
+      offset = at;
+      frame = candidate;
+      return true;
+    }
+    previous = at;
+    at = candidate.next;
+  }
+  return true;
+}
+
+bool SquishBase::detachFreeFrame(uint32_t offset, uint32_t previous,
+                                 const SquishFrameHeader& frame) {
+  SquishFrameHeader after;
+  if (frame.next != 0) {
+    if (!readFrameHeader(frame.next, after)) return false;
+    if (after.type != kSquishFrameFree || after.prev != offset) return fail(kErrorRead);
+  }
+  if (previous != 0) {
+    if (!setNeighbourLink(previous, true, frame.next)) return false;
+  } else {
+    base_.firstFree = frame.next;
+  }
+  if (frame.next != 0) {
+    after.prev = previous;
+    if (!writeFrameHeader(frame.next, after)) return false;
+  } else {
+    base_.lastFree = previous;
+  }
+  baseChanged_ = true;
+  return true;
+}
+
+bool SquishBase::frameAtEnd(uint32_t size, uint32_t& offset, SquishFrameHeader& frame) {
+  uint64_t end = static_cast<uint64_t>(base_.endOfFile) + base_.frameHeaderLength + size;
+  if (end > UINT32_MAX) return fail(kErrorWrite);
+  offset = base_.endOfFile;
+  frame = SquishFrameHeader();
+  frame.frameLength = size;
+  base_.endOfFile = static_cast<uint32_t>(end);
+  baseChanged_ = true;
+  return true;
+}
+
+bool SquishBase::writeFrame(uint32_t offset, SquishFrameHeader frame, uint32_t controlLength,
+                            const std::string& payload) {
+  frame.id = kSquishFrameId;
+  frame.messageLength = static_cast<uint32_t>(payload.size());
+  frame.controlLength = controlLength;
+  frame.type = kSquishFrameMessage;
+  if (!writeFrameHeader(offset, frame)) return false;
+  uint64_t at = static_cast<uint64_t>(offset) + base_.frameHeaderLength;
+  if (!writeAt(*sqd_, at, payload.data(), payload.size())) return fail(kErrorWrite);
+  return true;
+}
+
+bool SquishBase::checkUnlink(uint32_t offset, const SquishFrameHeader& frame) {
+  // The neighbours must point at this frame; a chain that does not is left
+  // alone rather than cut somewhere else.
+  SquishFrameHeader other;
+  if (frame.prev != 0) {
+    if (!readFrameHeader(frame.prev, other)) return false;
+    if (other.next != offset) return fail(kErrorRead);
+  } else if (base_.firstFrame != offset) {
+    return fail(kErrorRead);
+  }
+  if (frame.next != 0) {
+    if (!readFrameHeader(frame.next, other)) return false;
+    if (other.prev != offset) return fail(kErrorRead);
+  } else if (base_.lastFrame != offset) {
+    return fail(kErrorRead);
+  }
+  // The frame will join the free chain behind its last frame.
+  if (base_.lastFree != 0) {
+    if (!readFrameHeader(base_.lastFree, other)) return false;
+    if (other.type != kSquishFrameFree || other.next != 0) return fail(kErrorRead);
+  }
+  return true;
+}
+
+bool SquishBase::relinkNeighbours(const SquishFrameHeader& frame, uint32_t target) {
+  if (frame.prev != 0) {
+    if (!setNeighbourLink(frame.prev, true, target != 0 ? target : frame.next)) return false;
+  } else {
+    base_.firstFrame = target != 0 ? target : frame.next;
+  }
+  if (frame.next != 0) {
+    if (!setNeighbourLink(frame.next, false, target != 0 ? target : frame.prev)) return false;
+  } else {
+    base_.lastFrame = target != 0 ? target : frame.prev;
+  }
+  baseChanged_ = true;
+  return true;
+}
+
+bool SquishBase::removeMessage(uint32_t position) {
+  FrameRef ref;
+  if (!openMessageFrame(position, ref) || !checkUnlink(ref.offset, ref.frame)) return false;
+  if (!relinkNeighbours(ref.frame, 0) || !appendFreeFrame(ref.offset, ref.frame)) return false;
+  index_.erase(index_.begin() + position);
+  if (base_.highWater > 0 && base_.highWater >= position + 1) --base_.highWater;
+  markIndexChanged(position);
+  return true;
+}
+
+bool SquishBase::trimForNewMessage() {
+  if (base_.maxMessages == 0) return true;
+  while (index_.size() >= base_.maxMessages && base_.skip < index_.size()) {
+    if (!removeMessage(base_.skip)) return false;
+  }
+  return true;
+}
+
+bool SquishBase::storeNew(std::string& payload, uint32_t controlLength, uint32_t& umsgid,
+                          uint32_t& position) {
+  if (!trimForNewMessage()) return false;
+  uint32_t last = index_.empty() ? 0 : index_.back().umsgid;
+  if (last == UINT32_MAX || base_.nextUmsgid == UINT32_MAX) return fail(kErrorWrite);
+  // UMSGIDs ascend along the index even where the header's next one lags.
+  umsgid = std::max({base_.nextUmsgid, last + 1, 1u});
+  if (base_.lastFrame != 0) {
+    SquishFrameHeader tail;
+    if (!readFrameHeader(base_.lastFrame, tail)) return false;
+    if (tail.next != 0) return fail(kErrorRead);
+  }
+  const uint32_t size = static_cast<uint32_t>(payload.size());
+  uint32_t offset = 0;
+  uint32_t previous = 0;
+  SquishFrameHeader frame;
+  if (!findFreeFrame(size, offset, previous, frame)) return false;
+  if (offset != 0 ? !detachFreeFrame(offset, previous, frame) : !frameAtEnd(size, offset, frame)) {
+    return false;
+  }
+  base_.nextUmsgid = umsgid + 1;
+  baseChanged_ = true;
+  encodeMessageHeader(*header_, umsgid, SquishStoredExtras(),
+                      reinterpret_cast<unsigned char*>(payload.data()));
+  frame.prev = base_.lastFrame;
+  frame.next = 0;
+  if (!writeFrame(offset, frame, controlLength, payload)) return false;
+  if (base_.lastFrame != 0) {
+    if (!setNeighbourLink(base_.lastFrame, true, offset)) return false;
+  } else {
+    base_.firstFrame = offset;
+  }
+  base_.lastFrame = offset;
+  position = static_cast<uint32_t>(index_.size());
+  index_.push_back({offset, umsgid, squishIndexHash(*header_)});
+  markIndexChanged(position);
+  return true;
+}
+
+bool SquishBase::storeReplacement(std::string& payload, uint32_t controlLength,
+                                  uint32_t umsgid, uint32_t& position) {
+  FrameRef old;
+  unsigned char oldRaw[kSquishMessageHeaderSize];
+  if (!findUnderLock(umsgid, position) || !openMessageFrame(position, old, oldRaw) ||
+      !checkUnlink(old.offset, old.frame)) {
+    return false;
+  }
+  SquishStoredExtras extras;
+  MessageHeader ignored;
+  decodeMessageHeader(oldRaw, ignored, &extras);
+  encodeMessageHeader(*header_, umsgid, extras, reinterpret_cast<unsigned char*>(payload.data()));
+
+  // First fit over the free chain with the old frame at its end: a free frame
+  // with room wins, then the old frame itself, then a new frame at the end.
+  const uint32_t size = static_cast<uint32_t>(payload.size());
+  uint32_t offset = 0;
+  uint32_t previous = 0;
+  SquishFrameHeader frame;
+  if (!findFreeFrame(size, offset, previous, frame)) return false;
+  if (offset != 0) {
+    if (!detachFreeFrame(offset, previous, frame) || !appendFreeFrame(old.offset, old.frame)) {
+      return false;
+    }
+  } else if (old.frame.frameLength >= size) {
+    offset = old.offset;
+    frame = old.frame;
+  } else if (!appendFreeFrame(old.offset, old.frame) || !frameAtEnd(size, offset, frame)) {
+    return false;
+  }
+  frame.prev = old.frame.prev;
+  frame.next = old.frame.next;
+  if (!writeFrame(offset, frame, controlLength, payload)) return false;
+  if (offset != old.offset && !relinkNeighbours(old.frame, offset)) return false;
+  index_[position] = {offset, umsgid, squishIndexHash(*header_)};
+  markIndexChanged(position);
+  return true;
+}
+
+uint32_t SquishBase::numberToIndex(uint32_t number) {
+  if (number == 0) return 0;
+  auto found = std::lower_bound(
+      index_.begin(), index_.end(), number,
+      [](const SquishIndexRecord& record, uint32_t value) { return record.umsgid < value; });
+  if (found == index_.end() || found->umsgid != number) {
+    fail(kErrorMissing);
+    return 0;
+  }
+  return static_cast<uint32_t>(found - index_.begin()) + 1;
+}
+
+uint32_t SquishBase::indexToNumber(uint32_t index) {
+  if (index < 1 || index > index_.size()) {
+    fail(kErrorMissing);
+    return 0;
+  }
+  return index_[index - 1].umsgid;
+}
+
+bool SquishBase::selectMessage(uint32_t index) {
+  if (index < 1 || index > index_.size()) return fail(kErrorRange);
+  if (lockedMessage_ != 0 && index == lockedMessage_) unlockMessage();
+  current_ = index;
+  return true;
+}
+
+bool SquishBase::releaseMessage() {
+  bool wasOpen = handleOpen_;
+  handleOpen_ = false;
+  return wasOpen;
+}
+
+bool SquishBase::readMessage(uint32_t mode) {
+  if (!open_) return fail(kErrorRead);
+  if (current_ < 1 || current_ > index_.size()) return fail(kErrorRange);
+  MessageHeader& h = *header_;
+  h.clear();
+  const SquishIndexRecord& record = index_[current_ - 1];
+  h.number = record.umsgid;
+  h.index = current_;
+  if (mode == kReadToKey) {
+    // The stored hash carries the read bit, so a read message matches no key.
+    h.toKey = record.hash;
+    return true;
+  }
+
+  FrameRef ref;
+  unsigned char raw[kSquishMessageHeaderSize];
+  if (!openMessageFrame(current_ - 1, ref, raw)) return false;
+  handleUmsgid_ = decodeMessageHeader(raw, h);
+  if (handleUmsgid_ == 0) handleUmsgid_ = record.umsgid;
+  h.number = record.umsgid;
+  h.index = current_;
+  handleOpen_ = true;
+  if ((mode & kReadHeader) || mode == kReadLinks) return true;
+
+  const uint32_t control = ref.frame.controlLength;
+  const uint32_t stored = ref.frame.messageLength - static_cast<uint32_t>(kSquishMessageHeaderSize);
+  if (control == kSquishInvalidControlLength || control > stored) {
+    return fail(kErrorSquishControlLength);
+  }
+  std::string bytes(stored, '\0');
+  uint64_t at = static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength + kSquishMessageHeaderSize;
+  if (stored > 0 && !readAt(*sqd_, at, bytes.data(), bytes.size())) return fail(kErrorRead);
+
+  std::string_view all(bytes);
+  splitControlInformation(all.substr(0, control), h.bodyLines);
+  appendTextLines(all.substr(control), h.bodyLines);
+  if (h.bodyLines.empty()) h.bodyLines.append("\n");
+  h.textSize = stored;
+  return true;
+}
+
+bool SquishBase::writeMessage(bool replace) {
+  if (!open_) return fail(kErrorRead);
+  if (readOnly_) return fail(kErrorWrite);
+  uint32_t umsgid = 0;
+  if (replace) {
+    if (current_ < 1 || current_ > index_.size()) return fail(kErrorRange);
+    umsgid = index_[current_ - 1].umsgid;
+  }
+  MessageHeader& h = *header_;
+  // The frame's contents: room for the message header, the control
+  // information, the text with its NUL.
+  std::string control = buildControlInformation(h.controlLines);
+  std::string payload(kSquishMessageHeaderSize, '\0');
+  payload += control;
+  appendStoredText(payload, h.middleLines);
+  appendStoredText(payload, h.bodyLines);
+  payload += '\0';
+  if (payload.size() > UINT32_MAX / 2) return fail(kErrorWrite);
+  const uint32_t controlLength = static_cast<uint32_t>(control.size());
+
+  if (!beginUpdate()) return false;
+  uint32_t position = 0;
+  bool stored = replace ? storeReplacement(payload, controlLength, umsgid, position)
+                        : storeNew(payload, controlLength, umsgid, position);
+  uint32_t failure = stored ? kErrorNone : error();
+  bool ended = endUpdate();
+  if (!stored) return fail(failure);
+  if (!ended) return false;
+  current_ = position + 1;
+  h.number = umsgid;
+  h.index = current_;
+  return true;
+}
+
+bool SquishBase::changeStoredAttributes(uint32_t umsgid, uint32_t clear, uint32_t set,
+                                        uint32_t* before) {
+  if (!beginUpdate()) return false;
+  uint32_t position = 0;
+  FrameRef ref;
+  bool ok = findUnderLock(umsgid, position) && openMessageFrame(position, ref);
+  uint32_t failure = ok ? kErrorNone : error();
+  if (ok) {
+    uint64_t at = static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength;
+    unsigned char raw[4];
+    if (!readAt(*sqd_, at, raw, sizeof raw)) {
+      failure = kErrorRead;
+    } else {
+      uint32_t word = static_cast<uint32_t>(raw[0]) | (static_cast<uint32_t>(raw[1]) << 8) |
+                      (static_cast<uint32_t>(raw[2]) << 16) | (static_cast<uint32_t>(raw[3]) << 24);
+      if (before != nullptr) *before = word;
+      word = (word & ~clear) | set;
+      for (int i = 0; i < 4; ++i) raw[i] = static_cast<unsigned char>((word >> (8 * i)) & 0xFF);
+      if (!writeAt(*sqd_, at, raw, sizeof raw)) failure = kErrorWrite;
+    }
+  }
+  bool ended = endUpdate();
+  if (failure != kErrorNone) return fail(failure);
+  return ended;
+}
+
+bool SquishBase::lockMessage() {
+  if (!open_) return fail(kErrorRead);
+  if (current_ < 1 || current_ > index_.size()) return fail(kErrorRange);
+  if (readOnly_) return fail(kErrorWrite);
+  // One message at a time: an earlier lock gets its marks back first.
+  if (lockedMessage_ != 0) unlockMessage();
+  uint32_t umsgid = index_[current_ - 1].umsgid;
+  uint32_t before = 0;
+  if (!changeStoredAttributes(umsgid, kSquishLocal, kSquishLocked, &before)) return false;
+  savedMarks_ = ((before & kSquishLocal) ? 1u : 0u) | ((before & kSquishLocked) ? 2u : 0u);
+  lockedMessage_ = current_;
+  lockedUmsgid_ = umsgid;
+  return true;
+}
+
+bool SquishBase::unlockMessage() {
+  if (lockedMessage_ == 0) return false;
+  uint32_t set = (savedMarks_ & 1) ? kSquishLocal : 0;
+  uint32_t clear = 0;
+  if (savedMarks_ & 2) {
+    set |= kSquishLocked;
+  } else {
+    clear |= kSquishLocked;
+  }
+  bool ok = changeStoredAttributes(lockedUmsgid_, clear, set, nullptr);
+  lockedMessage_ = 0;
+  lockedUmsgid_ = 0;
+  return ok;
+}
+
+bool SquishBase::rewriteHeader() {
+  if (!open_) return fail(kErrorRead);
+  if (current_ < 1 || current_ > index_.size()) return fail(kErrorRange);
+  if (readOnly_) return fail(kErrorWrite);
+  uint32_t umsgid = index_[current_ - 1].umsgid;
+  if (!beginUpdate()) return false;
+  uint32_t position = 0;
+  FrameRef ref;
+  unsigned char raw[kSquishMessageHeaderSize];
+  uint32_t failure = kErrorNone;
+  if (!findUnderLock(umsgid, position) || !openMessageFrame(position, ref, raw)) {
+    failure = error();
+  } else {
+    MessageHeader ignored;
+    SquishStoredExtras extras;
+    decodeMessageHeader(raw, ignored, &extras);
+    encodeMessageHeader(*header_, umsgid, extras, raw);
+    if (!writeAt(*sqd_, static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength, raw,
+                 sizeof raw)) {
+      failure = kErrorWrite;
+    } else {
+      index_[position].hash = squishIndexHash(*header_);
+      markIndexChanged(position);
+      current_ = position + 1;
+    }
+  }
+  bool ended = endUpdate();
+  if (failure != kErrorNone) return fail(failure);
+  return ended;
+}
+
+bool SquishBase::deleteMessage() {
+  if (!open_) return fail(kErrorRead);
+  if (current_ < 1 || current_ > index_.size()) return fail(kErrorMissing);
+  if (readOnly_) return fail(kErrorWrite);
+  uint32_t umsgid = index_[current_ - 1].umsgid;
+  if (!beginUpdate()) return false;
+  uint32_t position = 0;
+  uint32_t failure = kErrorNone;
+  if (!findUnderLock(umsgid, position) || !removeMessage(position)) failure = error();
+  bool ended = endUpdate();
+  handleOpen_ = false;
+  if (umsgid == lockedUmsgid_ && failure == kErrorNone) {
+    lockedMessage_ = 0;
+    lockedUmsgid_ = 0;
+  } else if (lockedMessage_ != 0) {
+    lockedMessage_ = numberToIndex(lockedUmsgid_);
+  }
+  if (failure != kErrorNone) return fail(failure);
+  return ended;
+}
+
+uint32_t SquishBase::messageCount() { return static_cast<uint32_t>(index_.size()); }
+
+uint32_t SquishBase::lastRead() {
+  if (!sql_ || userNumber_ > kMaxSquishLastReadUser) {
+    fail(kErrorRead);
+    return 0;
+  }
+  uint64_t at = static_cast<uint64_t>(userNumber_) * 4;
+  int64_t length = streamLength(*sql_);
+  if (length < 0) {
+    fail(kErrorRead);
+    return 0;
+  }
+  // A user beyond the end of the file has read nothing yet.
+  if (static_cast<uint64_t>(length) < at + 4) return 0;
+  unsigned char raw[4];
+  if (!readAt(*sql_, at, raw, sizeof raw)) {
+    fail(kErrorRead);
+    return 0;
+  }
+  uint32_t umsgid = static_cast<uint32_t>(raw[0]) | (static_cast<uint32_t>(raw[1]) << 8) |
+                    (static_cast<uint32_t>(raw[2]) << 16) | (static_cast<uint32_t>(raw[3]) << 24);
+  // The index of that message, or of the highest one below it when it is gone.
+  auto after = std::upper_bound(
+      index_.begin(), index_.end(), umsgid,
+      [](uint32_t value, const SquishIndexRecord& record) { return value < record.umsgid; });
+  return static_cast<uint32_t>(after - index_.begin());
+}
+
+bool SquishBase::setLastRead(uint32_t index) {
+  if (!sql_ || !sql_->isWritable() || userNumber_ > kMaxSquishLastReadUser) {
+    return fail(kErrorWrite);
+  }
+  uint32_t umsgid = (index >= 1 && index <= index_.size()) ? index_[index - 1].umsgid : 0;
+  int64_t at = static_cast<int64_t>(userNumber_) * 4;
+  int64_t length = streamLength(*sql_);
+  if (length < 0 || (length < at + 4 && !sql_->setLength(at + 4))) return fail(kErrorWrite);
+  unsigned char raw[4];
+  for (int i = 0; i < 4; ++i) raw[i] = static_cast<unsigned char>((umsgid >> (8 * i)) & 0xFF);
+  if (!writeAt(*sql_, static_cast<uint64_t>(at), raw, sizeof raw) || !sql_->flush()) {
+    return fail(kErrorWrite);
+  }
+  return true;
+}
+
+}  // namespace vt

@@ -1,0 +1,138 @@
+// The Squish base: three files sharing one path without extension. `.sqd`
+// holds the base header and the message frames (a chain of messages and a
+// chain of free frames), `.sqi` one index record per message in message order,
+// `.sql` one 4-byte last-read UMSGID per user. Message numbers are the UMSGIDs,
+// which never change and are never given out twice.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgbase/file_access.h"
+#include "msgbase/message_base.h"
+#include "msgbase/squish_format.h"
+
+namespace vt {
+
+// Squish error codes besides those of every base.
+inline constexpr uint32_t kErrorSquishLocked = 9;          // base or message locked or being rewritten
+inline constexpr uint32_t kErrorSquishFreeFrame = 11;      // the index points at a free frame
+inline constexpr uint32_t kErrorSquishControlLength = 12;  // impossible control information length
+
+// Users of the last-read file; keeps `.sql` below 256 KiB.
+inline constexpr uint32_t kMaxSquishLastReadUser = 65535;
+
+class SquishBase : public MessageBase {
+ public:
+  // `path` is the area path without extension.
+  SquishBase(std::string path, uint32_t userNumber);
+  ~SquishBase() override;
+
+  bool lockBase(bool lock) override;
+  bool open() override;
+  void close() override;
+  uint32_t numberToIndex(uint32_t number) override;
+  uint32_t indexToNumber(uint32_t index) override;
+  bool selectMessage(uint32_t index) override;
+  bool releaseMessage() override;
+  bool readMessage(uint32_t mode) override;
+  bool writeMessage(bool replace) override;
+  bool lockMessage() override;
+  bool unlockMessage() override;
+  bool rewriteHeader() override;
+  bool deleteMessage() override;
+  uint32_t messageCount() override;
+  uint32_t lastRead() override;
+  bool setLastRead(uint32_t index) override;
+
+  const std::string& path() const { return path_; }
+  bool isOpen() const { return open_; }
+  // True when the files could only be opened for reading.
+  bool readOnly() const { return readOnly_; }
+  // The base header as last read or written.
+  const SquishBaseHeader& baseHeader() const { return base_; }
+
+ private:
+  // A message frame found through the index.
+  struct FrameRef {
+    uint32_t position = 0;  // 0-based index record
+    uint32_t offset = 0;
+    SquishFrameHeader frame;
+  };
+
+  std::string filePath(const char* extension) const;
+  bool createBase();
+  bool openFiles();
+  bool readBaseHeader(SquishBaseHeader& header);
+  bool loadIndex();
+  int64_t sqdLength();
+
+  // The base lock for update: locks byte 0 of `.sqd`, reads the base header
+  // and index again; ending writes back what changed and unlocks.
+  bool beginUpdate();
+  bool endUpdate();
+
+  bool readAt(File& file, uint64_t offset, void* buffer, size_t size);
+  bool writeAt(File& file, uint64_t offset, const void* buffer, size_t size);
+  // Reads and checks a frame header: identifier, offset at or above the first
+  // frame and below the end of file.
+  bool readFrameHeader(uint32_t offset, SquishFrameHeader& frame);
+  bool writeFrameHeader(uint32_t offset, const SquishFrameHeader& frame);
+  // The frame of index record `position` for reading: it must be a message
+  // frame whose message fits the frame and the file. Reads the stored message
+  // header into `raw` when given.
+  bool openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw = nullptr);
+  // Under the base lock: the index position of a UMSGID after the index was
+  // read again (error 5 when it is gone).
+  bool findUnderLock(uint32_t umsgid, uint32_t& position);
+
+  // Frame chains (under the base lock). Checks come before the first write,
+  // so a damaged chain is refused without being changed.
+  bool setNeighbourLink(uint32_t neighbour, bool setNext, uint32_t target);
+  bool appendFreeFrame(uint32_t offset, SquishFrameHeader frame);
+  // First free frame with room for `size` (offset 0 when none fits) and the
+  // free frame before it; checks the chain on the way.
+  bool findFreeFrame(uint32_t size, uint32_t& offset, uint32_t& previous, SquishFrameHeader& frame);
+  bool detachFreeFrame(uint32_t offset, uint32_t previous, const SquishFrameHeader& frame);
+  // A new frame for `size` bytes at the end of the file.
+  bool frameAtEnd(uint32_t size, uint32_t& offset, SquishFrameHeader& frame);
+  bool writeFrame(uint32_t offset, SquishFrameHeader frame, uint32_t controlLength,
+                  const std::string& payload);
+  // The frame's neighbours point at it and the free chain ends cleanly.
+  bool checkUnlink(uint32_t offset, const SquishFrameHeader& frame);
+  // Points the frame's neighbours at `target`, or at each other when it is 0.
+  bool relinkNeighbours(const SquishFrameHeader& frame, uint32_t target);
+  // Removes the message at index record `position`: unlinks its frame, frees
+  // it and drops its record.
+  bool removeMessage(uint32_t position);
+  bool trimForNewMessage();
+  bool storeNew(std::string& payload, uint32_t controlLength, uint32_t& umsgid,
+                uint32_t& position);
+  bool storeReplacement(std::string& payload, uint32_t controlLength, uint32_t umsgid,
+                        uint32_t& position);
+  void markIndexChanged(uint32_t position);
+
+  // Changes the stored attribute word of the message with the UMSGID.
+  bool changeStoredAttributes(uint32_t umsgid, uint32_t clear, uint32_t set, uint32_t* before);
+
+  std::string path_;
+  uint32_t userNumber_;
+  std::unique_ptr<File> sqd_;
+  std::unique_ptr<File> sqi_;
+  std::unique_ptr<File> sql_;
+  bool open_ = false;
+  bool readOnly_ = false;
+  SquishBaseHeader base_;
+  std::vector<SquishIndexRecord> index_;
+  bool updating_ = false;
+  bool baseChanged_ = false;
+  uint32_t indexChangedFrom_ = UINT32_MAX;  // first index record to write back
+  uint32_t lockedUmsgid_ = 0;
+  // The message handle: the frame last opened for reading.
+  bool handleOpen_ = false;
+  uint32_t handleUmsgid_ = 0;
+};
+
+}  // namespace vt
