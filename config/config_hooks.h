@@ -19,6 +19,8 @@ using KeyBindingReader = void (*)(const std::string& path);
 using CharsetMapReader = void (*)(const std::string& homeDirectory);
 // Restores the area states of the area list.
 using AreaStateLoader = void (*)();
+// Writes the area states at shut-down.
+using AreaStateSaver = void (*)();
 
 struct ConfigHooks {
   TosserImporter importTosser = nullptr;
@@ -26,6 +28,7 @@ struct ConfigHooks {
   KeyBindingReader readKeyBindings = nullptr;
   CharsetMapReader readCharsetMaps = nullptr;
   AreaStateLoader loadAreaStates = nullptr;
+  AreaStateSaver saveAreaStates = nullptr;
 };
 
 ConfigHooks& configHooks();

@@ -2,15 +2,69 @@
 
 #include <cstdio>
 
+#include "config/area_list.h"
+#include "config/config_hooks.h"
+#include "config/config_reader.h"
+#include "config/language.h"
+#include "config/report.h"
+#include "platform/clock.h"
+#include "shell/program_state.h"
+#include "shell/version.h"
+
 namespace vt {
 
+namespace {
+
+// Exit statuses of runs that end without the main screen for a reason other
+// than the user's choice (-w keeps 0 when everything was written).
+constexpr int kExitIncompleteConfiguration = 3;
+constexpr int kExitAreaFileNotWritten = 4;
+
+// The language file: every text and the colour table. A bad file ends the
+// program with its console message and status 1.
+void loadLanguage(const ProgramState& state) { loadLanguageFileOrExit(state.programDirectory); }
+
+// Message serial numbers start from the time; the version texts for the
+// writing code.
+void prepareCountersAndVersions(ProgramState& state) {
+  seedSerialCounter(platform::secondsSince1970());
+  state.versionString = kVersionString;
+  state.pidString = kPidString;
+}
+
+// Reads the configuration (defaults, files, areas) and writes the colour
+// table back into the language file. Answers false when the configuration is
+// incomplete.
+bool readConfiguration(ProgramState& state) {
+  bool complete =
+      loadConfiguration(state.configFileName, state.programDirectory, state.screenWidth);
+  if (!complete) state.configurationIncomplete = true;
+  saveColourTable();
+  return complete;
+}
+
+// Shut-down: area states, exit banner, release of the areas.
+void shutDown() {
+  if (AreaStateSaver save = configHooks().saveAreaStates) save();
+  std::printf("\n%s\n%s\n", kProgramTitle, kMakerNotice);
+  areaList().clear();
+}
+
+}  // namespace
+
 int runSession() {
-  // The language file, the configuration reader and the screens come next;
-  // until they exist the editor says so instead of pretending to run.
-  std::fputs("veltrm: cannot start yet: the language file and configuration reader are not "
-             "built in this version\n",
-             stderr);
-  return 3;
+  ProgramState& state = programState();
+  loadLanguage(state);
+  prepareCountersAndVersions(state);
+
+  bool complete = readConfiguration(state);
+  bool areaFileWritten = true;
+  if (state.writeMode) areaFileWritten = writeAreaFile();
+
+  shutDown();
+  if (!areaFileWritten) return kExitAreaFileNotWritten;
+  if (!complete) return kExitIncompleteConfiguration;
+  return state.exitBits;
 }
 
 }  // namespace vt

@@ -1,0 +1,111 @@
+// Runs veltrm: the language file checks at start-up and -w on the demo setup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/msgbase/run_program.h"
+#include "tests/platform/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vt::testing::runProgram;
+using vt::testing::ScratchDirectory;
+
+const std::string kProgram = VT_BINARY_DIR "/bin/veltrm";
+const std::string kLanguage = VT_BINARY_DIR "/bin/veltrm.lng";
+
+// A copy of the program in its own directory, so the language file beside it
+// is the one under test.
+class ProgramCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(scratch / "bin");
+    fs::create_directories(scratch / "work");
+    fs::copy_file(kProgram, program());
+  }
+  std::string program() const { return scratch / "bin/veltrm"; }
+  void putLanguage(const std::string& contents) { scratch.write("bin/veltrm.lng", contents); }
+  ScratchDirectory scratch;
+};
+
+TEST_F(ProgramCopy, BadLanguageFilesEndWithTheirMessageAndStatus1) {
+  std::string good = ScratchDirectory::read(kLanguage);
+  ASSERT_GT(good.size(), 200u);
+  std::string changed = good;
+  changed[200] ^= 0x01;
+  std::string rev8 = good;
+  rev8[8] = 8;
+  struct Case {
+    const char* name;
+    std::string contents;  // empty: no file at all
+    std::string message;
+  };
+  const Case cases[] = {
+      {"one byte changed", changed, "CRC-error while reading language file.\n"},
+      {"revision 8", rev8, "Invalid language file. (required rev9.0)\n"},
+      {"missing", "", "Error opening language file " + (scratch / "bin/veltrm.lng") + ".\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(scratch / "bin/veltrm.lng");
+    if (!c.contents.empty()) putLanguage(c.contents);
+    auto result = runProgram({program(), "-w", "-c", "none.cfg"}, "", scratch / "work");
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(result.out, c.message) << c.name;
+  }
+}
+
+TEST_F(ProgramCopy, FreshLanguageFileIsStampedAndLoadsAgain) {
+  fs::copy_file(kLanguage, scratch / "bin/veltrm.lng");
+  std::string before = ScratchDirectory::read(scratch / "bin/veltrm.lng");
+  scratch.write("work/veltrm.cfg",
+                "ADDRESS 2:5020/1\nUSERNAME Sysop, 2:5020/1\nAPPHOMEDIR .\n"
+                "AREADEF A \"a\" A ECHO JAM jam/a .\n");
+  for (int run = 0; run < 2; ++run) {
+    auto result = runProgram({program(), "-w"}, "", scratch / "work");
+    EXPECT_EQ(result.status, 0) << run << result.out << result.err;
+  }
+  std::string after = ScratchDirectory::read(scratch / "bin/veltrm.lng");
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_NE(after.substr(138, 4), before.substr(138, 4));  // stamped
+  EXPECT_EQ(after.substr(146), before.substr(146));        // texts untouched
+}
+
+TEST_F(ProgramCopy, WriteModeExitStatuses) {
+  fs::copy_file(kLanguage, scratch / "bin/veltrm.lng");
+  struct Case {
+    const char* name;
+    std::string config;
+    int status;
+  };
+  const Case cases[] = {
+      {"incomplete", "APPHOMEDIR .\nAREADEF A \"a\" A ECHO JAM jam/a .\n", 3},
+      {"unwritable", "ADDRESS 2:5020/1\nUSERNAME S, 2:5020/1\nAPPHOMEDIR ./no/such\n"
+                     "AREADEF A \"a\" A ECHO JAM jam/a .\n", 4},
+  };
+  for (const Case& c : cases) {
+    scratch.write("work/veltrm.cfg", c.config);
+    auto result = runProgram({program(), "-w"}, "", scratch / "work");
+    EXPECT_EQ(result.status, c.status) << c.name << result.err;
+  }
+}
+
+TEST(DemoSetup, WriteModeWritesTheAreaFile) {
+  ScratchDirectory scratch;
+  fs::copy(VT_SOURCE_DIR "/data/demo", scratch.path(), fs::copy_options::recursive);
+  fs::remove(scratch / "areafile.inc");
+  auto result = runProgram({kProgram, "-w", "-c", "veltrm.cfg"}, "", scratch.path());
+  EXPECT_EQ(result.status, 0) << result.out << result.err;
+  EXPECT_EQ(result.err, "");
+  std::string written = ScratchDirectory::read(scratch / "areafile.inc");
+  EXPECT_EQ(written.rfind("; Areafile created by Veltrim 1.51.1\n\n", 0), 0u);
+  for (const char* kind : {"Echom", "Netma", "Local", "EMail", "News"}) {
+    EXPECT_NE(written.find(kind), std::string::npos) << kind;
+  }
+  for (const char* base : {"Opus", "Hudson", "JAM", "Squish"}) {
+    EXPECT_NE(written.find(base), std::string::npos) << base;
+  }
+}
+
+}  // namespace
