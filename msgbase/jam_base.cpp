@@ -20,9 +20,15 @@ constexpr size_t kScanChunk = 64 * 1024;   // index records read at once by the 
 constexpr size_t kTextChunk = 64 * 1024;   // text bytes read at once
 constexpr size_t kAddressFieldLength = 100;
 
+// Reads the file as it is now: bytes the stream holds from an earlier read
+// may have been changed by another program since, so they are dropped first
+// (flushing a stream that was read from discards what it read ahead).
 bool readAt(File& file, int64_t position, void* buffer, size_t size) {
-  return seekTo(file, position) && file.read(buffer, size) == size;
+  return file.flush() && seekTo(file, position) && file.read(buffer, size) == size;
 }
+
+// Reads on from where the last read ended.
+bool readOn(File& file, void* buffer, size_t size) { return file.read(buffer, size) == size; }
 
 bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
   return seekTo(file, position) && file.write(buffer, size) == size;
@@ -197,7 +203,7 @@ uint32_t JamBase::scanIndex() {
   uint64_t addressable = uint64_t{UINT32_MAX} - baseNumber_ + 1;
   if (records > addressable) records = addressable;
   indexRecords_ = records;
-  if (!seekTo(*jdx_, 0)) return kErrorRead;
+  if (!jdx_->flush() || !seekTo(*jdx_, 0)) return kErrorRead;
   std::vector<unsigned char> chunk(kScanChunk);
   uint64_t k = 0;
   while (k < records) {
@@ -320,8 +326,10 @@ uint32_t JamBase::readStoredForUpdate(uint32_t number, IndexRecord& record,
 bool JamBase::readSubfieldBlock(uint32_t headerOffset, uint32_t length, std::string& block) {
   block.resize(length);
   if (length == 0) return true;
-  return readAt(*jhr_, int64_t{headerOffset} + static_cast<int64_t>(jam::kHeaderSize),
-                block.data(), length);
+  // The header was read just before: the subfields follow it.
+  int64_t start = int64_t{headerOffset} + static_cast<int64_t>(jam::kHeaderSize);
+  if (jhr_->tell() == start) return readOn(*jhr_, block.data(), length);
+  return readAt(*jhr_, start, block.data(), length);
 }
 
 bool JamBase::readText(const MessageHeaderRecord& stored, TextLineList& lines, uint32_t& size) {
@@ -332,7 +340,7 @@ bool JamBase::readText(const MessageHeaderRecord& stored, TextLineList& lines, u
     if (end > jdtLength_) return false;
   }
   if (stored.textLength > 0) {
-    if (!seekTo(*jdt_, stored.textOffset)) return false;
+    if (!jdt_->flush() || !seekTo(*jdt_, stored.textOffset)) return false;
     buffer_.resize(std::min<size_t>(kTextChunk, stored.textLength));
     uint32_t left = stored.textLength;
     while (left > 0) {
@@ -757,7 +765,7 @@ bool JamBase::findLastReadRecord(uint32_t& position, jam::LastReadRecord& record
   found = false;
   position = 0;
   int64_t length = streamLength(*jlr_);
-  if (length < 0 || !seekTo(*jlr_, 0)) return false;
+  if (length < 0 || !jlr_->flush() || !seekTo(*jlr_, 0)) return false;
   uint64_t records = static_cast<uint64_t>(length) / jam::kLastReadSize;
   if (records > UINT32_MAX) records = UINT32_MAX;
   std::vector<unsigned char> chunk(kScanChunk);
