@@ -14,11 +14,26 @@ ReportSink& currentSink() {
 }
 }  // namespace
 
+namespace {
+// Configuration text is not trusted: control bytes never reach the terminal,
+// and an endless line is cut.
+std::string printable(const std::string& text, size_t limit) {
+  std::string out;
+  for (char c : text.substr(0, limit)) {
+    auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 && c != '\n') || byte == 0x7F ? '?' : c;
+  }
+  if (text.size() > limit) out += "...";
+  return out;
+}
+}  // namespace
+
 void printReport(const Report& r) {
+  std::string text = printable(r.text, 400);
   if (!r.file.empty()) {
-    std::fprintf(stderr, "%s:%d: %s\n", r.file.c_str(), r.line, r.text.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", printable(r.file, 300).c_str(), r.line, text.c_str());
   } else {
-    std::fprintf(stderr, "veltrm: %s\n", r.text.c_str());
+    std::fprintf(stderr, "veltrm: %s\n", text.c_str());
   }
 }
 

@@ -348,3 +348,23 @@ TEST_F(ReaderTest, JunkNeverStopsReading) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST(ReportSink, DefaultPrintsFileLineAndTextWithoutControlBytes) {
+  Report r;
+  r.message = 28;
+  r.file = "a.cfg";
+  r.line = 7;
+  r.text = std::string("bad \x1b[2J key\x07 ") + std::string(1000, 'x');
+  ::testing::internal::CaptureStderr();
+  printReport(r);
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.rfind("a.cfg:7: bad ?[2J key? x", 0), 0u);
+  EXPECT_EQ(printed.find('\x1b'), std::string::npos);
+  EXPECT_LT(printed.size(), 500u);
+}
+
+}  // namespace
+}  // namespace vt
