@@ -21,7 +21,7 @@ constexpr int kSlots = 8;
 
 struct NodeCache {
   std::array<CacheSlot, kSlots> slots;
-  int lastFilled = kSlots - 1;  // replacement goes round robin after it
+  int lastUsed = kSlots - 1;  // a node is read into the slot after it
 };
 
 NodeCache* cache = nullptr;
@@ -35,16 +35,21 @@ void writeBack(CacheSlot& slot) {
 }
 
 CacheSlot* find(IndexHandle& handle, int32_t address) {
-  for (CacheSlot& slot : cache->slots)
-    if (slot.address == address && slot.owner == &handle) return &slot;
+  for (int i = 0; i < kSlots; ++i) {
+    CacheSlot& slot = cache->slots[static_cast<size_t>(i)];
+    if (slot.address == address && slot.owner == &handle) {
+      cache->lastUsed = i;
+      return &slot;
+    }
+  }
   return nullptr;
 }
 
-// Takes the next slot round robin for this file's node, writing back what it
-// held.
+// Takes the slot after the most recently used one (round robin) for this
+// file's node, writing back what it held.
 CacheSlot& claim(IndexHandle& handle, int32_t address) {
-  cache->lastFilled = (cache->lastFilled + 1) % kSlots;
-  CacheSlot& slot = cache->slots[static_cast<size_t>(cache->lastFilled)];
+  cache->lastUsed = (cache->lastUsed + 1) % kSlots;
+  CacheSlot& slot = cache->slots[static_cast<size_t>(cache->lastUsed)];
   writeBack(slot);
   slot.address = address;
   slot.owner = &handle;
@@ -55,14 +60,15 @@ CacheSlot& claim(IndexHandle& handle, int32_t address) {
 }  // namespace
 
 void readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size) {
-  if (!handle.file || !handle.file->seek(position) || handle.file->tell() != position ||
-      handle.file->read(buffer, size) != size)
+  if (!handle.file || !handle.file->seek(position) || handle.file->read(buffer, size) != size)
     fatal(kIndexReadError, static_cast<long>(position));
 }
 
 void writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t size) {
-  if (!handle.file || !handle.file->seek(position) || handle.file->tell() != position ||
-      handle.file->write(buffer, size) != size)
+  // Flushed at once, so that a failing write is reported here and not by
+  // the next seek.
+  if (!handle.file || !handle.file->seek(position) || handle.file->write(buffer, size) != size ||
+      !handle.file->flush())
     fatal(kIndexWriteError, static_cast<long>(position));
 }
 

@@ -184,6 +184,8 @@ int IndexHandle::levels() const { return getInt16(rootBlock + kRootLevels); }
 
 void setIndexFatalHandler(IndexFatalHandler handler) { fatalHandler = handler; }
 
+void indexFatal(int code, long position) { fatal(code, position); }
+
 const char* indexErrorText(int code) {
   switch (code) {
     case kIndexOpenError: return "Cannot open/close index.";

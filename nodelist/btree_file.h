@@ -105,6 +105,9 @@ enum IndexError : int {
 };
 using IndexFatalHandler = void (*)(int code, long position);
 void setIndexFatalHandler(IndexFatalHandler handler);
+// Reports a fatal error through the handler; also used by the compiler for
+// its other output files.
+[[noreturn]] void indexFatal(int code, long position);
 // "Cannot open/close index." and the other texts by code.
 const char* indexErrorText(int code);
 // "%s - Record Number %ld" when position is not 0, else the text alone.
