@@ -8,6 +8,7 @@
 #include "msgbase/message_base.h"
 #include "msgbase/msg_base.h"
 #include "msgbase/name_keys.h"
+#include "msgbase/squish_base.h"
 
 namespace vt {
 
@@ -45,7 +46,8 @@ std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, const Set
       break;
     }
     case kBaseSquish:
-      return noBase(why, "Squish message bases are not supported by this build");
+      base = std::make_unique<SquishBase>(area.path, settings.squishUserNumber);
+      break;
     case kBaseWildcat:
       return noBase(why, "Wildcat message bases cannot be opened");
     case kBasePcBoard:

@@ -1,0 +1,378 @@
+#include "fido/reply_links.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "msgbase/hudson_base.h"
+#include "msgbase/jam_base.h"
+#include "msgbase/message_base.h"
+#include "msgbase/msg_base.h"
+#include "msgbase/squish_base.h"
+
+namespace vt {
+
+namespace {
+
+constexpr uint32_t kNoCrc = 0xFFFFFFFFu;
+// Answers the Squish method puts into the answered message's list.
+constexpr size_t kSquishNotedAnswers = 10;
+
+constexpr std::array<uint32_t, 256> makeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+
+// Reflected CRC-32 started at all ones and not inverted at the end, over the
+// bytes as they are.
+uint32_t crc32(std::string_view text) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (char ch : text) crc = kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (upper(text[i]) != upper(prefix[i])) return false;
+  }
+  return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Reads one message of the base for the rebuild; false when it cannot be
+// selected or read (it is then skipped).
+bool readAt(MessageBase& base, uint32_t index, uint32_t mode) {
+  if (!base.selectMessage(index)) return false;
+  if (!base.readMessage(mode)) {
+    base.releaseMessage();
+    return false;
+  }
+  return true;
+}
+
+bool rewriteAndRelease(MessageBase& base) {
+  bool ok = base.rewriteHeader();
+  base.releaseMessage();
+  return ok;
+}
+
+// Runs the two passes with the progress display over 2 × count steps.
+class Rebuild {
+ public:
+  Rebuild(MessageBase& base, RelinkProgress* progress, RelinkSummary* summary)
+      : base_(base), progress_(progress != nullptr ? *progress : silent_), summary_(summary),
+        count_(base.messageCount()) {
+    if (summary_ != nullptr) *summary_ = RelinkSummary{count_, 0, 0};
+    progress_.begin(kRelinkStatusText, kRelinkProgressText, 2 * count_);
+  }
+  ~Rebuild() { progress_.end(); }
+
+  uint32_t count() const { return count_; }
+  void step(uint32_t position) { progress_.advance(position); }
+  void skipped() {
+    if (summary_ != nullptr) ++summary_->skipped;
+  }
+  void linked() {
+    if (summary_ != nullptr) ++summary_->linked;
+  }
+  MessageBase& base() { return base_; }
+  MessageHeader& header() { return base_.header(); }
+
+ private:
+  RelinkProgress silent_;
+  MessageBase& base_;
+  RelinkProgress& progress_;
+  RelinkSummary* summary_;
+  uint32_t count_;
+};
+
+// Indices (ascending) by a CRC recorded for each of them.
+std::unordered_map<uint32_t, std::vector<uint32_t>> groupByCrc(const std::vector<uint32_t>& crcs) {
+  std::unordered_map<uint32_t, std::vector<uint32_t>> groups;
+  for (uint32_t i = 1; i < crcs.size(); ++i) {
+    if (crcs[i] != kNoCrc) groups[crcs[i]].push_back(i);
+  }
+  return groups;
+}
+
+// *.MSG and Hudson: the messages of one thread subject form a chain in index
+// order, forward through the first reply entry and back through replyTo.
+void bySubject(Rebuild& run) {
+  MessageBase& base = run.base();
+  const uint32_t n = run.count();
+  std::vector<uint32_t> crcs(n + 1, kNoCrc);
+  std::vector<bool> readable(n + 1, false);
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (readAt(base, i, kReadHeader)) {
+      MessageHeader& h = run.header();
+      crcs[i] = crc32(threadSubject(h.subject));
+      readable[i] = true;
+      h.replyTo = 0;
+      h.replies[0] = 0;
+      if (!rewriteAndRelease(base)) run.skipped();
+    } else {
+      run.skipped();
+    }
+    run.step(i);
+  }
+
+  // One chain per subject; a message that joined a chain earlier in the pass
+  // would only write the same links again.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> threads;
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (readable[i]) threads[crcs[i]].push_back(i);
+  }
+  std::vector<bool> done(n + 1, false);
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (readable[i] && !done[i]) {
+      const std::vector<uint32_t>& chain = threads[crcs[i]];
+      for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        uint32_t earlier = chain[k];
+        uint32_t later = chain[k + 1];
+        uint32_t earlierNumber = base.indexToNumber(earlier);
+        uint32_t laterNumber = base.indexToNumber(later);
+        if (readAt(base, earlier, kReadHeader)) {
+          run.header().replies[0] = laterNumber;
+          rewriteAndRelease(base);
+        }
+        if (readAt(base, later, kReadHeader)) {
+          run.header().replyTo = earlierNumber;
+          if (rewriteAndRelease(base)) run.linked();
+        }
+      }
+      for (uint32_t member : chain) done[member] = true;
+    }
+    run.step(n + i);
+  }
+}
+
+// The JAM links of a header as read: its first reply and its next-reply link.
+uint32_t jamFirstReply(const MessageHeader& h) { return h.nextReplySlot == 1 ? 0 : h.replies[0]; }
+uint32_t jamNextReply(const MessageHeader& h) {
+  return (h.nextReplySlot >= 1 && h.nextReplySlot <= kReplySlots) ? h.replies[h.nextReplySlot - 1]
+                                                                 : 0;
+}
+// Sets both links so that a header rewrite stores exactly these two.
+void setJamLinks(MessageHeader& h, uint32_t firstReply, uint32_t nextReply) {
+  h.replies.fill(0);
+  h.replies[0] = firstReply;
+  h.replies[1] = nextReply;
+  h.nextReplySlot = 2;
+}
+
+// JAM: each answer points back at the message it answers; the answered
+// message's first reply starts a chain of next-reply links through its
+// answers in index order.
+void byHeaderCrcs(Rebuild& run) {
+  MessageBase& base = run.base();
+  const uint32_t n = run.count();
+  std::vector<uint32_t> msgIds(n + 1, kNoCrc);
+  std::vector<uint32_t> replyIds(n + 1, kNoCrc);
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (readAt(base, i, kReadHeader)) {
+      MessageHeader& h = run.header();
+      msgIds[i] = h.msgIdCrc;
+      replyIds[i] = h.replyIdCrc;
+      h.replyTo = 0;
+      setJamLinks(h, 0, 0);
+      if (!rewriteAndRelease(base)) run.skipped();
+    } else {
+      run.skipped();
+    }
+    run.step(i);
+  }
+
+  std::unordered_map<uint32_t, std::vector<uint32_t>> answers = groupByCrc(replyIds);
+  for (uint32_t i = 1; i <= n; ++i) {
+    auto found = msgIds[i] == kNoCrc ? answers.end() : answers.find(msgIds[i]);
+    if (found != answers.end()) {
+      const uint32_t number = base.indexToNumber(i);
+      uint32_t last = i;
+      for (uint32_t j : found->second) {
+        if (j == i) continue;  // a message does not answer itself
+        const uint32_t answerNumber = base.indexToNumber(j);
+        if (!readAt(base, j, kReadHeader)) continue;
+        run.header().replyTo = number;
+        if (rewriteAndRelease(base)) run.linked();
+        if (readAt(base, last, kReadHeader)) {
+          MessageHeader& h = run.header();
+          // A message that is itself an answer keeps its next-reply link when
+          // it gets a first reply, and the reverse.
+          if (last == i) {
+            setJamLinks(h, answerNumber, jamNextReply(h));
+          } else {
+            setJamLinks(h, jamFirstReply(h), answerNumber);
+          }
+          rewriteAndRelease(base);
+        }
+        last = j;
+      }
+    }
+    run.step(n + i);
+  }
+}
+
+// The value of the first control line of the text with the prefix: the rest
+// of the line after the prefix and any blanks, its line end included. None
+// when the text has no such line.
+bool findControlValue(const TextLineList& lines, std::string_view prefix, std::string_view& value) {
+  for (const TextLine& line : lines) {
+    std::string_view text(line.text);
+    if (!startsWithNoCase(text, prefix)) continue;
+    text.remove_prefix(prefix.size());
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    value = text;
+    return true;
+  }
+  return false;
+}
+
+// Squish: each answer points back at the message it answers, which lists up
+// to ten of its answers.
+void byControlLines(Rebuild& run) {
+  MessageBase& base = run.base();
+  const uint32_t n = run.count();
+  std::vector<uint32_t> msgIds(n + 1, kNoCrc);
+  std::vector<uint32_t> replyIds(n + 1, kNoCrc);
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (readAt(base, i, kReadText)) {
+      MessageHeader& h = run.header();
+      std::string_view value;
+      if (findControlValue(h.bodyLines, "\x01MSGID:", value)) msgIds[i] = crc32(value);
+      if (findControlValue(h.bodyLines, "\x01REPLY:", value)) replyIds[i] = crc32(value);
+      h.replyTo = 0;
+      h.replies.fill(0);
+      if (!rewriteAndRelease(base)) run.skipped();
+      h.bodyLines.clear();
+    } else {
+      run.skipped();
+    }
+    run.step(i);
+  }
+
+  std::unordered_map<uint32_t, std::vector<uint32_t>> answers = groupByCrc(replyIds);
+  for (uint32_t i = 1; i <= n; ++i) {
+    auto found = msgIds[i] == kNoCrc ? answers.end() : answers.find(msgIds[i]);
+    if (found != answers.end()) {
+      const uint32_t number = base.indexToNumber(i);
+      std::vector<uint32_t> noted;
+      for (uint32_t j : found->second) {
+        if (j == i) continue;  // a message does not answer itself
+        if (!readAt(base, j, kReadHeader)) continue;
+        run.header().replyTo = number;
+        if (rewriteAndRelease(base)) run.linked();
+        if (noted.size() < kSquishNotedAnswers) noted.push_back(base.indexToNumber(j));
+      }
+      if (!noted.empty() && readAt(base, i, kReadHeader)) {
+        MessageHeader& h = run.header();
+        h.replies.fill(0);
+        for (size_t k = 0; k < noted.size(); ++k) h.replies[k] = noted[k];
+        rewriteAndRelease(base);
+      }
+    }
+    run.step(n + i);
+  }
+}
+
+}  // namespace
+
+std::string replyPrefix(uint32_t count) {
+  if (count <= 1) return "Re: ";
+  char text[24];
+  std::snprintf(text, sizeof text, "Re^%u: ", count);
+  return text;
+}
+
+SplitSubject splitReplyPrefix(std::string_view subject) {
+  SplitSubject out;
+  bool caret = startsWithNoCase(subject, "RE^");
+  if (!caret && !startsWithNoCase(subject, "RE:")) {
+    out.rest = std::string(subject);
+    return out;
+  }
+  size_t colon = subject.find(':');
+  if (colon == std::string_view::npos) {
+    out.rest = std::string(subject);
+    return out;
+  }
+  uint32_t count = 1;
+  if (caret) {
+    // The number after the caret; kept below the largest count so that a
+    // reply to it can still count one more.
+    uint64_t value = 0;
+    size_t at = 3;
+    bool digits = false;
+    while (at < colon && subject[at] >= '0' && subject[at] <= '9') {
+      value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(subject[at] - '0'), UINT32_MAX - 1);
+      digits = true;
+      ++at;
+    }
+    if (digits) count = static_cast<uint32_t>(value);
+  }
+  size_t restAt = colon + 1;
+  if (restAt < subject.size() && subject[restAt] == ' ') ++restAt;
+  out.rest = std::string(subject.substr(restAt));
+  out.count = count;
+  return out;
+}
+
+std::string threadSubject(std::string_view subject) {
+  size_t restAt = 0;
+  if (startsWithNoCase(subject, "RE:")) {
+    restAt = 3;
+  } else if (startsWithNoCase(subject, "RE^")) {
+    size_t colon = subject.find(':');
+    if (colon == std::string_view::npos) return std::string(subject);
+    restAt = colon + 1;
+  } else {
+    return std::string(subject);
+  }
+  while (restAt < subject.size() && isBlank(subject[restAt])) ++restAt;
+  return std::string(subject.substr(restAt));
+}
+
+bool relinkMethodFor(const MessageBase& base, RelinkMethod& method) {
+  if (dynamic_cast<const SquishBase*>(&base) != nullptr) {
+    method = RelinkMethod::ControlLines;
+  } else if (dynamic_cast<const JamBase*>(&base) != nullptr) {
+    method = RelinkMethod::HeaderCrcs;
+  } else if (dynamic_cast<const MsgBase*>(&base) != nullptr ||
+             dynamic_cast<const HudsonBase*>(&base) != nullptr) {
+    method = RelinkMethod::Subject;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool rebuildReplyLinks(MessageBase& base, RelinkProgress* progress, RelinkSummary* summary) {
+  RelinkMethod method;
+  if (!relinkMethodFor(base, method)) return false;
+  rebuildReplyLinks(base, method, progress, summary);
+  return true;
+}
+
+void rebuildReplyLinks(MessageBase& base, RelinkMethod method, RelinkProgress* progress,
+                       RelinkSummary* summary) {
+  Rebuild run(base, progress, summary);
+  switch (method) {
+    case RelinkMethod::Subject: bySubject(run); break;
+    case RelinkMethod::HeaderCrcs: byHeaderCrcs(run); break;
+    case RelinkMethod::ControlLines: byControlLines(run); break;
+  }
+}
+
+}  // namespace vt
