@@ -94,6 +94,7 @@ bool HudsonBase::takeLock(bool& took) {
   }
   // What the streams buffered before may have been changed by other writers
   // since: every read under the lock goes to the files again.
+  invalidateWindows();
   for (File* file : {infoFile_.get(), indexFile_.get(), toIndexFile_.get(), headerFile_.get(),
                      textFile_.get()}) {
     if (file != nullptr) file->flush();
@@ -101,7 +102,27 @@ bool HudsonBase::takeLock(bool& took) {
   return true;
 }
 
+void HudsonBase::invalidateWindows() {
+  headerWindow_.invalidate();
+  toIndexWindow_.invalidate();
+}
+
+uint32_t HudsonBase::readAheadSpan(const HudsonRecordWindow& window) const {
+  if (current_ < 1 || current_ > table_.size()) return 1;
+  uint32_t first = table_[current_ - 1].record;
+  uint32_t span = 1;
+  // Records ascend along the table (it is in msgidx.bbs order).
+  for (size_t i = current_; i < table_.size(); ++i) {
+    uint32_t distance = table_[i].record - first;
+    if (distance >= window.capacity()) break;
+    span = distance + 1;
+  }
+  return span;
+}
+
 void HudsonBase::releaseLock(bool took) {
+  // Whatever was written is read from the files again.
+  invalidateWindows();
   if (!took) return;
   uint32_t saved = error_;
   lockBase(false);
@@ -155,6 +176,7 @@ void HudsonBase::close() {
   current_ = 0;
   lockedMessage_ = 0;
   lockedRecord_ = -1;
+  invalidateWindows();
 }
 
 uint32_t HudsonBase::numberToIndex(uint32_t number) {
@@ -200,11 +222,13 @@ bool HudsonBase::writeInfo() {
   return writeAt(*infoFile_, 0, raw, sizeof raw) && infoFile_->flush();
 }
 
-bool HudsonBase::readHeaderRecord(uint32_t record, HudsonHeaderRecord& out) {
+bool HudsonBase::readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed) {
   unsigned char raw[kHudsonHeaderSize];
-  if (!readAt(*headerFile_, static_cast<int64_t>(record) * kHudsonHeaderSize, raw, sizeof raw)) {
-    return false;
-  }
+  bool read = windowed
+                   ? headerWindow_.read(*headerFile_, record, raw, readAheadSpan(headerWindow_))
+                   : readAt(*headerFile_, static_cast<int64_t>(record) * kHudsonHeaderSize,
+                                raw, sizeof raw);
+  if (!read) return false;
   out = decodeHeader(raw);
   return true;
 }
@@ -318,20 +342,29 @@ bool HudsonBase::readMessage(uint32_t mode) {
     header_->number = indexToNumber(current_);
     header_->index = current_;
     unsigned char raw[kHudsonToIndexSize];
-    if (!toIndexFile_ ||
-        !readAt(*toIndexFile_, record * static_cast<int64_t>(kHudsonToIndexSize), raw,
-                sizeof raw)) {
+    if (!toIndexFile_ || !toIndexWindow_.read(*toIndexFile_, static_cast<uint32_t>(record), raw,
+                                                  readAheadSpan(toIndexWindow_))) {
       return fail(kErrorRead);
     }
     header_->toKey = squishHash(readCountedText(raw, sizeof raw, kHudsonNameLength));
     return true;
   }
 
+  // The lists read header after header through the window; a read with the
+  // text (the reader) always goes to the file.
+  bool headerOnly = (mode & kReadHeader) != 0 || mode == kReadLinks;
+  if (!headerOnly) {
+    // Nothing buffered from earlier reads: the message as it is now.
+    headerFile_->flush();
+    textFile_->flush();
+  }
   HudsonHeaderRecord stored;
-  if (!readHeaderRecord(static_cast<uint32_t>(record), stored)) return fail(kErrorRead);
+  if (!readHeaderRecord(static_cast<uint32_t>(record), stored, headerOnly)) {
+    return fail(kErrorRead);
+  }
   header_->clear();
   convertHeader(stored);
-  if ((mode & kReadHeader) != 0 || mode == kReadLinks) return true;
+  if (headerOnly) return true;
   return readText(stored);
 }
 
@@ -494,6 +527,8 @@ bool HudsonBase::storeMessage(bool replace) {
     }
     if (!table_.empty() && static_cast<uint32_t>(number) <= table_.back().number) sorted_ = false;
     table_.push_back(Entry{static_cast<uint32_t>(number), record});
+    current_ = messageCount();
+    header_->index = current_;
   }
   if (!flushAll()) return fail(kErrorWrite);
   header_->number = static_cast<uint32_t>(number);

@@ -13,6 +13,7 @@
 
 #include "msgbase/file_access.h"
 #include "msgbase/hudson_format.h"
+#include "msgbase/hudson_record_window.h"
 #include "msgbase/message_base.h"
 
 namespace vt {
@@ -71,7 +72,13 @@ class HudsonBase : public MessageBase {
   // Reads msginfo.bbs into info_.
   bool readInfo();
   bool writeInfo();
-  bool readHeaderRecord(uint32_t record, HudsonHeaderRecord& out);
+  // From the file itself, or through the read-ahead window (header-only
+  // reads of the lists).
+  bool readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed = false);
+  void invalidateWindows();
+  // Records worth reading ahead from the current message's: up to the last
+  // following message of the board that still fits the window.
+  uint32_t readAheadSpan(const HudsonRecordWindow& window) const;
   bool writeHeaderRecord(uint32_t record, const HudsonHeaderRecord& in);
   bool writeIndexRecord(uint32_t record, int32_t number);
   bool writeToIndexRecord(uint32_t record, std::string_view name);
@@ -102,6 +109,8 @@ class HudsonBase : public MessageBase {
   std::vector<Entry> table_;  // this board's messages in msgidx.bbs order
   bool sorted_ = true;        // the table's numbers ascend (the usual case)
   int64_t lockedRecord_ = -1; // record of the message lockMessage marked
+  HudsonRecordWindow headerWindow_{kHudsonHeaderSize, 64};
+  HudsonRecordWindow toIndexWindow_{kHudsonToIndexSize, 128};
 };
 
 }  // namespace vt

@@ -364,6 +364,36 @@ TEST_F(HudsonWriteTest, EditingLockSetsSentAndReceivedAndRestoresThem) {
   EXPECT_TRUE(base->unlockMessage());  // nothing locked: nothing to do
 }
 
+TEST_F(HudsonWriteTest, ListReadsSeeOwnWritesAndFullReadsSeeOtherPrograms) {
+  testing::writeHudson(dir_.path(), {message(1, 1), message(2, 1), message(3, 1)});
+  auto base = openBase(1);
+  // A header-only read of message 1 reads ahead over messages 2 and 3.
+  ASSERT_TRUE(base->selectMessage(1));
+  ASSERT_TRUE(base->readMessage(kReadHeader));
+  ASSERT_TRUE(base->selectMessage(2));
+  ASSERT_TRUE(base->readMessage(kReadText));
+  base->header().subject = "Changed here";
+  ASSERT_TRUE(base->rewriteHeader());
+  for (uint32_t mode : {kReadHeader, kReadText}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(base->selectMessage(1));
+    ASSERT_TRUE(base->readMessage(mode));
+    ASSERT_TRUE(base->selectMessage(2));
+    ASSERT_TRUE(base->readMessage(mode));
+    EXPECT_EQ(base->header().subject, "Changed here");
+  }
+  // Another program changes message 1; the reader's full read shows it.
+  testing::HudsonMessage changed = message(1, 1);
+  changed.subject = "Changed elsewhere";
+  testing::HudsonFiles files = testing::buildHudson({changed});
+  std::string headers = testing::readBytes(dir_ / "msghdr.bbs");
+  headers.replace(0, 187, files.header);
+  testing::writeBytes(dir_ / "msghdr.bbs", headers);
+  ASSERT_TRUE(base->selectMessage(1));
+  ASSERT_TRUE(base->readMessage(kReadText));
+  EXPECT_EQ(base->header().subject, "Changed elsewhere");
+}
+
 TEST_F(HudsonWriteTest, WriteTakesNumbersAndCountsFromTheFilesAsTheyAreUnderTheLock) {
   testing::writeHudson(dir_.path(), {message(1, 1), message(2, 2)});
   auto base = openBase(1);
