@@ -185,6 +185,7 @@ bool MsgBase::openMessageFile(uint32_t index) {
   // it anyway (root): the mode is the lock.
   fileReadOnly_ = !file_ || platform::isReadOnly(file_->path());
   if (fileReadOnly_) file_ = openShared(name, "rb");
+  fileAtStart_ = true;
   return file_ != nullptr;
 }
 
@@ -270,7 +271,13 @@ void MsgBase::buildHeader(unsigned char (&raw)[kMsgHeaderSize]) const {
 bool MsgBase::readMessage(uint32_t mode) {
   if (!file_) return fail(kErrorRead);
   unsigned char raw[kMsgHeaderSize];
-  if (!readStoredHeader(*file_, raw)) return false;
+  // A file just opened is at its start: one system call less per message.
+  bool atStart = fileAtStart_;
+  fileAtStart_ = false;
+  if (atStart ? file_->read(raw, kMsgHeaderSize) != kMsgHeaderSize
+              : !readStoredHeader(*file_, raw)) {
+    return fail(kErrorRead);
+  }
 
   MessageHeader& h = *header_;
   h.clear();
@@ -303,11 +310,9 @@ bool MsgBase::createNewFile(uint32_t& number, std::unique_ptr<File>& file) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     ++candidate;
     if (candidate > UINT32_MAX) break;
-    std::string name = messagePath(static_cast<uint32_t>(candidate));
-    if (fileExists(name)) continue;
-    // Exclusive create: a number another program took meanwhile is skipped,
-    // never overwritten.
-    file = openShared(name, "w+bx");
+    // Exclusive create: a number another program took meanwhile (in any case
+    // of its name) is skipped, never overwritten.
+    file = openShared(messagePath(static_cast<uint32_t>(candidate)), "w+bx");
     if (file) {
       number = static_cast<uint32_t>(candidate);
       return true;
@@ -339,6 +344,7 @@ bool MsgBase::writeMessage(bool replace) {
     }
     // Written over the old contents first and cut afterwards, so the file is
     // never seen empty.
+    fileAtStart_ = false;
     if (!file_->seek(0) || !writeAll(*file_, bytes) ||
         !file_->setLength(static_cast<int64_t>(bytes.size()))) {
       return fail(kErrorWrite);
@@ -361,6 +367,7 @@ bool MsgBase::writeMessage(bool replace) {
   numbers_.push_back(number);
   file_ = std::move(file);
   fileReadOnly_ = false;
+  fileAtStart_ = false;
   current_ = messageCount();
   header_->number = number;
   header_->index = current_;
@@ -370,6 +377,7 @@ bool MsgBase::writeMessage(bool replace) {
 bool MsgBase::rewriteHeader() {
   if (!file_) return fail(kErrorRead);
   if (fileReadOnly_ || !file_->isWritable()) return fail(kErrorWrite);
+  fileAtStart_ = false;
   unsigned char raw[kMsgHeaderSize];
   buildHeader(raw);
   if (!file_->seek(0) || file_->write(raw, kMsgHeaderSize) != kMsgHeaderSize ||

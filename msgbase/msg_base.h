@@ -74,6 +74,7 @@ class MsgBase : public MessageBase {
   std::vector<uint32_t> numbers_;  // ascending
   std::unique_ptr<File> file_;     // the open message, at most one
   bool fileReadOnly_ = false;      // its file has no write permission
+  bool fileAtStart_ = false;       // nothing read or written since it was opened
 };
 
 }  // namespace vt
