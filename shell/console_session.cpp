@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "config/language.h"
+#include "config/report.h"
 #include "config/settings.h"
 #include "msgbase/hudson_size_check.h"
 #include "platform/clock.h"
@@ -39,6 +41,9 @@ struct ConsoleSession {
   SavedCursor savedCursor;
   std::unique_ptr<TMainStatusLine> statusLine;
   std::unique_ptr<TDialog> startupScreen;
+  bool holdingReports = false;
+  ReportSink previousSink;
+  std::vector<Report> heldReports;
 };
 
 ConsoleSession& session() {
@@ -59,6 +64,30 @@ void outOfMemoryExit() {
   std::fputs(text.empty() ? "Out of memory.\n" : text.c_str(), stdout);
   std::fflush(stdout);
   std::_Exit(kExitOutOfMemory);
+}
+
+void holdReports() {
+  platform::Console* console = screenConsole();
+  if (!console || !console->isInteractive() || session().holdingReports) return;
+  session().holdingReports = true;
+  session().previousSink =
+      setReportSink([](const Report& r) { session().heldReports.push_back(r); });
+}
+
+void printHeldReports() {
+  ConsoleSession& s = session();
+  if (!s.holdingReports) return;
+  s.holdingReports = false;
+  ReportSink sink = std::move(s.previousSink);
+  setReportSink(sink);
+  for (const Report& r : s.heldReports) {
+    if (sink) {
+      sink(r);
+    } else {
+      printReport(r);
+    }
+  }
+  s.heldReports.clear();
 }
 
 }  // namespace
@@ -120,6 +149,7 @@ void beginScreens(ProgramState& state) {
   session().statusLine->setText("");
   createInputHistories();
   setIdleTask(idleTask);
+  holdReports();
 }
 
 void showStartupScreen() {
@@ -160,6 +190,7 @@ void endScreens() {
     // follows is printed on the user's own screen.
     console->release();
   }
+  printHeldReports();
 }
 
 void closeConsole() {

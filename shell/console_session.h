@@ -17,6 +17,10 @@ inline constexpr int kMinimumScreenHeight = 24;
 // Exit status when the terminal is too small for the editor.
 inline constexpr int kExitScreenTooSmall = 2;
 
+// Status line texts of start-up.
+inline constexpr int kConfigurationReadText = 75;
+inline constexpr int kWritingAreaFileText = 261;
+
 // Start-up steps 1-3: the console title, the console for output and input,
 // the screen size (the terminal's unless -sw/-sh gave one) into state, and
 // the out-of-memory path that puts the terminal back before it prints.
@@ -29,7 +33,9 @@ void openConsoleOn(std::unique_ptr<platform::Console> console, ProgramState& sta
 
 // Start-up step 11: shell prompt text, cursor saved and hidden, random
 // numbers seeded, the main status line drawn empty, the input histories, the
-// idle task.
+// idle task. From here until endScreens, configuration reports are held back
+// while a terminal shows the screens (printed, they would land on the
+// editor's screen and vanish with it); endScreens prints them.
 void beginScreens(ProgramState& state);
 
 // Start-up step 12.1-12.2: the start-up screen, status line language text 4.
@@ -44,7 +50,8 @@ void applyStatusLineSettings();
 void closeStartupScreen(ProgramState& state);
 
 // Shut-down step 1 (console part): the main status line goes, the saved
-// cursor comes back.
+// cursor comes back, the terminal returns to normal and held reports are
+// printed.
 void endScreens();
 // Shut-down step 4: histories, keyboard and screen; the terminal is given
 // back.

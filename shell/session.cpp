@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/report.h"
 #include "platform/clock.h"
+#include "shell/console_session.h"
 #include "shell/program_state.h"
 #include "shell/version.h"
 
@@ -45,8 +46,10 @@ bool readConfiguration(ProgramState& state) {
 
 // Shut-down: area states, exit banner, release of the areas.
 void shutDown() {
+  endScreens();
   if (AreaStateSaver save = configHooks().saveAreaStates) save();
   std::printf("\n%s\n%s\n", kProgramTitle, kMakerNotice);
+  closeConsole();
   areaList().clear();
 }
 
@@ -56,10 +59,18 @@ int runSession() {
   ProgramState& state = programState();
   loadLanguage(state);
   prepareCountersAndVersions(state);
+  beginScreens(state);
+  showStartupScreen();
 
   bool complete = readConfiguration(state);
+  applyStatusLineSettings();
+  showStatusText(kConfigurationReadText);
   bool areaFileWritten = true;
-  if (state.writeMode) areaFileWritten = writeAreaFile();
+  if (state.writeMode) {
+    showStatusText(kWritingAreaFileText);
+    areaFileWritten = writeAreaFile();
+  }
+  closeStartupScreen(state);
 
   shutDown();
   if (!areaFileWritten) return kExitAreaFileNotWritten;

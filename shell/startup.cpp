@@ -59,9 +59,7 @@ int runEditor(int argc, char** argv) {
     return kExitUsage;
   }
   if (!openConsole(state)) return kExitScreenTooSmall;
-  int status = runSession();
-  closeConsole();
-  return status;
+  return runSession();
 }
 
 }  // namespace vt

@@ -1,0 +1,154 @@
+// End to end: `veltrm -w` on the demo setup inside tmux. The pane shows the
+// start-up screen (version line and frame) while the configuration is read,
+// and after the program ends the terminal is back in its normal mode.
+//
+// The configuration is handed to the editor through a named pipe, so the
+// editor waits in the middle of start-up, with the start-up screen drawn,
+// until the test has looked at the pane.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  pclose(pipe);
+  return out;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TmuxStartup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo_ = fs::path(VT_SOURCE_DIR) / "data" / "demo";
+    program_ = fs::path(VT_BINARY_DIR) / "bin" / "veltrm";
+    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!fs::exists(demo_ / "veltrm.cfg")) {
+      GTEST_SKIP() << "the demo setup (data/demo/veltrm.cfg) does not exist yet";
+    }
+    if (!fs::exists(program_)) GTEST_SKIP() << "veltrm is not built";
+    run_ = fs::temp_directory_path() / ("veltrm-tmux-" + std::to_string(getpid()));
+    fs::remove_all(run_);
+    // A copy of the program with its data files: the run stamps the language
+    // file beside the program, and the build's own must stay fresh.
+    const fs::path bin = run_ / "bin";
+    fs::create_directories(bin);
+    for (const auto& entry : fs::directory_iterator(program_.parent_path())) {
+      const std::string ext = entry.path().extension().string();
+      if (entry.is_regular_file() && (entry.path() == program_ || ext == ".lng" || ext == ".dat")) {
+        fs::copy_file(entry.path(), bin / entry.path().filename());
+      }
+    }
+    program_ = bin / "veltrm";
+    run_ = run_ / "demo";
+    fs::copy(demo_, run_, fs::copy_options::recursive);
+    if (fs::exists(run_ / "setup.sh")) {
+      std::string setup = "cd " + quote(run_.string()) + " && ./setup.sh " +
+                          quote(bin.string()) + " >/dev/null 2>&1";
+      ASSERT_EQ(std::system(setup.c_str()), 0) << "the demo's setup.sh failed";
+    }
+    tmux_ = "tmux -u -f /dev/null -L " + quote("veltrm-test-" + std::to_string(getpid()));
+  }
+
+  void TearDown() override {
+    if (!tmux_.empty()) std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
+    if (!run_.empty()) fs::remove_all(run_.parent_path());
+  }
+
+  std::string pane() { return capture(tmux_ + " capture-pane -p -t vt"); }
+
+  // Waits until the pane shows text (or the time is up); answers the pane.
+  std::string waitForPane(const std::string& text, int seconds) {
+    std::string shown;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      shown = pane();
+      if (shown.find(text) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return shown;
+  }
+
+  // Feeds the configuration to every reader that opens the pipe, until the
+  // file `done` appears.
+  void feedConfiguration(const fs::path& pipe, const std::string& text, const fs::path& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end && !fs::exists(done)) {
+      int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        fcntl(fd, F_SETFL, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  fs::path demo_, program_, run_;
+  std::string tmux_;
+};
+
+TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
+  const fs::path pipe = run_ / "held.cfg";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string script =
+      "cd " + quote(run_.string()) + " && stty -a > before.txt && " + quote(program_.string()) +
+      " -w -c held.cfg; echo $? > status.txt; stty -a > after.txt; touch done; exec sleep 60";
+  const std::string start = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x 80 -y 25 " +
+                            quote("sh -c " + quote(script));
+  ASSERT_EQ(std::system(start.c_str()), 0);
+
+  // The editor now waits for its configuration with the start-up screen up.
+  std::string screen = waitForPane("Veltrim/Win32 1.51.1", 10);
+  EXPECT_NE(screen.find("Veltrim/Win32 1.51.1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Veltrim Msg Editor"), std::string::npos) << screen;
+  for (const char* piece : {"\u2554", "\u2557", "\u255a", "\u255d", "\u2550", "\u2551"}) {
+    EXPECT_NE(screen.find(piece), std::string::npos) << "frame piece " << piece << "\n" << screen;
+  }
+  EXPECT_EQ(capture(tmux_ + " display -p -t vt '#{alternate_on}'"), "1\n");
+
+  feedConfiguration(pipe, readFile(demo_ / "veltrm.cfg"), run_ / "done");
+  ASSERT_TRUE(fs::exists(run_ / "done")) << "veltrm did not end\n" << pane();
+
+  EXPECT_EQ(readFile(run_ / "status.txt"), "0\n");
+  EXPECT_EQ(readFile(run_ / "after.txt"), readFile(run_ / "before.txt"))
+      << "the terminal settings are back";
+  EXPECT_EQ(capture(tmux_ + " display -p -t vt '#{alternate_on} #{cursor_flag}'"), "0 1\n")
+      << "main screen, cursor visible";
+  std::string after = pane();
+  EXPECT_NE(after.find("Veltrim/Win32 1.51.1\nCopyright"), std::string::npos)
+      << "the exit banner is printed on the normal screen\n" << after;
+  EXPECT_EQ(after.find("\u2554"), std::string::npos) << after;
+}
+
+}  // namespace
