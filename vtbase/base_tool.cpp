@@ -11,6 +11,7 @@
 #include "config/area_record.h"
 #include "config/config_reader.h"
 #include "config/settings.h"
+#include "charset/translate.h"
 #include "fido/address.h"
 #include "fido/attributes.h"
 #include "fido/control_lines.h"
@@ -35,22 +36,33 @@ const char kHelp[] =
     "or\n"
     "  -c CONFIG --area TAG\n"
     "      (the configuration's area, user settings and addresses apply)\n"
+    "and either may add --maps DIR (the folder of the charset maps)\n"
     "\n"
     "Commands:\n"
     "  count      prints count=N lastread=I\n"
     "  list       one JSON object per message in index order (JSON Lines)\n"
-    "  show N     the message numbered N as one JSON object, with its lines\n"
+    "  show N     the message numbered N as one JSON object, with its lines,\n"
+    "             translated from the charset its CHRS kludge names into the\n"
+    "             IBM PC set as the reader shows it; --raw gives the stored bytes\n"
     "  post       writes a new message and prints its number:\n"
     "               --from NAME --to NAME --subject TEXT --orig ADDRESS\n"
     "               [--dest ADDRESS] [--attr \"PVT LOC ...\"]\n"
     "               [--date \"YYYY-MM-DD HH:MM:SS\"] [--reply-to NUMBER]\n"
     "               [--replyid TEXT] [--charset NAME]\n"
     "             The text is read from standard input, lines ended by LF.\n"
+    "             --charset NAME translates names, subject and text from the\n"
+    "             IBM PC set into NAME with the write maps (UTF-8 too) and writes\n"
+    "             the CHRS kludge the maps give (none when no map fits);\n"
+    "             --charset \"NAME LEVEL\" takes the text as already in that set\n"
+    "             and writes the value as it is.\n"
     "             Control lines written: FMPT, TOPT and INTL in netmail areas,\n"
     "             MSGID, REPLY, PID, CHRS, FLAGS (names no stored attribute\n"
     "             word carries). Without --attr the area's attributes apply\n"
     "             (LOC for --type areas).\n"
     "  delete N   deletes the message numbered N\n"
+    "\n"
+    "Charset maps (readmaps.dat, writmaps.dat) come from --maps DIR, else the\n"
+    "configuration's home directory with -c, else the folder of vtbase.\n"
     "\n"
     "Objects carry: index, number, from, to, subject, orig, dest, written,\n"
     "arrived (null when the base keeps no arrival date), attributes, timesRead,\n"
@@ -349,6 +361,10 @@ class Tool {
 
   int show(uint32_t index) {
     if (!readFull(*base_, index)) return baseError(err_, *base_, "cannot read the message");
+    if (!options_.raw && !base_->header().charset.empty()) {
+      if (int status = loadMaps(); status != kToolOk) return status;
+      translateMessage(maps_, base_->header(), CharsetDirection::Read);
+    }
     std::vector<std::string> lines;
     for (const TextLine& line : base_->header().bodyLines) {
       lines.push_back(withoutLineFeed(line.text));
@@ -405,12 +421,44 @@ class Tool {
     if (options_.replyId) h.replyId = options_.replyId->substr(0, kMaxKludgeValue);
     if (options_.charset) h.charset = options_.charset->substr(0, kMaxCharsetLength);
 
+    readText(h.bodyLines);
+    if (int status = convertCharset(h); status != kToolOk) return status;
     SerialSlot serialSlot;
     addControlLines(h, nextSerial());
-    readText(h.bodyLines);
     if (!base_->writeMessage(false)) return baseError(err_, *base_, "cannot write the message");
     out_ << base_->indexToNumber(base_->current()) << "\n";
     base_->releaseMessage();
+    return kToolOk;
+  }
+
+  // A bare set name is a profile's charset: the texts are translated into it
+  // and the kludge value becomes what the maps give, or nothing when no map
+  // fits. A value with a level names the set the text is already in.
+  int convertCharset(MessageHeader& h) {
+    if (h.charset.empty() || h.charset.find_first_of(" \t") != std::string::npos) return kToolOk;
+    if (int status = loadMaps(); status != kToolOk) return status;
+    if (!translateMessage(maps_, h, CharsetDirection::Write)) {
+      err_ << "vtbase: no write map for charset '" << h.charset
+           << "': the text is written as given, without a CHRS kludge\n";
+      h.charset.clear();
+    }
+    return kToolOk;
+  }
+
+  int loadMaps() {
+    if (mapsLoaded_) return kToolOk;
+    std::string directory = options_.mapsDirectory;
+    if (directory.empty()) {
+      directory = !options_.configFile.empty() ? settings_->homeDirectory
+                                               : options_.programDirectory;
+    }
+    if (directory.empty()) directory = ".";
+    std::string badFile;
+    if (!maps_.load(directory, &badFile)) {
+      err_ << "vtbase: invalid charset translation file " << directory << "/" << badFile << "\n";
+      return kToolBaseError;
+    }
+    mapsLoaded_ = true;
     return kToolOk;
   }
 
@@ -461,6 +509,8 @@ class Tool {
   const AreaRecord* area_ = nullptr;
   const Settings* settings_ = nullptr;
   std::unique_ptr<MessageBase> base_;
+  CharsetMaps maps_;
+  bool mapsLoaded_ = false;
 };
 
 }  // namespace
@@ -481,6 +531,10 @@ bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options
     }
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--raw") {
+      options.raw = true;
       continue;
     }
     if (arg.empty() || arg[0] != '-' || arg == "-") {
@@ -523,6 +577,8 @@ bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options
       if (!value(options.configFile)) return false;
     } else if (arg == "--area") {
       if (!value(options.areaTag)) return false;
+    } else if (arg == "--maps") {
+      if (!value(options.mapsDirectory)) return false;
     } else if (arg == "--board" || arg == "--user" || arg == "--reply-to") {
       uint32_t number = 0;
       if (!value(text)) return false;

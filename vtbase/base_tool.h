@@ -28,6 +28,11 @@ struct ToolOptions {
   // Fields of a new message.
   std::optional<std::string> from, to, subject, orig, dest, attr, date, replyId, charset;
   std::optional<uint32_t> replyTo;
+  // Charset maps: the folder given with --maps, else the configuration's home
+  // directory with -c, else the program's own folder.
+  std::string mapsDirectory;
+  std::string programDirectory;
+  bool raw = false;  // show the stored bytes, untranslated
   bool help = false;
 };
 

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/text_helpers.h"
+#include "platform/process.h"
 #include "vtbase/base_tool.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
     std::cerr << "vtbase: " << why << "\nTry 'vtbase --help'.\n";
     return vt::kToolUsage;
   }
+  // The charset maps lie beside the program unless told otherwise.
+  std::string program = vt::platform::executablePath(argc > 0 ? argv[0] : "vtbase");
+  size_t slash = vt::findLastOf(program, "/\\");
+  options.programDirectory = slash == vt::kNotFound ? "." : program.substr(0, slash);
   std::ios::sync_with_stdio(false);
   int status = vt::runTool(options, std::cin, std::cout, std::cerr);
   std::cout.flush();

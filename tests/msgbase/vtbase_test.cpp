@@ -40,7 +40,7 @@ class VtbaseTest : public ::testing::Test {
     return r.status == 0 ? static_cast<uint32_t>(std::stoul(r.out)) : 0;
   }
   JsonValue show(uint32_t number) {
-    ProgramResult r = run(area(), {"show", std::to_string(number)});
+    ProgramResult r = run(area(), {"show", "--raw", std::to_string(number)});
     EXPECT_EQ(r.status, 0) << r.err;
     std::optional<JsonValue> v = parseJson(r.out);
     EXPECT_TRUE(v.has_value()) << r.out;
