@@ -150,7 +150,7 @@ void TerminalConsole::readBytes() {
 bool TerminalConsole::waitForInput(int timeoutMs) {
   flush();
   if (decoder_.available() > 0) return true;
-  if (options_.inputFd < 0) {
+  if (options_.inputFd < 0 || inputClosed_) {
     // No keyboard: wait all the same, so that a polling loop does not spin.
     if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
     handleSignals();
@@ -164,7 +164,11 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   }
   pollfd input{options_.inputFd, POLLIN, 0};
   int ready = ::poll(&input, 1, wait);
-  if (ready > 0 && (input.revents & POLLIN)) readBytes();
+  if (ready > 0 && (input.revents & POLLIN)) {
+    readBytes();
+  } else if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    inputClosed_ = true;  // the keyboard is gone; keep waiting without it
+  }
   handleSignals();
   if (decoder_.available() == 0 && decoder_.holdingBytes() && tickCountMs() >= escapeDeadline_) {
     decoder_.timeout();

@@ -56,6 +56,7 @@ class TerminalConsole : public Console {
   CursorState cursor_;
   std::string title_;
   bool taken_ = false;
+  bool inputClosed_ = false;
   int dirtyFirst_ = -1;  // rows changed since the last flush
   int dirtyLast_ = -1;
   bool cursorDirty_ = false;

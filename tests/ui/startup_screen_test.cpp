@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/language.h"
+#include "config/report.h"
 #include "shell/console_session.h"
 #include "shell/input_histories.h"
 #include "shell/program_state.h"
@@ -209,6 +210,43 @@ TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
   EXPECT_EQ(inputHistories(), nullptr);
   EXPECT_EQ(screenConsole(), nullptr);
   useScreen(80, 25);  // for the fixture's tear-down
+}
+
+// A console that says it is a terminal.
+class ShownConsole : public HeadlessConsole {
+ public:
+  using HeadlessConsole::HeadlessConsole;
+  bool isInteractive() const override { return true; }
+};
+
+TEST_F(StatusAndStartupTest, ReportsWaitUntilTheTerminalIsBackToNormal) {
+  struct Case {
+    bool terminal;
+    size_t seenWhileScreensShow;
+  };
+  const Case cases[] = {{true, 0}, {false, 2}};
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    ReportSink previous = setReportSink([&](const Report& r) { seen.push_back(r.text); });
+    ProgramState state;
+    if (c.terminal) {
+      openConsoleOn(std::make_unique<ShownConsole>(80, 25), state);
+    } else {
+      openConsoleOn(std::make_unique<HeadlessConsole>(80, 25), state);
+    }
+    beginScreens(state);
+    showStartupScreen();
+    report(9998, {});  // numbers without a text: the report says "message N"
+    report(9999, {});
+    EXPECT_EQ(seen.size(), c.seenWhileScreensShow) << c.terminal;
+    closeStartupScreen(state);
+    endScreens();
+    EXPECT_EQ(seen, (std::vector<std::string>{"message 9998", "message 9999"})) << c.terminal;
+    closeConsole();
+    setReportSink(previous);
+  }
+  console = nullptr;
+  useScreen(80, 25);
 }
 
 }  // namespace

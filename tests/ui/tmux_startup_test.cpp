@@ -85,7 +85,7 @@ class TmuxStartup : public ::testing::Test {
     if (!run_.empty()) fs::remove_all(run_.parent_path());
   }
 
-  std::string pane() { return capture(tmux_ + " capture-pane -p -t vt"); }
+  std::string pane() { return capture(tmux_ + " capture-pane -p -J -t vt"); }
 
   // Waits until the pane shows text (or the time is up); answers the pane.
   std::string waitForPane(const std::string& text, int seconds) {
@@ -149,6 +149,63 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
   EXPECT_NE(after.find("Veltrim/Win32 1.51.1\nCopyright"), std::string::npos)
       << "the exit banner is printed on the normal screen\n" << after;
   EXPECT_EQ(after.find("\u2554"), std::string::npos) << after;
+}
+
+TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
+  struct Case {
+    const char* name;
+    int width, height;
+    const char* arguments;
+    const char* status;
+    const char* message;  // in the pane afterwards; null: none expected
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"60x20 interactive", 60, 20, "-c veltrm.cfg", "2\n", "needs at least 80 x 24", false},
+      {"79x24 interactive", 79, 24, "-c veltrm.cfg", "2\n", "needs at least 80 x 24", false},
+      {"60x20 write mode", 60, 20, "-w -c veltrm.cfg", "0\n", nullptr, false},
+      {"80x24 write mode", 80, 24, "-w -c veltrm.cfg", "0\n", nullptr, true},
+      {"80x24 given too small", 80, 24, "-w -sw 70 -c veltrm.cfg", "0\n", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(run_ / "go");
+    fs::remove(run_ / "done");
+    fs::remove(run_ / "output.log");
+    const std::string script = "cd " + quote(run_.string()) +
+                               " && while [ ! -f go ]; do sleep 0.05; done; " +
+                               quote(program_.string()) + " " + c.arguments +
+                               "; echo $? > status.txt; touch done; exec sleep 60";
+    const std::string start = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x " +
+                              std::to_string(c.width) + " -y " + std::to_string(c.height) + " " +
+                              quote("sh -c " + quote(script));
+    ASSERT_EQ(std::system(start.c_str()), 0) << c.name;
+    const std::string log = (run_ / "output.log").string();
+    ASSERT_EQ(std::system((tmux_ + " pipe-pane -o -t vt " + quote("cat > " + quote(log))).c_str()), 0);
+    std::ofstream(run_ / "go") << "";
+    for (int i = 0; i < 200 && !fs::exists(run_ / "done"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(fs::exists(run_ / "done")) << c.name;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(readFile(run_ / "status.txt"), c.status) << c.name;
+    std::string shown = pane();
+    if (c.message) {
+      EXPECT_NE(shown.find(c.message), std::string::npos) << c.name << "\n" << shown;
+    }
+    std::string output = readFile(run_ / "output.log");
+    EXPECT_EQ(output.find("\x1b[?1049h") != std::string::npos, c.drawn) << c.name;
+    std::system((tmux_ + " kill-session -t vt >/dev/null 2>&1").c_str());
+  }
+}
+
+TEST_F(TmuxStartup, WithoutATerminalNothingIsDrawn) {
+  const std::string command = "cd " + quote(run_.string()) + " && " + quote(program_.string()) +
+                              " -w -c veltrm.cfg > out.txt 2>&1 < /dev/null; echo $? > status.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(run_ / "status.txt"), "0\n");
+  std::string out = readFile(run_ / "out.txt");
+  EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+  EXPECT_NE(out.find("Veltrim/Win32 1.51.1"), std::string::npos) << out;
 }
 
 }  // namespace
