@@ -99,7 +99,11 @@ bool SquishBase::lockBase(bool) { return false; }
 
 bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
-  return file.seek(static_cast<int64_t>(offset)) && file.read(buffer, size) == size;
+  // Other programs write the same files: what the stream read ahead earlier
+  // is dropped (flushing a stream that was read from discards it), so the
+  // bytes come from the file as it is now.
+  return file.flush() && file.seek(static_cast<int64_t>(offset)) &&
+         file.read(buffer, size) == size;
 }
 
 bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t size) {
@@ -165,6 +169,7 @@ bool SquishBase::open() {
     index_.clear();
     return false;
   }
+  sqdSize_ = static_cast<uint64_t>(std::max<int64_t>(sqdLength(), 0));
   open_ = true;
   current_ = 0;
   return true;
@@ -215,12 +220,44 @@ bool SquishBase::beginUpdate() {
   updating_ = true;
   baseChanged_ = false;
   indexChangedFrom_ = UINT32_MAX;
-  // Other programs may have changed the base since it was read.
-  if (!readBaseHeader(base_) || !loadIndex()) {
+  indexChangedTo_ = 0;
+  // Other programs may have changed the base since it was read. While the
+  // base header is what this object last saw, no message was added, removed
+  // or renumbered, so the index positions hold; the records themselves are
+  // read again where they are used.
+  SquishBaseHeader seen = base_;
+  bool ok = readBaseHeader(base_);
+  if (ok && base_.raw == seen.raw) {
+    indexStale_ = true;
+  } else if (ok) {
+    ok = loadIndex();
+  }
+  if (!ok) {
     unlockStreamRegion(*sqd_, 0, 1);
     updating_ = false;
     return false;
   }
+  return true;
+}
+
+bool SquishBase::freshIndex() {
+  if (!indexStale_) return true;
+  if (!loadIndex()) return false;
+  indexStale_ = false;
+  return true;
+}
+
+bool SquishBase::freshRecord(uint32_t position) {
+  if (!updating_ || !indexStale_) return true;
+  unsigned char raw[kSquishIndexRecordSize];
+  if (!readAt(*sqi_, static_cast<uint64_t>(position) * kSquishIndexRecordSize, raw, sizeof raw)) {
+    return fail(kErrorRead);
+  }
+  SquishIndexRecord record;
+  decodeIndexRecord(raw, record);
+  // A record that moved would mean the header lied about the base.
+  if (record.umsgid != index_[position].umsgid) return fail(kErrorRead);
+  index_[position] = record;
   return true;
 }
 
@@ -229,13 +266,15 @@ bool SquishBase::endUpdate() {
   bool ok = true;
   if (indexChangedFrom_ != UINT32_MAX) {
     size_t from = std::min<size_t>(indexChangedFrom_, index_.size());
-    std::vector<unsigned char> raw((index_.size() - from) * kSquishIndexRecordSize);
-    for (size_t i = from; i < index_.size(); ++i) {
+    size_t to = std::min<size_t>(indexChangedTo_, index_.size());
+    std::vector<unsigned char> raw((to > from ? to - from : 0) * kSquishIndexRecordSize);
+    for (size_t i = from; i < to; ++i) {
       encodeIndexRecord(index_[i], raw.data() + (i - from) * kSquishIndexRecordSize);
     }
-    ok = (raw.empty() || writeAt(*sqi_, from * kSquishIndexRecordSize, raw.data(), raw.size())) &&
-         sqi_->setLength(static_cast<int64_t>(index_.size() * kSquishIndexRecordSize)) &&
-         sqi_->flush();
+    const int64_t length = static_cast<int64_t>(index_.size() * kSquishIndexRecordSize);
+    ok = raw.empty() || writeAt(*sqi_, from * kSquishIndexRecordSize, raw.data(), raw.size());
+    if (ok && streamLength(*sqi_) != length) ok = sqi_->setLength(length);
+    ok = sqi_->flush() && ok;
   }
   if (baseChanged_) {
     base_.count = static_cast<uint32_t>(index_.size());
@@ -246,14 +285,16 @@ bool SquishBase::endUpdate() {
   ok = sqd_->flush() && ok;
   unlockStreamRegion(*sqd_, 0, 1);
   updating_ = false;
+  indexStale_ = false;
   indexChangedFrom_ = UINT32_MAX;
+  indexChangedTo_ = 0;
   baseChanged_ = false;
   return ok ? true : fail(kErrorWrite);
 }
 
-void SquishBase::markIndexChanged(uint32_t position) {
+void SquishBase::markIndexChanged(uint32_t position, bool toEnd) {
   indexChangedFrom_ = std::min(indexChangedFrom_, position);
-  baseChanged_ = true;
+  indexChangedTo_ = toEnd ? UINT32_MAX : std::max(indexChangedTo_, position + 1);
 }
 
 bool SquishBase::readFrameHeader(uint32_t offset, SquishFrameHeader& frame) {
@@ -274,6 +315,7 @@ bool SquishBase::writeFrameHeader(uint32_t offset, const SquishFrameHeader& fram
 
 bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw) {
   if (position >= index_.size()) return fail(kErrorRange);
+  if (!freshRecord(position)) return false;
   uint32_t offset = index_[position].offset;
   if (offset < kSquishFirstFrameOffset || offset >= base_.endOfFile) return fail(kErrorRead);
   // The frame header and the message header behind it in one read.
@@ -292,7 +334,11 @@ bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned cha
     return fail(kErrorRead);
   }
   uint64_t end = static_cast<uint64_t>(offset) + headerLength + frame.messageLength;
-  if (end > static_cast<uint64_t>(std::max<int64_t>(sqdLength(), 0))) return fail(kErrorRead);
+  if (end > sqdSize_) {
+    // The file may have grown since its length was last taken.
+    sqdSize_ = static_cast<uint64_t>(std::max<int64_t>(sqdLength(), 0));
+    if (end > sqdSize_) return fail(kErrorRead);
+  }
   if (raw != nullptr) std::memcpy(raw, buffer + headerLength, kSquishMessageHeaderSize);
   ref.position = position;
   ref.offset = offset;
@@ -397,6 +443,7 @@ bool SquishBase::writeFrame(uint32_t offset, SquishFrameHeader frame, uint32_t c
   if (!writeFrameHeader(offset, frame)) return false;
   uint64_t at = static_cast<uint64_t>(offset) + base_.frameHeaderLength;
   if (!writeAt(*sqd_, at, payload.data(), payload.size())) return fail(kErrorWrite);
+  sqdSize_ = std::max<uint64_t>(sqdSize_, at + payload.size());
   return true;
 }
 
@@ -440,12 +487,15 @@ bool SquishBase::relinkNeighbours(const SquishFrameHeader& frame, uint32_t targe
 }
 
 bool SquishBase::removeMessage(uint32_t position) {
+  // The records behind it move up, so all of them must be current.
+  if (!freshIndex()) return false;
   FrameRef ref;
   if (!openMessageFrame(position, ref) || !checkUnlink(ref.offset, ref.frame)) return false;
   if (!relinkNeighbours(ref.frame, 0) || !appendFreeFrame(ref.offset, ref.frame)) return false;
   index_.erase(index_.begin() + position);
   if (base_.highWater > 0 && base_.highWater >= position + 1) --base_.highWater;
-  markIndexChanged(position);
+  markIndexChanged(position, true);
+  baseChanged_ = true;
   return true;
 }
 

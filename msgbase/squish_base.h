@@ -73,6 +73,10 @@ class SquishBase : public MessageBase {
   // and index again; ending writes back what changed and unlocks.
   bool beginUpdate();
   bool endUpdate();
+  // Under the base lock: the whole index, or one record, as the file holds
+  // it now.
+  bool freshIndex();
+  bool freshRecord(uint32_t position);
 
   bool readAt(File& file, uint64_t offset, void* buffer, size_t size);
   bool writeAt(File& file, uint64_t offset, const void* buffer, size_t size);
@@ -112,7 +116,9 @@ class SquishBase : public MessageBase {
                 uint32_t& position);
   bool storeReplacement(std::string& payload, uint32_t controlLength, uint32_t umsgid,
                         uint32_t& position);
-  void markIndexChanged(uint32_t position);
+  // Index records to write back when the lock ends: the one at `position`,
+  // or all from there on when records moved.
+  void markIndexChanged(uint32_t position, bool toEnd = false);
 
   // Changes the stored attribute word of the message with the UMSGID.
   bool changeStoredAttributes(uint32_t umsgid, uint32_t clear, uint32_t set, uint32_t* before);
@@ -128,7 +134,10 @@ class SquishBase : public MessageBase {
   std::vector<SquishIndexRecord> index_;
   bool updating_ = false;
   bool baseChanged_ = false;
-  uint32_t indexChangedFrom_ = UINT32_MAX;  // first index record to write back
+  bool indexStale_ = false;  // records in memory may be older than the file's
+  uint32_t indexChangedFrom_ = UINT32_MAX;  // index records to write back
+  uint32_t indexChangedTo_ = 0;
+  uint64_t sqdSize_ = 0;  // length of `.sqd` when last taken
   uint32_t lockedUmsgid_ = 0;
   // The message handle: the frame last opened for reading.
   bool handleOpen_ = false;

@@ -716,6 +716,65 @@ TEST(SquishBase, AnotherProgramHoldingTheBaseLockStopsWrites) {
   EXPECT_TRUE(base->deleteMessage()) << base->error();
 }
 
+TEST(SquishBase, TwoObjectsOnOneAreaSeeEachOthersChanges) {
+  SquishTestArea area;
+  auto first = area.base();
+  auto second = area.base();
+  ASSERT_TRUE(first->open());
+  ASSERT_TRUE(second->open());
+  EXPECT_EQ(writeNew(*first, "A", 10), 1u);
+  EXPECT_EQ(writeNew(*second, "B", 10), 2u);  // not 1: the lock reads the base again
+  EXPECT_EQ(writeNew(*first, "C", 10), 3u);
+  ASSERT_TRUE(selectAndDelete(*second, 1));
+  // The first object still counts three; its changes find messages by UMSGID.
+  EXPECT_EQ(first->messageCount(), 3u);
+  ASSERT_TRUE(first->selectMessage(3));
+  ASSERT_TRUE(first->readMessage(kReadHeader));
+  first->header().subject = "Changed";
+  ASSERT_TRUE(first->rewriteHeader()) << first->error();
+  EXPECT_EQ(first->current(), 2u);  // where message 3 is now
+  EXPECT_EQ(first->messageCount(), 2u);
+  DecodedArea d = area.decode();
+  ASSERT_EQ(d.problem, "");
+  ASSERT_EQ(d.messages.size(), 2u);
+  EXPECT_EQ(d.messages[1].umsgid, 3u);
+  EXPECT_EQ(d.messages[1].subject, "Changed");
+  EXPECT_EQ(d.messages[0].subject, "Subject B");
+
+  // A message another program deleted: its frame is free, and a change finds
+  // it no more.
+  ASSERT_TRUE(second->selectMessage(2));
+  ASSERT_TRUE(second->deleteMessage());
+  EXPECT_FALSE(first->readMessage(kReadHeader));
+  EXPECT_EQ(first->error(), 11u);
+  first->header().subject = "Lost";
+  EXPECT_FALSE(first->rewriteHeader());
+  EXPECT_EQ(first->error(), 5u);
+  EXPECT_EQ(area.decode().problem, "");
+}
+
+TEST(SquishBase, IndexRecordsChangedByAnotherObjectSurvive) {
+  SquishTestArea area;
+  area.write(SquishAreaBuilder().add(messageWithText(5, "Joe")).add(messageWithText(5)).build());
+  auto first = area.base();
+  auto second = area.base();
+  ASSERT_TRUE(first->open());
+  ASSERT_TRUE(second->open());
+  // The other object marks message 1 received: only its index hash changes.
+  ASSERT_TRUE(second->selectMessage(1));
+  ASSERT_TRUE(second->readMessage(kReadHeader));
+  second->header().attributes |= attr::kReceived;
+  ASSERT_TRUE(second->rewriteHeader());
+  // This object, whose index still holds the old hash, changes message 2.
+  ASSERT_TRUE(first->selectMessage(2));
+  ASSERT_TRUE(first->readMessage(kReadHeader));
+  first->header().subject = "Other";
+  ASSERT_TRUE(first->rewriteHeader());
+  DecodedArea d = area.decode();
+  EXPECT_EQ(d.problem, "");  // the hashes agree with the frames
+  EXPECT_EQ(d.index[0].hash, testing::referenceSquishHash("Joe") | 0x80000000u);
+}
+
 TEST(SquishBase, ReadOnlyFilesOpenForReading) {
   if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
   SquishTestArea area;
