@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "charset/charset_maps.h"
 #include "config/area_list.h"
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
@@ -11,6 +12,7 @@
 #include "shell/console_session.h"
 #include "shell/program_state.h"
 #include "shell/version.h"
+#include "ui/screen.h"
 
 namespace vt {
 
@@ -31,6 +33,16 @@ void prepareCountersAndVersions(ProgramState& state) {
   seedSerialCounter(platform::secondsSince1970());
   state.versionString = kVersionString;
   state.pidString = kPidString;
+}
+
+// The configuration loader reads the charset maps from the home directory; a
+// bad map file ends the program once the terminal has been given back, so
+// that its message shows.
+void installCharsetMaps() {
+  configHooks().readCharsetMaps = &readCharsetMaps;
+  setCharsetConsoleRestore([] {
+    if (platform::Console* console = screenConsole()) console->release();
+  });
 }
 
 // Reads the configuration (defaults, files, areas) and writes the colour
@@ -62,6 +74,7 @@ int runSession() {
   beginScreens(state);
   showStartupScreen();
 
+  installCharsetMaps();
   bool complete = readConfiguration(state);
   applyStatusLineSettings();
   showStatusText(kConfigurationReadText);
