@@ -19,19 +19,31 @@ constexpr int kReadAttempts = 3;           // a torn header is read up to three 
 constexpr size_t kScanChunk = 64 * 1024;   // index records read at once by the scan
 constexpr size_t kTextChunk = 64 * 1024;   // text bytes read at once
 constexpr size_t kAddressFieldLength = 100;
+// Reads that follow each other within this time (a list or a search going
+// through the area) share what the streams read ahead; a read after a longer
+// pause reads the files anew.
+constexpr uint64_t kReadAheadLifeMs = 100;
 
-// Reads the file as it is now: bytes the stream holds from an earlier read
-// may have been changed by another program since, so they are dropped first
-// (flushing a stream that was read from discards what it read ahead).
-bool readAt(File& file, int64_t position, void* buffer, size_t size) {
-  return file.flush() && seekTo(file, position) && file.read(buffer, size) == size;
+// Positions the stream; no call at all when it stands there already (a pass
+// through consecutive records), as every positioning call costs a system call.
+// A stream that met the end of the file is positioned anyway: that clears the
+// end mark, and the file may have grown since.
+bool positionAt(File& file, int64_t position) {
+  return (!file.atEnd() && file.tell() == position) || seekTo(file, position);
 }
 
-// Reads on from where the last read ended.
-bool readOn(File& file, void* buffer, size_t size) { return file.read(buffer, size) == size; }
+// Reads at a position. The stream keeps what it read ahead, which another
+// program may have changed since; `fresh` drops it first, so the bytes come
+// from the file as it is now (flushing a stream that was read from discards
+// what it read ahead).
+bool readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh) {
+  if (fresh && !file.flush()) return false;
+  return positionAt(file, position) && file.read(buffer, size) == size;
+}
+
 
 bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
-  return seekTo(file, position) && file.write(buffer, size) == size;
+  return positionAt(file, position) && file.write(buffer, size) == size;
 }
 
 // Opens an existing base file for update; a file that exists but may only be
@@ -181,7 +193,7 @@ void JamBase::close() {
 uint32_t JamBase::loadBaseHeader(bool rereadOnMismatch) {
   for (int attempt = 1;; ++attempt) {
     jam::BaseHeader loaded;
-    if (!readAt(*jhr_, 0, loaded.raw.data(), loaded.raw.size())) return kErrorRead;
+    if (!readAt(*jhr_, 0, loaded.raw.data(), loaded.raw.size(), true)) return kErrorRead;
     if (loaded.valid()) {
       baseHeader_ = loaded;
       return kErrorNone;
@@ -283,16 +295,16 @@ bool JamBase::releaseMessage() { return true; }
 uint32_t JamBase::messageCount() { return count_; }
 
 uint32_t JamBase::readStoredOnce(uint32_t number, IndexRecord& record,
-                                 MessageHeaderRecord& stored) {
+                                 MessageHeaderRecord& stored, bool fresh) {
   if (number == 0 || number < baseHeader_.baseNumber()) return kErrorMissing;
   unsigned char raw[jam::kHeaderSize];
   int64_t indexPosition =
       static_cast<int64_t>(number - baseHeader_.baseNumber()) * jam::kIndexRecordSize;
-  if (!readAt(*jdx_, indexPosition, raw, jam::kIndexRecordSize)) return kErrorRead;
+  if (!readAt(*jdx_, indexPosition, raw, jam::kIndexRecordSize, fresh)) return kErrorRead;
   record.decode(raw);
   if (record.deleted()) return kErrorMissing;
   if (record.headerOffset < jam::kBaseHeaderSize) return kErrorRead;
-  if (!readAt(*jhr_, record.headerOffset, raw, jam::kHeaderSize)) return kErrorRead;
+  if (!readAt(*jhr_, record.headerOffset, raw, jam::kHeaderSize, fresh)) return kErrorRead;
   stored.decode(raw);
   if (!stored.valid()) return kErrorRead;
   int64_t end = int64_t{record.headerOffset} + static_cast<int64_t>(jam::kHeaderSize) +
@@ -305,9 +317,9 @@ uint32_t JamBase::readStoredOnce(uint32_t number, IndexRecord& record,
 }
 
 uint32_t JamBase::readStored(uint32_t number, IndexRecord& record, MessageHeaderRecord& stored,
-                             bool reread) {
+                             bool reread, bool fresh) {
   for (int attempt = 1;; ++attempt) {
-    uint32_t code = readStoredOnce(number, record, stored);
+    uint32_t code = readStoredOnce(number, record, stored, fresh || attempt > 1);
     if (code != kErrorRead || !reread || attempt >= kReadAttempts) return code;
     pauseMs(rereadPauseMs_);
   }
@@ -315,7 +327,7 @@ uint32_t JamBase::readStored(uint32_t number, IndexRecord& record, MessageHeader
 
 uint32_t JamBase::readStoredForUpdate(uint32_t number, IndexRecord& record,
                                       MessageHeaderRecord& stored) {
-  uint32_t code = readStored(number, record, stored, true);
+  uint32_t code = readStored(number, record, stored, true, true);
   if (code != kErrorNone) return code;
   // A header carrying another number means the files changed under us (the
   // base was packed): nothing may be written over it.
@@ -328,8 +340,7 @@ bool JamBase::readSubfieldBlock(uint32_t headerOffset, uint32_t length, std::str
   if (length == 0) return true;
   // The header was read just before: the subfields follow it.
   int64_t start = int64_t{headerOffset} + static_cast<int64_t>(jam::kHeaderSize);
-  if (jhr_->tell() == start) return readOn(*jhr_, block.data(), length);
-  return readAt(*jhr_, start, block.data(), length);
+  return readAt(*jhr_, start, block.data(), length, false);
 }
 
 bool JamBase::readText(const MessageHeaderRecord& stored, TextLineList& lines, uint32_t& size) {
@@ -340,7 +351,7 @@ bool JamBase::readText(const MessageHeaderRecord& stored, TextLineList& lines, u
     if (end > jdtLength_) return false;
   }
   if (stored.textLength > 0) {
-    if (!jdt_->flush() || !seekTo(*jdt_, stored.textOffset)) return false;
+    if (!positionAt(*jdt_, stored.textOffset)) return false;
     buffer_.resize(std::min<size_t>(kTextChunk, stored.textLength));
     uint32_t left = stored.textLength;
     while (left > 0) {
@@ -365,7 +376,7 @@ void JamBase::collectLinks(const MessageHeaderRecord& stored, bool followChain) 
       while (used < kReplySlots - 1) {
         IndexRecord record;
         MessageHeaderRecord answer;
-        if (readStored(link, record, answer, false) != kErrorNone) break;
+        if (readStored(link, record, answer, false, false) != kErrorNone) break;
         link = answer.nextReply;
         if (link == 0) break;
         // A chain that comes back to an entry it already holds is a loop.
@@ -389,13 +400,16 @@ bool JamBase::readMessage(uint32_t mode) {
   if (!isOpen()) return fail(kErrorRead);
   if (current_ == 0 || currentNumber_ == 0) return fail(kErrorRange);
   MessageHeader& h = *header_;
+  uint64_t now = platform::tickCountMs();
+  if (now - lastReadTick_ > kReadAheadLifeMs || lastReadTick_ == 0) dropReadAhead();
+  lastReadTick_ = now;
 
   if ((mode & kReadToKey) != 0) {
     if (currentNumber_ < baseHeader_.baseNumber()) return fail(kErrorMissing);
     unsigned char raw[jam::kIndexRecordSize];
     int64_t position =
         static_cast<int64_t>(currentNumber_ - baseHeader_.baseNumber()) * jam::kIndexRecordSize;
-    if (!readAt(*jdx_, position, raw, sizeof raw)) return fail(kErrorRead);
+    if (!readAt(*jdx_, position, raw, sizeof raw, false)) return fail(kErrorRead);
     IndexRecord record;
     record.decode(raw);
     if (record.deleted()) return fail(kErrorMissing);
@@ -405,7 +419,7 @@ bool JamBase::readMessage(uint32_t mode) {
 
   IndexRecord record;
   MessageHeaderRecord stored;
-  uint32_t code = readStored(currentNumber_, record, stored, true);
+  uint32_t code = readStored(currentNumber_, record, stored, true, false);
   if (code != kErrorNone) return fail(code);
   h.clear();
   collectLinks(stored, (mode & kReadLinks) != 0);
@@ -507,6 +521,12 @@ bool JamBase::writeStoredHeader(uint32_t offset, const MessageHeaderRecord& stor
 
 bool JamBase::writeBaseHeader() {
   return writeAt(*jhr_, 0, baseHeader_.raw.data(), baseHeader_.raw.size());
+}
+
+void JamBase::dropReadAhead() {
+  for (File* file : {jhr_.get(), jdt_.get(), jdx_.get()}) {
+    if (file != nullptr) file->flush();
+  }
 }
 
 bool JamBase::flushAll() {

@@ -70,16 +70,19 @@ class JamBase : public MessageBase {
   // header lies after the base header, has its signature and its subfields
   // end inside .jhr. kErrorNone, kErrorMissing (no such number, or deleted)
   // or kErrorRead; with `reread` a failed check is tried again.
+  // Without `fresh` the first attempt may use what the streams read ahead.
   uint32_t readStored(uint32_t number, jam::IndexRecord& record,
-                      jam::MessageHeaderRecord& stored, bool reread);
+                      jam::MessageHeaderRecord& stored, bool reread, bool fresh);
   uint32_t readStoredOnce(uint32_t number, jam::IndexRecord& record,
-                          jam::MessageHeaderRecord& stored);
+                          jam::MessageHeaderRecord& stored, bool fresh);
   // readStored for a write: the stored header must also carry the number.
   uint32_t readStoredForUpdate(uint32_t number, jam::IndexRecord& record,
                                jam::MessageHeaderRecord& stored);
   bool writeStoredHeader(uint32_t offset, const jam::MessageHeaderRecord& stored);
   bool writeBaseHeader();
   bool flushAll();
+  // Forgets what the streams read ahead, so the next reads see the files anew.
+  void dropReadAhead();
   bool readSubfieldBlock(uint32_t headerOffset, uint32_t length, std::string& block);
   bool readText(const jam::MessageHeaderRecord& stored, TextLineList& lines, uint32_t& size);
   void collectLinks(const jam::MessageHeaderRecord& stored, bool followChain);
@@ -114,6 +117,7 @@ class JamBase : public MessageBase {
   int64_t jhrLength_ = 0;          // cached; read again when a bound fails
   int64_t jdtLength_ = 0;
   unsigned rereadPauseMs_ = 50;
+  uint64_t lastReadTick_ = 0;  // when readMessage last ran
   std::string buffer_;  // reused for subfield blocks and text
 };
 
