@@ -5,6 +5,7 @@
 #include <new>
 
 #include "nodelist/btree_node.h"
+#include "platform/out_of_memory.h"
 
 namespace vt::btree {
 
@@ -79,13 +80,23 @@ bool prepareCache() {
 }
 
 void releaseCache() {
+  if (cache == nullptr) return;
+  // Nodes of indexes still open are not lost: they go to their files first.
+  for (CacheSlot& slot : cache->slots)
+    if (slot.address != -1) writeBack(slot);
   delete cache;
   cache = nullptr;
 }
 
 namespace {
 
+// The cache of an index used after releaseIndexCache is set up again.
+void ensureCache() {
+  if (!prepareCache()) platform::outOfMemory();
+}
+
 const uint8_t* loadNode(IndexHandle& handle, int32_t address, bool check) {
+  ensureCache();
   if (CacheSlot* slot = find(handle, address)) return slot->image;
   if (address <= 0) fatal(kIndexReadError, static_cast<long>(filePosition(address)));
   CacheSlot& slot = claim(handle, address);
@@ -105,6 +116,7 @@ const uint8_t* cachedNode(IndexHandle& handle, int32_t address) { return loadNod
 const uint8_t* cachedFreeNode(IndexHandle& handle, int32_t address) { return loadNode(handle, address, false); }
 
 void storeNode(IndexHandle& handle, int32_t address, const uint8_t* image) {
+  ensureCache();
   CacheSlot* slot = find(handle, address);
   if (slot == nullptr) slot = &claim(handle, address);
   std::memcpy(slot->image, image, kIndexNodeSize);
@@ -113,6 +125,7 @@ void storeNode(IndexHandle& handle, int32_t address, const uint8_t* image) {
 
 void writeNodeNow(IndexHandle& handle, int32_t address, const uint8_t* image) {
   writeAt(handle, filePosition(address), image, kIndexNodeSize);
+  ensureCache();
   CacheSlot* slot = find(handle, address);
   if (slot == nullptr) slot = &claim(handle, address);
   std::memcpy(slot->image, image, kIndexNodeSize);

@@ -6,9 +6,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,14 +99,30 @@ void readOutput(const std::string& directory, Compiled& compiled) {
   }
 }
 
+// The console text without its progress figures ("042%" and four
+// backspaces), which depend on line lengths.
+std::string withoutProgress(const std::string& text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool progress = i + 8 <= text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
+                    std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
+                    std::isdigit(static_cast<unsigned char>(text[i + 2])) && text.compare(i + 3, 5, "%\b\b\b\b") == 0;
+    if (progress) {
+      i += 7;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
 Compiled compile(const ScratchDirectory& dir, const std::string& config, int yearDay = 123) {
   Compiled compiled;
   std::string configPath = dir.write("vtnc.cfg", config);
   const char* argv[] = {"vtnc", configPath.c_str()};
   TextOutput output;
   compiled.status = runNodelistCompiler(2, argv, output, yearDay);
-  // Progress figures depend on line lengths; the tests look at the rest.
-  compiled.output = std::regex_replace(output.text(), std::regex("[0-9]{3}%\b\b\b\b"), "");
+  compiled.output = withoutProgress(output.text());
   if (compiled.status == 0) readOutput(dir.path(), compiled);
   return compiled;
 }
@@ -159,7 +175,7 @@ TEST_F(CompileTest, DemoListsCompileToConsistentIndexes) {
   ASSERT_EQ(status, 0) << output.text();
   Compiled compiled;
   readOutput(dir.path(), compiled);
-  EXPECT_EQ(std::regex_replace(output.text(), std::regex("[0-9]{3}%\b\b\b\b"), ""),
+  EXPECT_EQ(withoutProgress(output.text()),
             std::string(kBanner) + "Compiling " + (dir / "NODELIST.123") + "... done.\nCompiling " +
                 (dir / "POINTS24.123") + "... done.\n");
   EXPECT_EQ(compiled.names, (std::vector<std::string>{dir / "NODELIST.123", dir / "POINTS24.123"}));
@@ -311,10 +327,12 @@ TEST_F(CompileTest, HugeNamesFillTheIndexWithoutHarm) {
   std::string list = dir.write("list.txt", text);
   Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
   ASSERT_EQ(compiled.status, 0);
-  std::smatch skipped;
-  ASSERT_TRUE(std::regex_search(compiled.output, skipped, std::regex("Skipped ([0-9]+) entries: the index is full\\.\n")))
-      << compiled.output;
-  EXPECT_EQ(compiled.byAddress.size() + std::stoul(skipped[1]), 1501u);
+  size_t at = compiled.output.find("done.\nSkipped ");
+  ASSERT_NE(at, std::string::npos) << compiled.output;
+  size_t skipped = std::stoul(compiled.output.substr(at + 14));
+  EXPECT_NE(compiled.output.find(std::to_string(skipped) + " entries: the index is full.\n"), std::string::npos);
+  EXPECT_GT(skipped, 0u);
+  EXPECT_EQ(compiled.byAddress.size() + skipped, 1501u);
   EXPECT_EQ(test::readIndexFile(dir / "userlist.vti").levels, 8);
 }
 

@@ -354,6 +354,20 @@ TEST_F(BtreeFileTest, TwoIndexesShareTheCache) {
   EXPECT_TRUE(test::readIndexFile(dir / "b.vti").sound);
 }
 
+TEST_F(BtreeFileTest, ReleasingTheCacheLosesNothingOfOpenIndexes) {
+  IndexHandle handle;
+  ASSERT_TRUE(createIndex(path, handle, true));
+  std::multimap<std::string, std::string> expected;
+  for (int i = 0; i < 2000; ++i) {
+    std::string key = std::to_string(i * 37 % 2000);
+    expected.emplace(key, "data");
+    ASSERT_TRUE(insertEntry(makeEntry(key, "data"), handle));
+    if (i % 500 == 499) releaseIndexCache();
+  }
+  ASSERT_TRUE(closeIndex(handle));
+  expectSortedAndEqual(test::readIndexFile(path), expected);
+}
+
 // ---- Fatal errors ----
 
 void patch(const std::string& path, int64_t offset, std::initializer_list<uint8_t> bytes) {
