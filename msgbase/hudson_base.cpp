@@ -224,10 +224,9 @@ bool HudsonBase::writeInfo() {
 
 bool HudsonBase::readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed) {
   unsigned char raw[kHudsonHeaderSize];
-  bool read = windowed
-                   ? headerWindow_.read(*headerFile_, record, raw, readAheadSpan(headerWindow_))
-                   : readAt(*headerFile_, static_cast<int64_t>(record) * kHudsonHeaderSize,
-                                raw, sizeof raw);
+  int64_t position = static_cast<int64_t>(record) * kHudsonHeaderSize;
+  bool read = windowed ? headerWindow_.read(*headerFile_, record, raw, readAheadSpan(headerWindow_))
+                       : readAt(*headerFile_, position, raw, sizeof raw);
   if (!read) return false;
   out = decodeHeader(raw);
   return true;
@@ -342,8 +341,9 @@ bool HudsonBase::readMessage(uint32_t mode) {
     header_->number = indexToNumber(current_);
     header_->index = current_;
     unsigned char raw[kHudsonToIndexSize];
-    if (!toIndexFile_ || !toIndexWindow_.read(*toIndexFile_, static_cast<uint32_t>(record), raw,
-                                                  readAheadSpan(toIndexWindow_))) {
+    if (!toIndexFile_) return fail(kErrorRead);
+    uint32_t at = static_cast<uint32_t>(record);
+    if (!toIndexWindow_.read(*toIndexFile_, at, raw, readAheadSpan(toIndexWindow_))) {
       return fail(kErrorRead);
     }
     header_->toKey = squishHash(readCountedText(raw, sizeof raw, kHudsonNameLength));
