@@ -353,11 +353,10 @@ bool HudsonBase::readMessage(uint32_t mode) {
   // The lists read header after header through the window; a read with the
   // text (the reader) always goes to the file.
   bool headerOnly = (mode & kReadHeader) != 0 || mode == kReadLinks;
-  if (!headerOnly) {
-    // Nothing buffered from earlier reads: the message as it is now.
-    headerFile_->flush();
-    textFile_->flush();
-  }
+  // Nothing buffered from earlier reads: the header as it is now. (Text
+  // blocks are only ever appended, never rewritten in place, so what the
+  // text file's buffer holds stays true.)
+  if (!headerOnly) headerFile_->flush();
   HudsonHeaderRecord stored;
   if (!readHeaderRecord(static_cast<uint32_t>(record), stored, headerOnly)) {
     return fail(kErrorRead);
