@@ -32,7 +32,9 @@ const char kHelp[] =
     "AREA is either\n"
     "  --type msg|hudson|jam|squish --path PATH [--board N]\n"
     "        [--kind echomail|netmail|local|email|news] [--user N]\n"
-    "      (kind defaults to local; --user is the last-read user number)\n"
+    "        [--user-name NAME]\n"
+    "      (kind defaults to local; --user is the last-read user number,\n"
+    "      --user-name the user whose last-read record a JAM base keeps)\n"
     "or\n"
     "  -c CONFIG --area TAG\n"
     "      (the configuration's area, user settings and addresses apply)\n"
@@ -298,6 +300,7 @@ class Tool {
       ownSettings_.hudsonUserNumber = *options_.user;
       ownSettings_.squishUserNumber = *options_.user;
     }
+    if (options_.userName) ownSettings_.identities.push_back(Identity{*options_.userName, {}});
     area_ = &ownArea_;
     settings_ = &ownSettings_;
     return kToolOk;
@@ -307,7 +310,7 @@ class Tool {
     if (options_.configFile.empty() || options_.areaTag.empty()) {
       return usage(err_, "-c CONFIG needs --area TAG");
     }
-    if (!options_.kind.empty() || options_.user) {
+    if (!options_.kind.empty() || options_.user || options_.userName) {
       return usage(err_, "--kind and --user come from the configuration with -c");
     }
     std::string directory = ".";
@@ -579,6 +582,10 @@ bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options
       if (!value(options.areaTag)) return false;
     } else if (arg == "--maps") {
       if (!value(options.mapsDirectory)) return false;
+    } else if (arg == "--user-name") {
+      std::string name;
+      if (!value(name)) return false;
+      options.userName = name;
     } else if (arg == "--board" || arg == "--user" || arg == "--reply-to") {
       uint32_t number = 0;
       if (!value(text)) return false;

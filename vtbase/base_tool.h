@@ -23,6 +23,7 @@ struct ToolOptions {
   int32_t board = 0;
   std::string kind;
   std::optional<uint32_t> user;
+  std::optional<std::string> userName;  // JAM: the name whose CRC keys the last-read record
   std::string configFile;
   std::string areaTag;
   // Fields of a new message.
