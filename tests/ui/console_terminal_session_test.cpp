@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/console/terminal_console.h"
+#include "tests/ui/pty_harness.h"
 
 namespace vt::test {
 namespace {
@@ -30,59 +31,6 @@ using platform::makeCell;
 
 constexpr char kEnter[] = "\x1b[?1049h";
 constexpr char kLeave[] = "\x1b[?1049l";
-
-class Pty {
- public:
-  Pty() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    setSize(80, 24);
-    tcgetattr(slave, &original);
-  }
-  ~Pty() {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-  bool ok() const { return master >= 0 && slave >= 0; }
-  void setSize(int width, int height) {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(width);
-    size.ws_row = static_cast<unsigned short>(height);
-    ioctl(master, TIOCSWINSZ, &size);
-  }
-  // Reads what the child wrote, for up to ms milliseconds or until the
-  // text appears.
-  void readFor(int ms, const std::string& until = {}) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      if (!until.empty() && output.find(until, seen) != std::string::npos) break;
-      pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-        char buffer[4096];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0) output.append(buffer, static_cast<size_t>(n));
-      }
-    }
-  }
-  bool cooked() {
-    termios now{};
-    tcgetattr(slave, &now);
-    return now.c_lflag == original.c_lflag && now.c_iflag == original.c_iflag &&
-           now.c_oflag == original.c_oflag;
-  }
-  bool raw() {
-    termios now{};
-    tcgetattr(slave, &now);
-    return !(now.c_lflag & (ICANON | ECHO | ISIG)) && !(now.c_iflag & IXON);
-  }
-
-  int master = -1;
-  int slave = -1;
-  termios original{};
-  std::string output;
-  size_t seen = 0;
-};
 
 // Runs body in a child whose standard input and output are the pty's slave;
 // the child draws one cell (taking the terminal) before body runs.
@@ -108,21 +56,6 @@ pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body) {
     body(console);
   }
   _exit(0);
-}
-
-int waitChild(pid_t pid, Pty& pty) {
-  int status = 0;
-  for (int i = 0; i < 500; ++i) {
-    pty.readFor(10);
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      pty.readFor(50);
-      return status;
-    }
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  ADD_FAILURE() << "child did not end";
-  return status;
 }
 
 // Waits for a key record and answers its character; 0 after 5 seconds.

@@ -13,7 +13,10 @@
 #include "shell/program_state.h"
 #include "shell/startup_screen.h"
 #include "shell/status_line.h"
+#include "platform/console/terminal_console.h"
+#include "platform/out_of_memory.h"
 #include "tests/ui/headless_screen.h"
+#include "tests/ui/pty_harness.h"
 #include "ui/event.h"
 
 namespace vt::test {
@@ -247,6 +250,34 @@ TEST_F(StatusAndStartupTest, ReportsWaitUntilTheTerminalIsBackToNormal) {
   }
   console = nullptr;
   useScreen(80, 25);
+}
+
+TEST(OutOfMemory, TheTerminalIsGivenBackBeforeTheMessage) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    dup2(pty.slave, 0);
+    dup2(pty.slave, 1);
+    std::vector<std::string> texts(3);
+    texts[2] = "Not enough memory.\n";
+    setLanguageTexts(texts);
+    platform::TerminalConsole::Options options;
+    ProgramState state;
+    openConsoleOn(std::make_unique<platform::TerminalConsole>(options), state);
+    beginScreens(state);
+    showStartupScreen();
+    platform::outOfMemory();
+  }
+  int status = waitChild(pid, pty);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_TRUE(pty.cooked());
+  const std::string& out = pty.output;
+  size_t leave = out.rfind("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_GT(leave, out.find("Veltrim/Win32 1.51.1"));
+  EXPECT_EQ(out.find("Not enough memory.", leave), leave + 15) << testing::PrintToString(out.substr(leave));
 }
 
 }  // namespace
