@@ -111,6 +111,28 @@ bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t
   return file.seek(static_cast<int64_t>(offset)) && file.write(buffer, size) == size;
 }
 
+bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
+  // A walk goes forward: a read behind the last one (the same message read
+  // again, a new walk), or one the window does not hold, fills it again from
+  // the file.
+  if (offset < windowServed_ || offset + size > windowStart_ + windowLength_) {
+    windowLength_ = 0;
+    windowServed_ = 0;
+    if (size > kReadWindow) return readAt(*sqd_, offset, buffer, size);
+    window_.resize(kReadWindow);
+    if (!sqd_->flush() || offset > static_cast<uint64_t>(INT64_MAX) ||
+        !sqd_->seek(static_cast<int64_t>(offset))) {
+      return false;
+    }
+    windowStart_ = offset;
+    windowLength_ = sqd_->read(window_.data(), window_.size());
+    if (windowLength_ < size) return false;
+  }
+  std::memcpy(buffer, window_.data() + (offset - windowStart_), size);
+  windowServed_ = offset + size;
+  return true;
+}
+
 int64_t SquishBase::sqdLength() { return sqd_ ? streamLength(*sqd_) : 0; }
 
 bool SquishBase::createBase() {
@@ -182,6 +204,7 @@ void SquishBase::close() {
   sql_.reset();
   index_.clear();
   index_.shrink_to_fit();
+  windowLength_ = 0;
   open_ = false;
   handleOpen_ = false;
 }
@@ -218,6 +241,7 @@ bool SquishBase::beginUpdate() {
   if (readOnly_) return fail(kErrorWrite);
   if (!lockStreamRegion(*sqd_, 0, 1)) return fail(kErrorSquishLocked);
   updating_ = true;
+  windowLength_ = 0;
   baseChanged_ = false;
   indexChangedFrom_ = UINT32_MAX;
   indexChangedTo_ = 0;
@@ -313,7 +337,8 @@ bool SquishBase::writeFrameHeader(uint32_t offset, const SquishFrameHeader& fram
   return true;
 }
 
-bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw) {
+bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw,
+                                  bool windowed) {
   if (position >= index_.size()) return fail(kErrorRange);
   if (!freshRecord(position)) return false;
   uint32_t offset = index_[position].offset;
@@ -322,7 +347,9 @@ bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned cha
   const uint32_t headerLength = base_.frameHeaderLength;
   unsigned char buffer[kSquishMaxFrameHeaderLength + kSquishMessageHeaderSize];
   size_t size = raw != nullptr ? headerLength + kSquishMessageHeaderSize : kSquishFrameHeaderSize;
-  if (!readAt(*sqd_, offset, buffer, size)) return fail(kErrorRead);
+  bool read = windowed && !updating_ ? readThroughWindow(offset, buffer, size)
+                                     : readAt(*sqd_, offset, buffer, size);
+  if (!read) return fail(kErrorRead);
   decodeFrameHeader(buffer, ref.frame);
   const SquishFrameHeader& frame = ref.frame;
   if (frame.id != kSquishFrameId) return fail(kErrorRead);
@@ -632,15 +659,18 @@ bool SquishBase::readMessage(uint32_t mode) {
     return true;
   }
 
+  // Header lists walk the area: their reads go through the read window. A
+  // full read takes the frame from the file as it is now.
+  const bool headerOnly = (mode & kReadHeader) || mode == kReadLinks;
   FrameRef ref;
   unsigned char raw[kSquishMessageHeaderSize];
-  if (!openMessageFrame(current_ - 1, ref, raw)) return false;
+  if (!openMessageFrame(current_ - 1, ref, raw, headerOnly)) return false;
   handleUmsgid_ = decodeMessageHeader(raw, h);
   if (handleUmsgid_ == 0) handleUmsgid_ = record.umsgid;
   h.number = record.umsgid;
   h.index = current_;
   handleOpen_ = true;
-  if ((mode & kReadHeader) || mode == kReadLinks) return true;
+  if (headerOnly) return true;
 
   const uint32_t control = ref.frame.controlLength;
   const uint32_t stored = ref.frame.messageLength - static_cast<uint32_t>(kSquishMessageHeaderSize);

@@ -87,7 +87,14 @@ class SquishBase : public MessageBase {
   // The frame of index record `position` for reading: it must be a message
   // frame whose message fits the frame and the file. Reads the stored message
   // header into `raw` when given.
-  bool openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw = nullptr);
+  // `windowed`: outside the base lock, through the read window.
+  bool openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw = nullptr,
+                        bool windowed = false);
+  // Reads from a window of `.sqd` kept from an earlier read, so that a walk
+  // over the headers reads the file in large pieces. It serves only reads
+  // that go forward; any other read, and every change this object makes,
+  // fill it again, so another program's changes show at the next walk.
+  bool readThroughWindow(uint64_t offset, void* buffer, size_t size);
   // Under the base lock: the index position of a UMSGID after the index was
   // read again (error 5 when it is gone).
   bool findUnderLock(uint32_t umsgid, uint32_t& position);
@@ -138,6 +145,11 @@ class SquishBase : public MessageBase {
   uint32_t indexChangedFrom_ = UINT32_MAX;  // index records to write back
   uint32_t indexChangedTo_ = 0;
   uint64_t sqdSize_ = 0;  // length of `.sqd` when last taken
+  static constexpr size_t kReadWindow = 64 * 1024;
+  std::vector<unsigned char> window_;
+  uint64_t windowStart_ = 0;
+  size_t windowLength_ = 0;
+  uint64_t windowServed_ = 0;  // end of the last read served from the window
   uint32_t lockedUmsgid_ = 0;
   // The message handle: the frame last opened for reading.
   bool handleOpen_ = false;

@@ -775,6 +775,29 @@ TEST(SquishBase, IndexRecordsChangedByAnotherObjectSurvive) {
   EXPECT_EQ(d.index[0].hash, testing::referenceSquishHash("Joe") | 0x80000000u);
 }
 
+TEST(SquishBase, HeaderWalksSeeAnotherObjectsChangesOnTheNextWalk) {
+  SquishTestArea area;
+  area.write(SquishAreaBuilder().add(messageWithText(5)).add(messageWithText(5)).build());
+  auto reader = area.base();
+  auto writer = area.base();
+  ASSERT_TRUE(reader->open());
+  ASSERT_TRUE(writer->open());
+  auto subjectOf = [&](uint32_t index) {
+    EXPECT_TRUE(reader->selectMessage(index));
+    EXPECT_TRUE(reader->readMessage(kReadHeader));
+    return reader->header().subject;
+  };
+  EXPECT_EQ(subjectOf(1), "Subject");
+  for (uint32_t index : {1u, 2u}) {
+    ASSERT_TRUE(writer->selectMessage(index));
+    ASSERT_TRUE(writer->readMessage(kReadHeader));
+    writer->header().subject = "Changed " + std::to_string(index);
+    ASSERT_TRUE(writer->rewriteHeader());
+  }
+  EXPECT_EQ(subjectOf(1), "Changed 1");  // read again
+  EXPECT_EQ(subjectOf(2), "Changed 2");
+}
+
 TEST(SquishBase, ReadOnlyFilesOpenForReading) {
   if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the super-user";
   SquishTestArea area;
