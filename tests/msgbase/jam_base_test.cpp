@@ -458,6 +458,12 @@ TEST(JamLinks, NextReplyWithoutFirstReplyTakesTheFirstSlot) {
   ASSERT_TRUE(jam->readMessage(kReadHeader));
   EXPECT_EQ(jam->header().replies[0], 5u);
   EXPECT_EQ(jam->header().nextReplySlot, 1u);
+  // Written back as read: still no first reply, the same next-reply link.
+  ASSERT_TRUE(jam->rewriteHeader());
+  testing::JamDecoded d = s.decode();
+  EXPECT_TRUE(d.problems.empty()) << d.problemText();
+  EXPECT_EQ(d.messages[0].firstReply, 0u);
+  EXPECT_EQ(d.messages[0].nextReply, 5u);
 }
 
 TEST(JamLastRead, RecordsKeyedByTheUserCrc) {
