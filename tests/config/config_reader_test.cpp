@@ -56,6 +56,8 @@ TEST_F(ReaderTest, MessagesCarryTheirArguments) {
        "AKAMATCH 2:*\n"
        "NODETYPENAMES 12 Twelve\n"
        "PRINTINIT LPT9 x\n"
+       "TAGLINE @" + (scratch / "no-taglines.txt") + "\n"
+       "AREAEXCL @no-such-list\n"
        "INCLUDE missing.cfg\n");
   std::string file = scratch / "part.cfg";
   std::vector<std::pair<int, std::string>> got;
@@ -68,6 +70,8 @@ TEST_F(ReaderTest, MessagesCarryTheirArguments) {
       {24, "Configuration file " + file + ":\nthe value \"2:*\" in line 5 cannot be used."},
       {24, "Configuration file " + file + ":\nthe value \"12\" in line 6 cannot be used."},
       {24, "Configuration file " + file + ":\nthe value \"LPT9\" in line 7 cannot be used."},
+      {132, "File " + (scratch / "no-taglines.txt") + " not found."},
+      {23, "Cannot open file @no-such-list."},
       {23, "Cannot open file " + (scratch / "missing.cfg") + "."},
   };
   // The include is relative to the current directory, so compare its text loosely.
@@ -75,6 +79,8 @@ TEST_F(ReaderTest, MessagesCarryTheirArguments) {
   for (size_t i = 0; i + 1 < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << i;
   EXPECT_EQ(got.back().first, 23);
   EXPECT_EQ(settings().areaSortMode, 7);  // stored all the same
+  EXPECT_FALSE(defaultProfile().taglines.has_value());
+  EXPECT_TRUE(settings().excludedAreas.empty());
 }
 
 TEST_F(ReaderTest, ConditionalsAndIgnoreRegions) {

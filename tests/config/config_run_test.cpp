@@ -57,7 +57,11 @@ TEST_F(ProgramCopy, BadLanguageFilesEndWithTheirMessageAndStatus1) {
 }
 
 TEST_F(ProgramCopy, FreshLanguageFileIsStampedAndLoadsAgain) {
-  fs::copy_file(kLanguage, scratch / "bin/veltrm.lng");
+  // A fresh file straight from the producer (the one in the build may have
+  // been stamped by earlier runs).
+  auto made = runProgram({VT_BINARY_DIR "/tools/make_language",
+                          VT_SOURCE_DIR "/data/lang/english.txt", scratch / "bin/veltrm.lng"});
+  ASSERT_EQ(made.status, 0) << made.err;
   std::string before = ScratchDirectory::read(scratch / "bin/veltrm.lng");
   scratch.write("work/veltrm.cfg",
                 "ADDRESS 2:5020/1\nUSERNAME Sysop, 2:5020/1\nAPPHOMEDIR .\n"
@@ -68,6 +72,7 @@ TEST_F(ProgramCopy, FreshLanguageFileIsStampedAndLoadsAgain) {
   }
   std::string after = ScratchDirectory::read(scratch / "bin/veltrm.lng");
   EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(before.substr(138, 4), std::string(4, '\0'));
   EXPECT_NE(after.substr(138, 4), before.substr(138, 4));  // stamped
   EXPECT_EQ(after.substr(146), before.substr(146));        // texts untouched
 }
