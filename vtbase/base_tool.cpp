@@ -15,6 +15,7 @@
 #include "fido/address.h"
 #include "fido/attributes.h"
 #include "fido/control_lines.h"
+#include "fido/reply_links.h"
 #include "msgbase/message_base.h"
 #include "shell/program_state.h"
 #include "shell/version.h"
@@ -62,6 +63,9 @@ const char kHelp[] =
     "             word carries). Without --attr the area's attributes apply\n"
     "             (LOC for --type areas).\n"
     "  delete N   deletes the message numbered N\n"
+    "  relink     rebuilds the reply links of the whole area (by subject in\n"
+    "             *.MSG and Hudson areas, by MSGID and REPLY elsewhere) and\n"
+    "             prints messages=N linked=L skipped=S\n"
     "\n"
     "Charset maps (readmaps.dat, writmaps.dat) come from --maps DIR, else the\n"
     "configuration's home directory with -c, else the folder of vtbase.\n"
@@ -252,7 +256,7 @@ class Tool {
       out_ << kHelp;
       return kToolOk;
     }
-    static const char* const kCommands[] = {"count", "list", "show", "post", "delete"};
+    static const char* const kCommands[] = {"count", "list", "show", "post", "delete", "relink"};
     bool known = false;
     for (const char* name : kCommands) known = known || options_.command == name;
     if (options_.command.empty()) return usage(err_, "no command given");
@@ -331,6 +335,7 @@ class Tool {
     if (command == "count") return count();
     if (command == "list") return list();
     if (command == "post") return post();
+    if (command == "relink") return relink();
     uint32_t number = 0;
     if (!readUnsigned(options_.operands[0], number) || number == 0) {
       return usage(err_, "'" + options_.operands[0] + "' is not a message number");
@@ -373,6 +378,17 @@ class Tool {
       lines.push_back(withoutLineFeed(line.text));
     }
     out_ << describe(base_->header()).texts("lines", lines).str() << "\n";
+    return kToolOk;
+  }
+
+  int relink() {
+    RelinkSummary summary;
+    if (!rebuildReplyLinks(*base_, nullptr, &summary)) {
+      err_ << "vtbase: this kind of base has no way to rebuild reply links\n";
+      return kToolBaseError;
+    }
+    out_ << "messages=" << summary.messages << " linked=" << summary.linked
+         << " skipped=" << summary.skipped << "\n";
     return kToolOk;
   }
 
