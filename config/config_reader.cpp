@@ -11,6 +11,7 @@
 #include "config/keyword_crc.h"
 #include "config/keywords.h"
 #include "config/report.h"
+#include "config/tosser_import.h"
 #include "fido/attributes.h"
 #include "msgbase/file_access.h"
 #include "msgbase/text_helpers.h"
@@ -377,11 +378,12 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
       std::string path = configuredPath(tokens[1].text);
       if (kind == word::kConfigFile) {
         includeFile(where, path);
-      } else if (kind == word::kFrontDoor || kind == word::kFmail || kind == word::kFastEcho ||
-                 kind == word::kGecho || kind == word::kImail || kind == word::kWaterGate ||
-                 kind == word::kSquish || kind == word::kKeywordAreas || kind == word::kEchoList ||
-                 kind == word::kAreasBbs || kind == word::kBbtArea) {
-        if (TosserImporter importer = tosserImporter()) importer(kind, path);
+      } else if (isTosserImportKind(kind)) {
+        if (TosserImporter importer = tosserImporter()) {
+          importer(kind, path);
+        } else {
+          importTosserConfig(kind, path);
+        }
       } else {
         badValue(where, tokens[0].text);
       }
