@@ -65,11 +65,11 @@ TEST_F(ControlLines, AddressesFromMsgidIntlPointsAndOrigin) {
 TEST_F(ControlLines, ValueFields) {
   struct Case {
     std::string line;
-    const char* msgId;
-    const char* replyId;
-    const char* charset;
-    const char* replyAddress;
-    const char* gatewayReplyTo;
+    std::string msgId;
+    std::string replyId;
+    std::string charset;
+    std::string replyAddress;
+    std::string gatewayReplyTo;
   };
   const std::string longId(150, 'x');
   const Case cases[] = {
@@ -81,7 +81,7 @@ TEST_F(ControlLines, ValueFields) {
       {kludge("REPLYADDR joe@example.org  \r"), "", "", "", "joe@example.org", ""},
       {kludge("REPLYTO: \t 2:292/854 UUCP \r"), "", "", "", "", "2:292/854 UUCP"},
       {kludge("REPLYTO 2:292/854 UUCP"), "", "", "", "", "2:292/854 UUCP"},
-      {kludge("MSGID: " + longId), std::string(99, 'x').c_str(), "", "", "", ""},
+      {kludge("MSGID: " + longId), std::string(99, 'x'), "", "", "", ""},
       {"\x01", "", "", "", "", ""},
       {"", "", "", "", "", ""},
   };
