@@ -61,15 +61,13 @@ CacheSlot& claim(IndexHandle& handle, int32_t address) {
 }  // namespace
 
 void readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size) {
-  if (!handle.file || !handle.file->seek(position) || handle.file->read(buffer, size) != size)
+  if (!handle.file || handle.file->readAt(position, buffer, size) != size)
     fatal(kIndexReadError, static_cast<long>(position));
 }
 
 void writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t size) {
-  // Flushed at once, so that a failing write is reported here and not by
-  // the next seek.
-  if (!handle.file || !handle.file->seek(position) || handle.file->write(buffer, size) != size ||
-      !handle.file->flush())
+  // Written through at once, so that a failing write is reported here.
+  if (!handle.file || handle.file->writeAt(position, buffer, size) != size)
     fatal(kIndexWriteError, static_cast<long>(position));
 }
 

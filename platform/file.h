@@ -48,6 +48,12 @@ class File {
   // Truncates or extends the file; the position is unchanged.
   bool setLength(int64_t length);
   bool flush();
+  // Positioned transfers for fixed-size records: one system call each, the
+  // stream's position untouched. Buffered output goes to the file first, and
+  // a positioned write drops what the stream read ahead, so mixed use stays
+  // consistent. Answer the number of bytes transferred.
+  size_t readAt(int64_t position, void* buffer, size_t size);
+  size_t writeAt(int64_t position, const void* buffer, size_t size);
   bool atEnd() const;
   bool hasError() const;
 

@@ -207,6 +207,42 @@ bool File::flush() {
   return std::fflush(stream_) == 0;
 }
 
+size_t File::readAt(int64_t position, void* buffer, size_t size) {
+  if (position < 0) return 0;
+  if (direction_ == Direction::Writing && std::fflush(stream_) != 0) return 0;
+  size_t done = 0;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pread(::fileno(stream_), bytes + done, size - done,
+                        static_cast<off_t>(position + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t File::writeAt(int64_t position, const void* buffer, size_t size) {
+  if (position < 0) return 0;
+  if (direction_ == Direction::Writing && std::fflush(stream_) != 0) return 0;
+  if (direction_ == Direction::Reading) {
+    // Drop the read-ahead so that later stream reads see the new bytes (a
+    // seek may keep the buffer; flushing an input stream discards it).
+    std::fflush(stream_);
+    direction_ = Direction::None;
+  }
+  size_t done = 0;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  while (done < size) {
+    ssize_t n = ::pwrite(::fileno(stream_), bytes + done, size - done,
+                         static_cast<off_t>(position + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 bool File::atEnd() const {
   return std::feof(stream_) != 0 || sawEndOfText_;
 }

@@ -99,6 +99,31 @@ TEST(FileIo, LengthSeekAndDirectionChanges) {
   EXPECT_EQ(ScratchDirectory::read(dir / "data.bin"), "hello_w");
 }
 
+TEST(FileIo, PositionedTransfersStayConsistentWithTheStream) {
+  ScratchDirectory dir;
+  auto file = File::open(dir / "records.bin", "w+b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->write("aaaabbbbcccc"));  // still in the stream's buffer
+  char record[4];
+  ASSERT_EQ(file->readAt(4, record, 4), 4u);  // sees the buffered output
+  EXPECT_EQ(std::string(record, 4), "bbbb");
+  EXPECT_EQ(file->tell(), 12);  // position untouched
+
+  ASSERT_TRUE(file->seek(0));
+  ASSERT_EQ(file->read(record, 2), 2u);  // the stream has read ahead
+  ASSERT_EQ(file->writeAt(8, "CCCC", 4), 4u);
+  ASSERT_TRUE(file->seek(8));
+  ASSERT_EQ(file->read(record, 4), 4u);  // the read-ahead was dropped
+  EXPECT_EQ(std::string(record, 4), "CCCC");
+
+  EXPECT_EQ(file->readAt(10, record, 4), 2u);  // short at the end of the file
+  EXPECT_EQ(file->readAt(-1, record, 4), 0u);
+  EXPECT_EQ(file->writeAt(12, "dd", 2), 2u);  // extends the file
+  EXPECT_EQ(file->length(), 14);
+  file.reset();
+  EXPECT_EQ(ScratchDirectory::read(dir / "records.bin"), "aaaabbbbCCCCdd");
+}
+
 struct ReadLineCase {
   const char* name;
   std::string contents;
