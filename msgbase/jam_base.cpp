@@ -7,6 +7,7 @@
 #include "msgbase/jam_subfields.h"
 #include "msgbase/name_keys.h"
 #include "platform/clock.h"
+#include "platform/directory.h"
 
 namespace vt {
 
@@ -156,16 +157,36 @@ bool JamBase::open() {
 }
 
 bool JamBase::createBase() {
-  jdx_ = openShared(filePath(".jdx"), "w+bx");
-  jhr_ = openShared(filePath(".jhr"), "w+bx");
-  jdt_ = openShared(filePath(".jdt"), "w+bx");
-  if (jdx_ == nullptr || jhr_ == nullptr || jdt_ == nullptr) return false;
-  jlr_ = openExisting(filePath(".jlr"));
-  if (jlr_ == nullptr) jlr_ = openShared(filePath(".jlr"), "w+bx");
-  if (jlr_ == nullptr) return false;
-  int64_t now = platform::secondsSince1970();
-  baseHeader_ = jam::BaseHeader::fresh(now < 0 ? 0 : static_cast<uint32_t>(now));
-  return writeAt(*jhr_, 0, baseHeader_.raw.data(), baseHeader_.raw.size()) && jhr_->flush();
+  // Files are made exclusively: a base another program creates at the same
+  // moment is not truncated. What was made is removed again on failure, so
+  // that a failed creation does not leave an incomplete base behind.
+  std::vector<std::string> made;
+  auto create = [&](const char* extension) {
+    std::unique_ptr<File> file = openShared(filePath(extension), "w+bx");
+    if (file != nullptr) made.push_back(filePath(extension));
+    return file;
+  };
+  jdx_ = create(".jdx");
+  jhr_ = jdx_ != nullptr ? create(".jhr") : nullptr;
+  jdt_ = jhr_ != nullptr ? create(".jdt") : nullptr;
+  if (jdt_ != nullptr) {
+    jlr_ = openExisting(filePath(".jlr"));
+    if (jlr_ == nullptr) jlr_ = create(".jlr");
+  }
+  bool ok = jlr_ != nullptr;
+  if (ok) {
+    int64_t now = platform::secondsSince1970();
+    baseHeader_ = jam::BaseHeader::fresh(now < 0 ? 0 : static_cast<uint32_t>(now));
+    ok = writeAt(*jhr_, 0, baseHeader_.raw.data(), baseHeader_.raw.size()) && jhr_->flush();
+  }
+  if (!ok) {
+    jdx_.reset();
+    jhr_.reset();
+    jdt_.reset();
+    jlr_.reset();
+    for (const std::string& path : made) platform::removeFile(path);
+  }
+  return ok;
 }
 
 void JamBase::close() {

@@ -62,6 +62,19 @@ TEST(JamOpen, IncompleteBaseIsError5AndNothingIsCreated) {
   }
 }
 
+TEST(JamOpen, FailedCreationLeavesNothingBehind) {
+  // A directory in the place of the header file: the index file is made
+  // first, then creating the header file fails.
+  JamScratch s;
+  std::filesystem::create_directory(s.base + ".jhr");
+  auto jam = s.make();
+  EXPECT_FALSE(jam->open());
+  EXPECT_EQ(jam->error(), kErrorWrite);
+  for (const char* extension : {".jdx", ".jdt", ".jlr"}) {
+    EXPECT_FALSE(std::filesystem::exists(s.base + extension)) << extension;
+  }
+}
+
 TEST(JamOpen, MissingLastReadFileIsCreatedEmpty) {
   JamScratch s;
   JamFixture f;
