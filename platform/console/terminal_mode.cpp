@@ -121,9 +121,30 @@ void installHandlers() {
   std::atexit(leave);
 }
 
+// Keeps the signals that touch the terminal away while the main line
+// switches it, so that a handler never sees it half switched.
+class SignalBlock {
+ public:
+  SignalBlock() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kFatalSignals) sigaddset(&set, signal);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalBlock() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalBlock(const SignalBlock&) = delete;
+  SignalBlock& operator=(const SignalBlock&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 }  // namespace
 
 bool enter(int tty, int out) {
+  SignalBlock block;
   if (isActive) return true;
   if (!haveSaved) {
     if (tcgetattr(tty, &savedSettings) != 0) return false;
@@ -145,7 +166,10 @@ bool enter(int tty, int out) {
   return true;
 }
 
-void leave() { restoreTerminal(); }
+void leave() {
+  SignalBlock block;
+  restoreTerminal();
+}
 
 bool active() { return isActive != 0; }
 

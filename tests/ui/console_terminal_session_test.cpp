@@ -29,6 +29,12 @@ using platform::InputRecord;
 using platform::TerminalConsole;
 using platform::makeCell;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHandlesCrashes = true;
+#else
+constexpr bool kSanitizerHandlesCrashes = false;
+#endif
+
 constexpr char kEnter[] = "\x1b[?1049h";
 constexpr char kLeave[] = "\x1b[?1049l";
 
@@ -89,6 +95,10 @@ TEST(TerminalSession, TheTerminalIsGivenBackOnEveryWayOut) {
     int status = waitChild(pid, pty);
     if (c.signal == 0) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+    } else if (kSanitizerHandlesCrashes && c.signal == SIGSEGV) {
+      // The sanitizer's own handler (which ours passes the signal on to)
+      // reports the crash and exits.
+      EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << c.name;
     } else {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << c.name;
     }
