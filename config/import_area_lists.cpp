@@ -25,9 +25,13 @@ std::string_view skipBlanks(std::string_view text) {
 }
 
 // A configuration-style line: comment lines skipped, comments cut; false for
-// a line that holds nothing.
-bool configurationLine(const std::string& raw, std::string& line) {
-  if (raw.empty() || isCommentLine(raw)) return false;
+// a line that holds nothing. With pathFirst, a line may begin with an
+// absolute path or an environment reference (`/` and `%` begin paths there,
+// not comments).
+bool configurationLine(const std::string& raw, std::string& line, bool pathFirst = false) {
+  if (raw.empty()) return false;
+  bool pathStart = pathFirst && (raw[0] == '/' || raw[0] == '%');
+  if (!pathStart && isCommentLine(raw)) return false;
   line = std::string(cutComment(raw));
   return !trimView(line).empty();
 }
@@ -177,7 +181,7 @@ void importPathTagList(const std::string& path) {
   if (!file) return;
   std::string raw, line;
   while (file->readLine(raw, kShortLine)) {
-    if (!configurationLine(raw, line)) continue;
+    if (!configurationLine(raw, line, true)) continue;
     std::vector<Token> tokens = splitTokens(line, 6);
     if (tokens.size() < 2) continue;
     std::string base = tokens[0].text;
