@@ -70,13 +70,9 @@ class TmuxStartup : public ::testing::Test {
       }
     }
     program_ = bin / "veltrm";
+    // The configuration as shipped is all that -w needs (no sample mail).
     run_ = run_ / "demo";
     fs::copy(demo_, run_, fs::copy_options::recursive);
-    if (fs::exists(run_ / "setup.sh")) {
-      std::string setup = "cd " + quote(run_.string()) + " && ./setup.sh " +
-                          quote(bin.string()) + " >/dev/null 2>&1";
-      ASSERT_EQ(std::system(setup.c_str()), 0) << "the demo's setup.sh failed";
-    }
     tmux_ = "tmux -u -f /dev/null -L " + quote("veltrm-test-" + std::to_string(getpid()));
   }
 
