@@ -106,8 +106,8 @@ bool openConsole(ProgramState& state) {
   int width = state.screenWidth;
   int height = state.screenHeight;
   int terminalWidth = 0, terminalHeight = 0;
-  if (terminal && platform::terminal_mode::windowSize(STDOUT_FILENO, terminalWidth,
-                                                      terminalHeight)) {
+  if (terminal &&
+      platform::terminal_mode::windowSize(STDOUT_FILENO, terminalWidth, terminalHeight)) {
     if (width <= 0) width = terminalWidth;
     if (height <= 0) height = terminalHeight;
   }
@@ -131,9 +131,9 @@ bool openConsole(ProgramState& state) {
     openConsoleOn(std::make_unique<platform::TerminalConsole>(options), state);
   } else {
     // Nothing to draw on (a script, cron): the screens go nowhere.
-    openConsoleOn(std::make_unique<platform::HeadlessConsole>(std::max(width, 1),
-                                                              std::max(height, 1)),
-                  state);
+    openConsoleOn(
+        std::make_unique<platform::HeadlessConsole>(std::max(width, 1), std::max(height, 1)),
+        state);
   }
   return true;
 }

@@ -12,8 +12,14 @@ std::unique_ptr<InputHistories>& histories() {
 
 }  // namespace
 
-InputHistories* inputHistories() { return histories().get(); }
-void createInputHistories() { histories() = std::make_unique<InputHistories>(); }
-void deleteInputHistories() { histories().reset(); }
+InputHistories* inputHistories() {
+  return histories().get();
+}
+void createInputHistories() {
+  histories() = std::make_unique<InputHistories>();
+}
+void deleteInputHistories() {
+  histories().reset();
+}
 
 }  // namespace vt

@@ -17,26 +17,35 @@ namespace {
 // J = bottom right, = horizontal, | vertical, T = tee down, B = tee up,
 // E = tee right, H = line start.
 constexpr std::string_view kLogo[] = {
-    "7   r r==== H     ==T== r===7 =T= r7 r7",
-    "|   | |     |       |   |   |  |  |LTJ|",
-    "L7 rJ E===  |       |   E=T=J  |  | | |",
-    " LTJ  |     |       |   | L7   |  |   |",
+    "7   r r==== H     ==T== r===7 =T= r7 r7", "|   | |     |       |   |   |  |  |LTJ|",
+    "L7 rJ E===  |       |   E=T=J  |  | | |", " LTJ  |     |       |   | L7   |  |   |",
     "  B   L==== L====   B   B  L= =B= B   B",
 };
 
 char boxPiece(char standIn) {
   switch (standIn) {
-    case 'r': return '\xC9';
-    case '7': return '\xBB';
-    case 'L': return '\xC8';
-    case 'J': return '\xBC';
-    case '=': return '\xCD';
-    case '|': return '\xBA';
-    case 'T': return '\xCB';
-    case 'B': return '\xCA';
-    case 'E': return '\xCC';
-    case 'H': return '\xD2';
-    default: return standIn;
+    case 'r':
+      return '\xC9';
+    case '7':
+      return '\xBB';
+    case 'L':
+      return '\xC8';
+    case 'J':
+      return '\xBC';
+    case '=':
+      return '\xCD';
+    case '|':
+      return '\xBA';
+    case 'T':
+      return '\xCB';
+    case 'B':
+      return '\xCA';
+    case 'E':
+      return '\xCC';
+    case 'H':
+      return '\xD2';
+    default:
+      return standIn;
   }
 }
 
@@ -76,9 +85,9 @@ std::string creditsText(int width) {
 std::unique_ptr<TDialog> makeStartupScreen() {
   const int width = screenWidth();
   const int height = screenHeight();
-  auto dialog = std::make_unique<TDialog>(TRect(0, 0, width - 1, height - 2),
-                                          colour(kStartupBackground), colour(kStartupFrame),
-                                          colour(kStartupFrameStyle), 0);
+  auto dialog =
+      std::make_unique<TDialog>(TRect(0, 0, width - 1, height - 2), colour(kStartupBackground),
+                                colour(kStartupFrame), colour(kStartupFrameStyle), 0);
   dialog->add(std::make_unique<TStaticText>(TRect(3, 1, 50, 6), logoText(), kStartupLogo));
   dialog->add(std::make_unique<TStaticText>(
       TRect(4, 6, 46, 6), std::string(1, TStaticText::kCentre) + kProgramTitle, kStartupVersion));

@@ -83,7 +83,11 @@ void TMainStatusLine::setTimeSource(TimeSource source) {
   timeSource = source ? source : currentLocalTime;
 }
 
-TMainStatusLine* mainStatusLine() { return mainLine; }
-void setMainStatusLine(TMainStatusLine* line) { mainLine = line; }
+TMainStatusLine* mainStatusLine() {
+  return mainLine;
+}
+void setMainStatusLine(TMainStatusLine* line) {
+  mainLine = line;
+}
 
 }  // namespace vt

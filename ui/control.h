@@ -41,11 +41,11 @@ class TControl : public TView {
   uint32_t state = 1;
   uint32_t options = 0;
   uint32_t eventMask = 0;
-  int32_t firstDraw = 1;            // list viewers draw their frame on the first draw only
-  const uint8_t* palette = nullptr; // colour-table indices of list viewers
-  TGroup* owner = nullptr;          // set by insert
-  TControl* next = nullptr;         // next sibling in the owner's list
-  TControl* label = nullptr;        // the label bound to this control
+  int32_t firstDraw = 1;             // list viewers draw their frame on the first draw only
+  const uint8_t* palette = nullptr;  // colour-table indices of list viewers
+  TGroup* owner = nullptr;           // set by insert
+  TControl* next = nullptr;          // next sibling in the owner's list
+  TControl* label = nullptr;         // the label bound to this control
 };
 
 }  // namespace vt

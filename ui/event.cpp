@@ -38,14 +38,22 @@ void getEvent(TEvent& event, int context) {
   }
 }
 
-void setEventSource(EventSource source) { currentSource = source; }
-void setIdleTask(IdleTask task) { currentIdleTask = task; }
+void setEventSource(EventSource source) {
+  currentSource = source;
+}
+void setIdleTask(IdleTask task) {
+  currentIdleTask = task;
+}
 
 void runIdleTask() {
   if (currentIdleTask) currentIdleTask();
 }
 
-bool modalFlag() { return modal; }
-void setModalFlag(bool on) { modal = on; }
+bool modalFlag() {
+  return modal;
+}
+void setModalFlag(bool on) {
+  modal = on;
+}
 
 }  // namespace vt

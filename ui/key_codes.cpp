@@ -19,8 +19,12 @@ constexpr AltRow kAltRows[] = {
 constexpr uint8_t kAltSpaceChar = 0xF0;
 constexpr KeyCode kAltSpaceCode = 0x0200;
 
-uint8_t toUpper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
-uint8_t toLower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+uint8_t toUpper(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+}
+uint8_t toLower(uint8_t c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c;
+}
 
 }  // namespace
 

@@ -30,9 +30,8 @@ void initScreen(std::unique_ptr<platform::Console> console) {
   s.console = std::move(console);
   s.width = s.console ? s.console->width() : 0;
   s.height = s.console ? s.console->height() : 0;
-  s.drawBuffer.assign(
-      static_cast<size_t>(std::max(s.width * s.height, kMinimumDrawBuffer)),
-      platform::kBlankCell);
+  s.drawBuffer.assign(static_cast<size_t>(std::max(s.width * s.height, kMinimumDrawBuffer)),
+                      platform::kBlankCell);
 }
 
 void doneScreen() {
@@ -47,11 +46,21 @@ void doneScreen() {
   s.width = s.height = 0;
 }
 
-platform::Console* screenConsole() { return state().console.get(); }
-int32_t screenWidth() { return state().width; }
-int32_t screenHeight() { return state().height; }
-Cell* drawBuffer() { return state().drawBuffer.data(); }
-int32_t drawBufferSize() { return static_cast<int32_t>(state().drawBuffer.size()); }
+platform::Console* screenConsole() {
+  return state().console.get();
+}
+int32_t screenWidth() {
+  return state().width;
+}
+int32_t screenHeight() {
+  return state().height;
+}
+Cell* drawBuffer() {
+  return state().drawBuffer.data();
+}
+int32_t drawBufferSize() {
+  return static_cast<int32_t>(state().drawBuffer.size());
+}
 
 void clearScreen() {
   fillCells(0, screenWidth(), ' ', 0x07);
@@ -62,7 +71,8 @@ void clearScreen() {
 void fillCells(int index, int count, uint8_t character, uint8_t attribute) {
   Cell* buffer = drawBuffer();
   int end = std::min(index + std::max(count, 0), drawBufferSize());
-  for (int i = std::max(index, 0); i < end; ++i) buffer[i] = platform::makeCell(character, attribute);
+  for (int i = std::max(index, 0); i < end; ++i)
+    buffer[i] = platform::makeCell(character, attribute);
 }
 
 void putStr(int index, std::string_view text, uint8_t attribute) {
@@ -92,7 +102,8 @@ void putCStr(int index, std::string_view text, uint16_t attributePair) {
 }
 
 int visibleLength(std::string_view text) {
-  return static_cast<int>(text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '\b')));
+  return static_cast<int>(text.size() -
+                          static_cast<size_t>(std::count(text.begin(), text.end(), '\b')));
 }
 
 uint8_t hotLetter(std::string_view text) {

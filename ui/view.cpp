@@ -17,7 +17,9 @@ void TView::putStr(int index, std::string_view text, uint8_t attribute) {
   vt::putStr(index, text, attribute);
 }
 
-void TView::writeLine(int x, int y, int count, int rows) { writeRows(left + x, top + y, count, rows); }
+void TView::writeLine(int x, int y, int count, int rows) {
+  writeRows(left + x, top + y, count, rows);
+}
 
 void TView::frame(int x, int y, int frameWidth, int frameHeight, uint8_t attribute, int style) {
   drawFrame(left + x, top + y, frameWidth, frameHeight, attribute, style);

@@ -9,8 +9,8 @@ TWindowBase::TWindowBase(const TRect& bounds, uint32_t windowFlags)
     : TWindowBase(bounds, static_cast<uint8_t>(colourPair(1)), static_cast<uint8_t>(colourPair(1)),
                   2, windowFlags) {}
 
-TWindowBase::TWindowBase(const TRect& bounds, uint8_t backgroundAttribute, uint8_t frame,
-                         int style, uint32_t windowFlags)
+TWindowBase::TWindowBase(const TRect& bounds, uint8_t backgroundAttribute, uint8_t frame, int style,
+                         uint32_t windowFlags)
     : TView(bounds),
       frameAttribute(frame),
       frameStyle(style),

@@ -52,7 +52,9 @@ Cell HeadlessConsole::cellAt(int x, int y) const {
   return cells_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
-std::string HeadlessConsole::rowText(int y) const { return textAt(0, y, width_); }
+std::string HeadlessConsole::rowText(int y) const {
+  return textAt(0, y, width_);
+}
 
 std::string HeadlessConsole::textAt(int x, int y, int count) const {
   std::string text;
@@ -60,6 +62,8 @@ std::string HeadlessConsole::textAt(int x, int y, int count) const {
   return text;
 }
 
-void HeadlessConsole::fill(Cell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
+void HeadlessConsole::fill(Cell cell) {
+  std::fill(cells_.begin(), cells_.end(), cell);
+}
 
 }  // namespace vt::platform

@@ -29,9 +29,9 @@ constexpr NamedKeyIdentity kNamedKeys[] = {
     {0x2D, 0x52, 0, true},      // Insert
     {0x2E, 0x53, 0, true},      // Delete
     {0x70, 0x3B, 0, false},     // F1
-    {0x71, 0x3C, 0, false},     {0x72, 0x3D, 0, false}, {0x73, 0x3E, 0, false},
-    {0x74, 0x3F, 0, false},     {0x75, 0x40, 0, false}, {0x76, 0x41, 0, false},
-    {0x77, 0x42, 0, false},     {0x78, 0x43, 0, false}, {0x79, 0x44, 0, false},
+    {0x71, 0x3C, 0, false},    {0x72, 0x3D, 0, false}, {0x73, 0x3E, 0, false},
+    {0x74, 0x3F, 0, false},    {0x75, 0x40, 0, false}, {0x76, 0x41, 0, false},
+    {0x77, 0x42, 0, false},    {0x78, 0x43, 0, false}, {0x79, 0x44, 0, false},
     {0x7A, 0x57, 0, false},  // F11
     {0x7B, 0x58, 0, false},  // F12
 };
@@ -73,9 +73,13 @@ bool asciiKey(char c, uint16_t& scan, bool& shifted) {
   return false;
 }
 
-bool isLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLetter(uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t upper(uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+}
 
 // The virtual key of an ASCII character: letters and digits have their own;
 // punctuation gets none, as its virtual keys differ between layouts (and

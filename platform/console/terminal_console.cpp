@@ -20,12 +20,14 @@ TerminalConsole::TerminalConsole(const Options& options)
       decoder_(options.codePage,
                options.inputFd >= 0 ? terminal_mode::eraseCharacter(options.inputFd) : 0x7F) {}
 
-TerminalConsole::~TerminalConsole() { release(); }
+TerminalConsole::~TerminalConsole() {
+  release();
+}
 
 bool TerminalConsole::takeTerminal() {
   if (taken_) return true;
-  int ttyFd = options_.inputFd >= 0 && isatty(options_.inputFd) ? options_.inputFd
-                                                                 : options_.outputFd;
+  int ttyFd =
+      options_.inputFd >= 0 && isatty(options_.inputFd) ? options_.inputFd : options_.outputFd;
   if (!terminal_mode::enter(ttyFd, options_.outputFd)) return false;
   taken_ = true;
   int width = 0, height = 0;

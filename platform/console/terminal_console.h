@@ -18,9 +18,9 @@ namespace vt::platform {
 class TerminalConsole : public Console {
  public:
   struct Options {
-    int inputFd = 0;   // -1: no keyboard
+    int inputFd = 0;  // -1: no keyboard
     int outputFd = 1;
-    int width = 80;    // size of the cell buffer
+    int width = 80;  // size of the cell buffer
     int height = 25;
     CodePage codePage = CodePage::Cp437;
     int escapeTimeoutMs = 50;  // a lone ESC is the Esc key after this

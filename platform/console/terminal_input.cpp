@@ -32,31 +32,52 @@ struct TildeKey {
 };
 
 constexpr TildeKey kTildeKeys[] = {
-    {1, NamedKey::Home, 0},        {2, NamedKey::Insert, 0},     {3, NamedKey::Delete, 0},
-    {4, NamedKey::End, 0},         {5, NamedKey::PageUp, 0},     {6, NamedKey::PageDown, 0},
-    {7, NamedKey::Home, 0},        {8, NamedKey::End, 0},        {11, NamedKey::F1, 0},
-    {12, NamedKey::F2, 0},         {13, NamedKey::F3, 0},        {14, NamedKey::F4, 0},
-    {15, NamedKey::F5, 0},         {17, NamedKey::F6, 0},        {18, NamedKey::F7, 0},
-    {19, NamedKey::F8, 0},         {20, NamedKey::F9, 0},        {21, NamedKey::F10, 0},
-    {23, NamedKey::F11, 0},        {24, NamedKey::F12, 0},       {25, NamedKey::F3, kShift},
-    {26, NamedKey::F4, kShift},    {28, NamedKey::F5, kShift},   {29, NamedKey::F6, kShift},
-    {31, NamedKey::F7, kShift},    {32, NamedKey::F8, kShift},   {33, NamedKey::F9, kShift},
+    {1, NamedKey::Home, 0},      {2, NamedKey::Insert, 0},   {3, NamedKey::Delete, 0},
+    {4, NamedKey::End, 0},       {5, NamedKey::PageUp, 0},   {6, NamedKey::PageDown, 0},
+    {7, NamedKey::Home, 0},      {8, NamedKey::End, 0},      {11, NamedKey::F1, 0},
+    {12, NamedKey::F2, 0},       {13, NamedKey::F3, 0},      {14, NamedKey::F4, 0},
+    {15, NamedKey::F5, 0},       {17, NamedKey::F6, 0},      {18, NamedKey::F7, 0},
+    {19, NamedKey::F8, 0},       {20, NamedKey::F9, 0},      {21, NamedKey::F10, 0},
+    {23, NamedKey::F11, 0},      {24, NamedKey::F12, 0},     {25, NamedKey::F3, kShift},
+    {26, NamedKey::F4, kShift},  {28, NamedKey::F5, kShift}, {29, NamedKey::F6, kShift},
+    {31, NamedKey::F7, kShift},  {32, NamedKey::F8, kShift}, {33, NamedKey::F9, kShift},
     {34, NamedKey::F10, kShift},
 };
 
 bool cursorKey(uint8_t final, NamedKey& key) {
   switch (final) {
-    case 'A': key = NamedKey::Up; return true;
-    case 'B': key = NamedKey::Down; return true;
-    case 'C': key = NamedKey::Right; return true;
-    case 'D': key = NamedKey::Left; return true;
-    case 'H': key = NamedKey::Home; return true;
-    case 'F': key = NamedKey::End; return true;
-    case 'P': key = NamedKey::F1; return true;
-    case 'Q': key = NamedKey::F2; return true;
-    case 'R': key = NamedKey::F3; return true;
-    case 'S': key = NamedKey::F4; return true;
-    default: return false;
+    case 'A':
+      key = NamedKey::Up;
+      return true;
+    case 'B':
+      key = NamedKey::Down;
+      return true;
+    case 'C':
+      key = NamedKey::Right;
+      return true;
+    case 'D':
+      key = NamedKey::Left;
+      return true;
+    case 'H':
+      key = NamedKey::Home;
+      return true;
+    case 'F':
+      key = NamedKey::End;
+      return true;
+    case 'P':
+      key = NamedKey::F1;
+      return true;
+    case 'Q':
+      key = NamedKey::F2;
+      return true;
+    case 'R':
+      key = NamedKey::F3;
+      return true;
+    case 'S':
+      key = NamedKey::F4;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -64,11 +85,20 @@ bool cursorKey(uint8_t final, NamedKey& key) {
 // (after SS3).
 bool rxvtArrow(uint8_t final, NamedKey& key) {
   switch (final) {
-    case 'a': key = NamedKey::Up; return true;
-    case 'b': key = NamedKey::Down; return true;
-    case 'c': key = NamedKey::Right; return true;
-    case 'd': key = NamedKey::Left; return true;
-    default: return false;
+    case 'a':
+      key = NamedKey::Up;
+      return true;
+    case 'b':
+      key = NamedKey::Down;
+      return true;
+    case 'c':
+      key = NamedKey::Right;
+      return true;
+    case 'd':
+      key = NamedKey::Left;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -207,7 +237,8 @@ int TerminalInputDecoder::sequence(size_t start, uint32_t extra, bool final) {
   }
   const uint8_t finalByte = static_cast<uint8_t>(buffer_[i]);
   const int used = static_cast<int>(i + 1 - start);
-  std::vector<int> values = parameters(std::string_view(buffer_).substr(paramStart, i - paramStart));
+  std::vector<int> values =
+      parameters(std::string_view(buffer_).substr(paramStart, i - paramStart));
   if (privateMarker) return used;  // reports and mouse events: not keys
 
   NamedKey key{};

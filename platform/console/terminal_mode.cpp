@@ -101,7 +101,9 @@ void onContinue(int) {
   errno = saved;
 }
 
-void onResize(int) { resized = 1; }
+void onResize(int) {
+  resized = 1;
+}
 
 void installHandlers() {
   if (handlersInstalled) return;
@@ -171,7 +173,9 @@ void leave() {
   restoreTerminal();
 }
 
-bool active() { return isActive != 0; }
+bool active() {
+  return isActive != 0;
+}
 
 bool takeResized() {
   bool value = resized != 0;

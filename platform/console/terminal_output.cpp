@@ -9,7 +9,9 @@ constexpr uint32_t kUnknown = 0xFFFFFFFF;
 
 // PC colour order (blue 1, green 2, red 4) to ANSI order (red 1, green 2,
 // blue 4).
-int ansiColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+int ansiColour(int pc) {
+  return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2);
+}
 
 int foregroundCode(uint8_t attribute) {
   int fg = attribute & 0x0F;
@@ -21,7 +23,9 @@ int backgroundCode(uint8_t attribute) {
   return (bg & 8 ? 100 : 40) + ansiColour(bg & 7);
 }
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
+void appendNumber(std::string& out, int value) {
+  out += std::to_string(value);
+}
 
 }  // namespace
 
@@ -58,7 +62,9 @@ void TerminalScreenWriter::setTerminalSize(int width, int height) {
   invalidate();
 }
 
-void TerminalScreenWriter::invalidate() { invalid_ = true; }
+void TerminalScreenWriter::invalidate() {
+  invalid_ = true;
+}
 
 void TerminalScreenWriter::moveTo(int x, int y, std::string& out) {
   if (x == cursorX_ && y == cursorY_) return;
@@ -79,10 +85,10 @@ void TerminalScreenWriter::moveTo(int x, int y, std::string& out) {
 
 void TerminalScreenWriter::setAttribute(uint8_t attribute, std::string& out) {
   if (attribute_ == attribute) return;
-  bool fgSame = attribute_ >= 0 && foregroundCode(static_cast<uint8_t>(attribute_)) ==
-                                       foregroundCode(attribute);
-  bool bgSame = attribute_ >= 0 && backgroundCode(static_cast<uint8_t>(attribute_)) ==
-                                       backgroundCode(attribute);
+  bool fgSame = attribute_ >= 0 &&
+                foregroundCode(static_cast<uint8_t>(attribute_)) == foregroundCode(attribute);
+  bool bgSame = attribute_ >= 0 &&
+                backgroundCode(static_cast<uint8_t>(attribute_)) == backgroundCode(attribute);
   out += "\x1b[";
   if (!fgSame) appendNumber(out, foregroundCode(attribute));
   if (!fgSame && !bgSame) out += ';';

@@ -42,8 +42,8 @@ class TerminalScreenWriter {
   std::vector<uint32_t> shadow_;  // what the terminal shows; kUnknown when not known
   int cursorX_ = -1;              // where the terminal's cursor is; -1 unknown
   int cursorY_ = -1;
-  int attribute_ = -1;            // the terminal's current colours; -1 unknown
-  int cursorVisible_ = -1;        // -1 unknown
+  int attribute_ = -1;      // the terminal's current colours; -1 unknown
+  int cursorVisible_ = -1;  // -1 unknown
   int cursorShape_ = -1;
 };
 

@@ -41,10 +41,24 @@ const std::vector<BytesCase>& terminalCases() {
       {"any", "\xe2\x82\xac", {}},                    // the euro sign is not in code page 437
       {"any", "\xff\xfe", {}},                        // not UTF-8
       // Alt as an ESC prefix.
-      {"any", "\x1b" "c", {0x2E00}},
-      {"any", "\x1b" "C", {0x2E00}},
-      {"any", "\x1b" "y", {0x1500}},
-      {"any", "\x1b" "1" "\x1b" "0", {0x7800, 0x8100}},
+      {"any",
+       "\x1b"
+       "c",
+       {0x2E00}},
+      {"any",
+       "\x1b"
+       "C",
+       {0x2E00}},
+      {"any",
+       "\x1b"
+       "y",
+       {0x1500}},
+      {"any",
+       "\x1b"
+       "1"
+       "\x1b"
+       "0",
+       {0x7800, 0x8100}},
       {"any", "\x1b\x7f", {0x0800}},
       {"any", "\x1b\r", {0x1C00}},
       {"any", "\x1b\t", {0xA500}},
@@ -55,11 +69,19 @@ const std::vector<BytesCase>& terminalCases() {
       {"xterm", "\x1b[1;5A\x1b[1;5B\x1b[1;5D\x1b[1;5C", {0x8D00, 0x9100, 0x7300, 0x7400}},
       {"xterm", "\x1b[1;3D\x1b[1;3C\x1b[1;3A", {0x9B00, 0x9D00, 0x9800}},
       {"xterm", "\x1b[1;2A\x1b[1;5H\x1b[1;5F", {0x4800, 0x7700, 0x7500}},
-      {"xterm", "\x1b[5~\x1b[6~\x1b[5;5~\x1b[6;5~\x1b[5;3~", {0x4900, 0x5100, 0x8400, 0x7600, 0x9900}},
-      {"xterm", "\x1b[2~\x1b[3~\x1b[2;2~\x1b[2;5~\x1b[3;5~\x1b[3;2~", {0x5200, 0x5300, 0x0500, 0x0400, 0x0600, 0x5300}},
+      {"xterm",
+       "\x1b[5~\x1b[6~\x1b[5;5~\x1b[6;5~\x1b[5;3~",
+       {0x4900, 0x5100, 0x8400, 0x7600, 0x9900}},
+      {"xterm",
+       "\x1b[2~\x1b[3~\x1b[2;2~\x1b[2;5~\x1b[3;5~\x1b[3;2~",
+       {0x5200, 0x5300, 0x0500, 0x0400, 0x0600, 0x5300}},
       {"xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0x3B00, 0x3C00, 0x3D00, 0x3E00}},
-      {"xterm", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~", {0x3F00, 0x4000, 0x4400, 0x8500, 0x8600}},
-      {"xterm", "\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[15;2~\x1b[21;2~", {0x5400, 0x5E00, 0x6800, 0x5800, 0x5D00}},
+      {"xterm",
+       "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
+       {0x3F00, 0x4000, 0x4400, 0x8500, 0x8600}},
+      {"xterm",
+       "\x1b[1;2P\x1b[1;5P\x1b[1;3P\x1b[15;2~\x1b[21;2~",
+       {0x5400, 0x5E00, 0x6800, 0x5800, 0x5D00}},
       {"xterm", "\x1b[23;2~\x1b[24;5~\x1b[24;3~", {0x8700, 0x8A00, 0x8C00}},
       {"xterm", "\x1b[Z", {0x0F00}},
       {"xterm", "\x1b[27;5;13~\x1b[13;5u", {0x1C0A, 0x1C0A}},
@@ -181,7 +203,8 @@ TEST_F(TerminalInputTest, KeyCodesAgreeWithTheKeyNameFunctions) {
   for (char digit : std::string("1234567890-=")) {
     TerminalInputDecoder decoder;
     decoder.feed(std::string("\x1b") + digit);
-    EXPECT_EQ(codesOf(decoder), std::vector<uint16_t>{getAltCode(static_cast<uint8_t>(digit))}) << digit;
+    EXPECT_EQ(codesOf(decoder), std::vector<uint16_t>{getAltCode(static_cast<uint8_t>(digit))})
+        << digit;
   }
 }
 

@@ -14,8 +14,8 @@ namespace {
 using platform::Cell;
 using platform::CodePage;
 using platform::CursorState;
-using platform::TerminalScreenWriter;
 using platform::makeCell;
+using platform::TerminalScreenWriter;
 
 struct Screen {
   int width = 80;
@@ -27,7 +27,8 @@ struct Screen {
 
 std::string render(TerminalScreenWriter& writer, Screen& screen) {
   std::string out;
-  writer.render(screen.cells, screen.width, screen.height, 0, screen.height - 1, screen.cursor, out);
+  writer.render(screen.cells, screen.width, screen.height, 0, screen.height - 1, screen.cursor,
+                out);
   return out;
 }
 
@@ -42,9 +43,12 @@ void expectOnlyOwnControls(const std::string& out) {
       ASSERT_LT(i + 1, out.size());
       ASSERT_EQ(out[i + 1], '[') << "at " << i;
       size_t j = i + 2;
-      while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?' || out[j] == ' ')) ++j;
+      while (j < out.size() &&
+             ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?' || out[j] == ' '))
+        ++j;
       ASSERT_LT(j, out.size());
-      ASSERT_NE(std::string("HCJmhlq").find(out[j]), std::string::npos) << "final " << out[j] << " at " << i;
+      ASSERT_NE(std::string("HCJmhlq").find(out[j]), std::string::npos)
+          << "final " << out[j] << " at " << i;
       i = j + 1;
       continue;
     }
@@ -64,9 +68,12 @@ TEST(TerminalOutput, ControlBytesFromTextShowAsGlyphsNeverAsControls) {
     TerminalScreenWriter writer(page);
     writer.setTerminalSize(80, 25);
     Screen screen;
-    for (int i = 0; i < 256; ++i) screen.at(i % 80, i / 80) = makeCell(static_cast<uint8_t>(i), 0x1E);
+    for (int i = 0; i < 256; ++i)
+      screen.at(i % 80, i / 80) = makeCell(static_cast<uint8_t>(i), 0x1E);
     // A message line trying to inject a title change and a screen clear.
-    const std::string hostile = "\x1b]2;pwned\x07\x1b[2J\x9b" "2J\x1bP";
+    const std::string hostile =
+        "\x1b]2;pwned\x07\x1b[2J\x9b"
+        "2J\x1bP";
     for (size_t i = 0; i < hostile.size(); ++i) {
       screen.at(static_cast<int>(i), 10) = makeCell(static_cast<uint8_t>(hostile[i]), 0x07);
     }
@@ -135,17 +142,20 @@ TEST(TerminalOutput, ColoursMapToSgr) {
     uint8_t attribute;
     const char* sgr;
   };
-  const Case cases[] = {{0x07, "\x1b[37;40m"}, {0x1F, "\x1b[97;44m"}, {0x4E, "\x1b[93;41m"},
+  const Case cases[] = {{0x07, "\x1b[37;40m"},  {0x1F, "\x1b[97;44m"},  {0x4E, "\x1b[93;41m"},
                         {0x87, "\x1b[37;100m"}, {0xF0, "\x1b[30;107m"}, {0x31, "\x1b[34;46m"},
-                        {0x5C, "\x1b[91;45m"}, {0x2A, "\x1b[92;42m"}};
+                        {0x5C, "\x1b[91;45m"},  {0x2A, "\x1b[92;42m"}};
   for (const Case& c : cases) EXPECT_EQ(platform::sgrFor(c.attribute), c.sgr) << int(c.attribute);
 }
 
 TEST(TerminalOutput, TitleIsSanitised) {
   EXPECT_EQ(platform::titleSequence("Veltrim/Win32 1.51.1", CodePage::Cp437),
             "\x1b]2;Veltrim/Win32 1.51.1\x07");
-  EXPECT_EQ(platform::titleSequence("a\x1b]0;x\x07\x9b" "b", CodePage::Cp437),
-            "\x1b]2;a]0;x\xc2\xa2" "b\x07");
+  EXPECT_EQ(platform::titleSequence("a\x1b]0;x\x07\x9b"
+                                    "b",
+                                    CodePage::Cp437),
+            "\x1b]2;a]0;x\xc2\xa2"
+            "b\x07");
   EXPECT_EQ(platform::titleSequence(std::string(500, 'x'), CodePage::Cp437).size(), 4u + 200u + 1u);
 }
 

@@ -26,8 +26,8 @@ namespace {
 
 using platform::Cell;
 using platform::InputRecord;
-using platform::TerminalConsole;
 using platform::makeCell;
+using platform::TerminalConsole;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizerHandlesCrashes = true;
@@ -113,7 +113,8 @@ TEST(TerminalSession, TheTerminalIsGivenBackOnEveryWayOut) {
     size_t leave = out.rfind(kLeave);
     ASSERT_NE(leave, std::string::npos) << c.name;
     EXPECT_GT(leave, out.find(kEnter)) << c.name;
-    EXPECT_EQ(out.substr(leave), std::string(kLeave) + "\x1b[23;0t") << c.name << ": the last thing sent";
+    EXPECT_EQ(out.substr(leave), std::string(kLeave) + "\x1b[23;0t")
+        << c.name << ": the last thing sent";
   }
 }
 
@@ -151,7 +152,8 @@ TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 
   kill(pid, SIGTSTP);
   int status = 0;
-  for (int i = 0; i < 200 && waitpid(pid, &status, WUNTRACED | WNOHANG) != pid; ++i) pty.readFor(10);
+  for (int i = 0; i < 200 && waitpid(pid, &status, WUNTRACED | WNOHANG) != pid; ++i)
+    pty.readFor(10);
   ASSERT_TRUE(WIFSTOPPED(status));
   pty.readFor(100, kLeave);
   EXPECT_NE(pty.output.find(kLeave, pty.seen), std::string::npos);

@@ -65,7 +65,8 @@ class HeadlessScreen : public ::testing::Test {
 
   // Sets a colour-table entry for the test, restored afterwards.
   void setColour(int index, uint8_t attribute) {
-    if (!savedColours_) savedColours_ = std::make_unique<std::array<uint8_t, kColourCount + 1>>(colourTable());
+    if (!savedColours_)
+      savedColours_ = std::make_unique<std::array<uint8_t, kColourCount + 1>>(colourTable());
     colourTable()[static_cast<size_t>(index)] = attribute;
   }
 

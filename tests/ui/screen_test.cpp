@@ -1,5 +1,7 @@
 // Drawing primitives of the console driver: the draw buffer, highlighted
 // text, rows, blocks, scrolling, frames, the cursor and colour pairs.
+#include "ui/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "tests/ui/headless_screen.h"
 #include "ui/frame.h"
-#include "ui/screen.h"
 
 namespace vt::test {
 namespace {
@@ -26,10 +27,8 @@ TEST_F(ScreenTest, HighlightedTextSwitchesAttributesAndTakesNoCell) {
     uint8_t hot;
   };
   const Case cases[] = {
-      {"\bOK", "OK", "hh", 2, 'O'},
-      {"E\bx\bit", "Exit", "nhnn", 4, 'X'},
-      {"plain", "plain", "nnnnn", 5, 0},
-      {"end\b", "end", "nnn", 3, 0},
+      {"\bOK", "OK", "hh", 2, 'O'},      {"E\bx\bit", "Exit", "nhnn", 4, 'X'},
+      {"plain", "plain", "nnnnn", 5, 0}, {"end\b", "end", "nnn", 3, 0},
       {"\b\bab", "ab", "nn", 2, 0x08},
   };
   for (const Case& c : cases) {
@@ -121,7 +120,8 @@ TEST_F(ScreenTest, FramesInTheThreeStyles) {
     writeRows(3, 5, 5, 3);
     drawFrame(3, 5, 5, 3, 0x1E, c.style);
     for (int y = 0; y < 3; ++y) {
-      EXPECT_EQ(rowOf(5 + y, 3, 5), c.rows[static_cast<size_t>(y)]) << "style " << c.style << " row " << y;
+      EXPECT_EQ(rowOf(5 + y, 3, 5), c.rows[static_cast<size_t>(y)])
+          << "style " << c.style << " row " << y;
     }
     EXPECT_EQ(console->attributeAt(3, 5), 0x1E);
     EXPECT_EQ(console->attributeAt(4, 6), 0x07) << "the inside is not touched";

@@ -1,5 +1,7 @@
 // The main status line with its clock, the start-up screen, and the console
 // through start-up and shut-down, on a headless console.
+#include "shell/startup_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,13 +10,12 @@
 
 #include "config/language.h"
 #include "config/report.h"
+#include "platform/console/terminal_console.h"
+#include "platform/out_of_memory.h"
 #include "shell/console_session.h"
 #include "shell/input_histories.h"
 #include "shell/program_state.h"
-#include "shell/startup_screen.h"
 #include "shell/status_line.h"
-#include "platform/console/terminal_console.h"
-#include "platform/out_of_memory.h"
 #include "tests/ui/headless_screen.h"
 #include "tests/ui/pty_harness.h"
 #include "ui/event.h"
@@ -23,7 +24,9 @@ namespace vt::test {
 namespace {
 
 platform::LocalTime fixedTime;
-platform::LocalTime clockTime() { return fixedTime; }
+platform::LocalTime clockTime() {
+  return fixedTime;
+}
 
 class StatusAndStartupTest : public HeadlessScreen {
  protected:
@@ -135,13 +138,17 @@ TEST_F(StatusAndStartupTest, StartupScreenLayout) {
       EXPECT_EQ(console->characterAt(w - 1, 7), 0xB6) << at;
       EXPECT_EQ(console->characterAt(30, 7), 0xC4) << at;
       // The version line, centred in columns 4..46 of row 6.
-      EXPECT_EQ(console->textAt(4, 6, 43), std::string(11, ' ') + "Veltrim/Win32 1.51.1" + std::string(12, ' ')) << at;
+      EXPECT_EQ(console->textAt(4, 6, 43),
+                std::string(11, ' ') + "Veltrim/Win32 1.51.1" + std::string(12, ' '))
+          << at;
       EXPECT_EQ(console->attributeAt(20, 6), 0x1F) << at;
       // Five logo rows in box-drawing characters.
       for (int y = 1; y <= 5; ++y) {
         std::string row = console->textAt(3, y, 48);
         EXPECT_NE(row.find_first_of("\xBA\xCD"), std::string::npos) << at << " logo row " << y;
-        EXPECT_EQ(row.find_first_not_of(" \xBA\xBB\xBC\xC8\xC9\xCA\xCB\xCC\xCD\xD2"), std::string::npos) << at << " logo row " << y;
+        EXPECT_EQ(row.find_first_not_of(" \xBA\xBB\xBC\xC8\xC9\xCA\xCB\xCC\xCD\xD2"),
+                  std::string::npos)
+            << at << " logo row " << y;
       }
       EXPECT_EQ(console->attributeAt(3, 1), 0x1E) << at;
       // Credits.
@@ -160,9 +167,17 @@ TEST_F(StatusAndStartupTest, StartupScreenLayout) {
 }
 
 TEST_F(StatusAndStartupTest, CreditsAreBrokenToFitTheirBlock) {
-  EXPECT_EQ(creditsText(24), "\x03Veltrim Msg Editor\n\x03" "Copyright (c) 2026 The\n\x03Veltrim developers");
-  EXPECT_EQ(creditsText(100), "\x03Veltrim Msg Editor\n\x03" "Copyright (c) 2026 The Veltrim developers");
-  EXPECT_EQ(creditsText(8), "\x03Veltrim Msg Editor\n\x03" "Copyrigh\n\x03t (c)\n\x03" "2026 The\n\x03Veltrim\n\x03" "develope\n\x03rs");
+  EXPECT_EQ(creditsText(24),
+            "\x03Veltrim Msg Editor\n\x03"
+            "Copyright (c) 2026 The\n\x03Veltrim developers");
+  EXPECT_EQ(creditsText(100),
+            "\x03Veltrim Msg Editor\n\x03"
+            "Copyright (c) 2026 The Veltrim developers");
+  EXPECT_EQ(creditsText(8),
+            "\x03Veltrim Msg Editor\n\x03"
+            "Copyrigh\n\x03t (c)\n\x03"
+            "2026 The\n\x03Veltrim\n\x03"
+            "develope\n\x03rs");
 }
 
 TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
@@ -277,7 +292,8 @@ TEST(OutOfMemory, TheTerminalIsGivenBackBeforeTheMessage) {
   size_t leave = out.rfind("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos);
   EXPECT_GT(leave, out.find("Veltrim/Win32 1.51.1"));
-  EXPECT_EQ(out.find("Not enough memory.", leave), leave + 15) << testing::PrintToString(out.substr(leave));
+  EXPECT_EQ(out.find("Not enough memory.", leave), leave + 15)
+      << testing::PrintToString(out.substr(leave));
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
       << "main screen, cursor visible";
   std::string after = pane();
   EXPECT_NE(after.find("Veltrim/Win32 1.51.1\nCopyright"), std::string::npos)
-      << "the exit banner is printed on the normal screen\n" << after;
+      << "the exit banner is printed on the normal screen\n"
+      << after;
   EXPECT_EQ(after.find("\u2554"), std::string::npos) << after;
 }
 
@@ -176,7 +177,8 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
                               quote("sh -c " + quote(script));
     ASSERT_EQ(std::system(start.c_str()), 0) << c.name;
     const std::string log = (run_ / "output.log").string();
-    ASSERT_EQ(std::system((tmux_ + " pipe-pane -o -t vt " + quote("cat > " + quote(log))).c_str()), 0);
+    ASSERT_EQ(std::system((tmux_ + " pipe-pane -o -t vt " + quote("cat > " + quote(log))).c_str()),
+              0);
     std::ofstream(run_ / "go") << "";
     for (int i = 0; i < 200 && !fs::exists(run_ / "done"); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -79,7 +79,8 @@ TEST_F(ViewsTest, CentringFlagsPlaceTheWindow) {
     uint32_t flags;
     int left, top;
   };
-  const Case cases[] = {{0, 3, 4}, {wfCentreX, 35, 4}, {wfCentreY, 3, 10}, {wfCentreX | wfCentreY, 35, 10}};
+  const Case cases[] = {
+      {0, 3, 4}, {wfCentreX, 35, 4}, {wfCentreY, 3, 10}, {wfCentreX | wfCentreY, 35, 10}};
   for (const Case& c : cases) {
     TDialog dialog(TRect(3, 4, 12, 8), 0x1F, 0x1E, 1, c.flags);
     EXPECT_EQ(dialog.left, c.left) << c.flags;
@@ -184,7 +185,8 @@ TEST_F(ViewsTest, NestedDialogsRestoreExactlyTheCellsUnderThem) {
       for (int x = 0; x < 80; ++x) {
         bool insideInner = x >= 20 && x <= 75 && y >= 8 && y <= 23;
         if (insideInner) {
-          ASSERT_EQ(console->cellAt(x, y), withOuter[static_cast<size_t>(y * 80 + x)]) << x << "," << y;
+          ASSERT_EQ(console->cellAt(x, y), withOuter[static_cast<size_t>(y * 80 + x)])
+              << x << "," << y;
         }
       }
     }
@@ -237,8 +239,8 @@ TEST_F(ViewsTest, SavedViewPutsBackTheBlock) {
 TEST_F(ViewsTest, SeparatorsJoinTheFrame) {
   struct Case {
     int style;
-    TRect line;                // relative to the window
-    std::string expected;      // the cells of the line, first to last
+    TRect line;            // relative to the window
+    std::string expected;  // the cells of the line, first to last
   };
   // Window (0,0)-(19,9).
   const Case cases[] = {
@@ -256,11 +258,13 @@ TEST_F(ViewsTest, SeparatorsJoinTheFrame) {
     dialog.drawWindow();
     std::string drawn;
     if (c.line.left == c.line.right) {
-      for (int y = c.line.top; y <= c.line.bottom; ++y) drawn += static_cast<char>(console->characterAt(c.line.left, y));
+      for (int y = c.line.top; y <= c.line.bottom; ++y)
+        drawn += static_cast<char>(console->characterAt(c.line.left, y));
     } else {
       drawn = console->textAt(c.line.left, c.line.top, c.line.width);
     }
-    EXPECT_EQ(drawn, c.expected) << "style " << c.style << " at " << c.line.left << "," << c.line.top;
+    EXPECT_EQ(drawn, c.expected) << "style " << c.style << " at " << c.line.left << ","
+                                 << c.line.top;
     EXPECT_EQ(console->attributeAt(c.line.left, c.line.top), 0x1E);
   }
 }
@@ -269,7 +273,9 @@ TEST_F(ViewsTest, StaticTextLinesCentringAndHighlight) {
   setColour(50, 0x1F);
   setColour(51, 0x1E);
   TDialog dialog(TRect(0, 0, 29, 7), 0x70, 0x70, 1, 0);
-  dialog.add(std::make_unique<TStaticText>(TRect(2, 1, 21, 5), "left\n\x03mid\n\x03\bHot\b!\nx\n" + std::string(200, 'y') + "\nbeyond", 0x3332));
+  dialog.add(std::make_unique<TStaticText>(
+      TRect(2, 1, 21, 5), "left\n\x03mid\n\x03\bHot\b!\nx\n" + std::string(200, 'y') + "\nbeyond",
+      0x3332));
   dialog.drawWindow();
   EXPECT_EQ(console->textAt(2, 1, 20), "left                ");
   EXPECT_EQ(console->textAt(2, 2, 20), "        mid         ");
