@@ -14,8 +14,9 @@ namespace vt {
 inline constexpr int kMinimumScreenWidth = 80;
 inline constexpr int kMinimumScreenHeight = 24;
 
-// Exit status when the terminal is too small for the editor.
-inline constexpr int kExitScreenTooSmall = 2;
+// Exit status when the terminal is too small for the editor: the status of
+// usage errors, as any small value would read as exit bits (saved mail).
+inline constexpr int kExitScreenTooSmall = kExitUsage;
 
 // Status line texts of start-up.
 inline constexpr int kConfigurationReadText = 75;

@@ -158,8 +158,8 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
     bool drawn;
   };
   const Case cases[] = {
-      {"60x20 interactive", 60, 20, "-c veltrm.cfg", "2\n", "needs at least 80 x 24", false},
-      {"79x24 interactive", 79, 24, "-c veltrm.cfg", "2\n", "needs at least 80 x 24", false},
+      {"60x20 interactive", 60, 20, "-c veltrm.cfg", "255\n", "needs at least 80 x 24", false},
+      {"79x24 interactive", 79, 24, "-c veltrm.cfg", "255\n", "needs at least 80 x 24", false},
       {"60x20 write mode", 60, 20, "-w -c veltrm.cfg", "0\n", nullptr, false},
       {"80x24 write mode", 80, 24, "-w -c veltrm.cfg", "0\n", nullptr, true},
       {"80x24 given too small", 80, 24, "-w -sw 70 -c veltrm.cfg", "0\n", nullptr, false},
