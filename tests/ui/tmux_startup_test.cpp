@@ -77,6 +77,11 @@ class TmuxStartup : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A program still waiting for its configuration gets an empty one.
+    if (!run_.empty()) {
+      int fd = open((run_ / "held.cfg").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
     if (!tmux_.empty()) std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
     if (!run_.empty()) fs::remove_all(run_.parent_path());
   }
