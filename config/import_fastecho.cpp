@@ -18,6 +18,8 @@ constexpr size_t kExtensionHead = 6;
 constexpr uint16_t kAddressBlock = 7, kOriginBlock = 8;
 constexpr size_t kAddressEntry = 42, kOriginEntry = 62;
 constexpr size_t kAreaRecord = 190;
+// More than the largest tables the header's 16-bit counts can describe.
+constexpr int64_t kMaxExtensionBytes = 8 << 20;
 
 constexpr uint8_t kBaseSkip = 7;
 
@@ -85,7 +87,8 @@ void importFastEcho(const std::string& path) {
   int64_t fileLength = file->length();
   uint32_t extensionSize = header.u32(4640);
   size_t extensionHeld = static_cast<size_t>(
-      std::clamp<int64_t>(fileLength - static_cast<int64_t>(kHeaderSize), 0, extensionSize));
+      std::clamp<int64_t>(fileLength - static_cast<int64_t>(kHeaderSize), 0,
+                          std::min<int64_t>(extensionSize, kMaxExtensionBytes)));
   std::vector<uint8_t> extensionBytes = readUpTo(*file, extensionHeld);
   Tables tables = readTables(ByteView(extensionBytes), header.u16(3250), header.u16(3817));
 
