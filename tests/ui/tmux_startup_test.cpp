@@ -73,7 +73,8 @@ class TmuxStartup : public ::testing::Test {
     // The configuration as shipped is all that -w needs (no sample mail).
     run_ = run_ / "demo";
     fs::copy(demo_, run_, fs::copy_options::recursive);
-    tmux_ = "tmux -u -f /dev/null -L " + quote("veltrm-test-" + std::to_string(getpid()));
+    socketName_ = "veltrm-test-" + std::to_string(getpid());
+    tmux_ = "tmux -u -f /dev/null -L " + quote(socketName_);
   }
 
   void TearDown() override {
@@ -82,7 +83,15 @@ class TmuxStartup : public ::testing::Test {
       int fd = open((run_ / "held.cfg").c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) close(fd);
     }
-    if (!tmux_.empty()) std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
+    if (!tmux_.empty()) {
+      std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
+      // tmux leaves its socket file behind.
+      const char* base = std::getenv("TMUX_TMPDIR");
+      fs::path socket = fs::path(base && *base ? base : "/tmp") /
+                        ("tmux-" + std::to_string(getuid())) / socketName_;
+      std::error_code ignored;
+      fs::remove(socket, ignored);
+    }
     if (!run_.empty()) fs::remove_all(run_.parent_path());
   }
 
@@ -116,6 +125,7 @@ class TmuxStartup : public ::testing::Test {
   }
 
   fs::path demo_, program_, run_;
+  std::string socketName_;
   std::string tmux_;
 };
 
