@@ -135,7 +135,7 @@ Bytes fastEchoConfig(const std::vector<FixtureArea>& areas, unsigned revision = 
     record.text(0, a.tag).u16(52, a.board).u8(60, a.address).u8(61, a.group);
     record.u32(62, a.base | (a.type << 4) | (a.origin << 8));
     record.text(82, a.path).text(138, a.description);
-    out.append(record);
+    out.append(record.resize(190));  // a full-width last text has no terminator
   }
   return out;
 }
@@ -192,6 +192,22 @@ TEST_F(ImportTest, FastEchoInvalidConfigurations) {
     EXPECT_EQ(reports.numbers(), c.messages) << c.name;
     EXPECT_EQ(tags(), c.tags) << c.name;
   }
+}
+
+// Texts that fill their fields without a terminating NUL end at the field.
+TEST_F(ImportTest, FastEchoTextsEndAtTheirFieldWidth) {
+  std::string tag(52, 'T'), description(52, 'D'), path(56, 'p');
+  std::string file = scratch.write("fastecho.cfg", fastEchoConfig({
+      {.tag = tag, .description = description, .path = path, .base = 1, .board = 0x4142,
+       .address = 0x43},
+      {.tag = "NEXT", .path = "next", .base = 1},
+  }).str());
+  importTosserConfig(word::kFastEcho, file);
+  ASSERT_EQ(areaList().count(), 3);
+  EXPECT_EQ(areaList().at(1).tag, tag);
+  EXPECT_EQ(areaList().at(1).description, description);
+  EXPECT_EQ(areaList().at(1).path, path);
+  EXPECT_EQ(areaList().at(2).tag, "NEXT");
 }
 
 // --- FMail -----------------------------------------------------------------
