@@ -6,6 +6,7 @@
 // Input: one flag byte (bit 0: write the message back; bit 1: lock and unlock
 // it; bit 2: use a Hudson base type for the control lines), then the bytes of
 // the message file.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,9 +40,14 @@ const std::string& folder() {
   return f.path;
 }
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken expectation names itself, then ends the run as a crash.
+#define require(condition)                                                             \
+  do {                                                                                 \
+    if (!(condition)) {                                                                \
+      std::fprintf(stderr, "msg_fuzz: %s does not hold (line %d)\n", #condition, __LINE__); \
+      std::abort();                                                                    \
+    }                                                                                  \
+  } while (0)
 
 void checkLimits(const vt::MessageHeader& h) {
   require(h.fromName.size() <= vt::kMaxNameLength);
@@ -167,11 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(base.readMessage(vt::kReadText));
     vt::parseControlLines(h.bodyLines, h, baseType);
     require(h.fromName == before.fromName && h.toName == before.toName);
-    require(h.subject == before.subject && h.attributes == before.attributes);
+    // UNS is derived from the stored bits, which a FLAGS line naming SNT or
+    // RCV changes once it is written back.
+    require(h.subject == before.subject);
+    require((h.attributes & ~vt::attr::kUnsent) == (before.attributes & ~vt::attr::kUnsent));
     require(h.replyTo == before.replyTo && h.timesRead == before.timesRead);
     require(textsOf(h.bodyLines) == lines);
   }
   if (flags & 2) {
+    require(base.readMessage(vt::kReadHeader));  // the stored bits, no FLAGS line
     bool wasLocal = (h.attributes & vt::attr::kLocal) != 0;
     require(base.lockMessage());
     require(base.selectMessage(1));  // unlocks
