@@ -40,7 +40,7 @@ constexpr ValueWordEntry kValueWords[] = {
     {0x737B, "PMSCAN"},
     // Tosser imports.
     {0x8E7A, "FMAIL"}, {0xAB82, "FASTECHO"}, {0xCCDA, "GECHO"}, {0xEB83, "IMAIL"},
-    {0x883A, "WATERGATE"}, {0x6B38, "KEYWORDAREAS"}, {0x7AF2, "ECHOLIST"}, {0x0473, "AREASBBS"},
+    {0x883A, "WATERGATE"}, {0x6B38, "FIDOCONF"}, {0x7AF2, "ECHOLIST"}, {0x0473, "AREASBBS"},
     {0x0587, "BBTAREA"}, {0xC26A, "GOLDED"},
     // Colour groups.
     {0x0114, "MENU"}, {0x01C6, "INFO"}, {0x069A, "AREA"}, {0x0AB6, "HEADER"}, {0x2DAA, "STATUS"},

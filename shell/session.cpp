@@ -22,6 +22,8 @@ namespace {
 // than the user's choice (-w keeps 0 when everything was written).
 constexpr int kExitIncompleteConfiguration = 3;
 constexpr int kExitAreaFileNotWritten = 4;
+// A run that would go on to the main screens, which this version lacks.
+constexpr int kExitNoMainScreens = 5;
 
 // The language file: every text and the colour table. A bad file ends the
 // program with its console message and status 1.
@@ -84,10 +86,19 @@ int runSession() {
     areaFileWritten = writeAreaFile();
   }
   closeStartupScreen(state);
+  // The main screen flow (area list, message list, reader) is not part of
+  // this version: say so plainly instead of pretending to run.
+  bool wantsMainScreens = !state.configurationIncomplete;
 
   shutDown();
   if (!areaFileWritten) return kExitAreaFileNotWritten;
   if (!complete) return kExitIncompleteConfiguration;
+  if (wantsMainScreens) {
+    std::fputs("veltrm: the main screens (area list, message list, reader) are not built in "
+               "this version; use -w to write the area file, or vtbase to work with an area\n",
+               stderr);
+    return kExitNoMainScreens;
+  }
   return state.exitBits;
 }
 

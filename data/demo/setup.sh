@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Fills the demo setup with sample mail in every base format and compiles the
+# demo nodelist. Run in a copy of data/demo with the folder of the built
+# programs as its argument (scripts/demo.sh does this).
+set -euo pipefail
+bin=${1:?usage: setup.sh BIN_DIR}
+here=$(pwd)
+
+mkdir -p mail/netmail mail/email mail/jam mail/squish mail/hudson mail/husky/local
+# A Hudson base is made by the tosser: an empty one is a zeroed msginfo.bbs
+# (406 bytes) and empty index, header, text and last-read files.
+if [ ! -e mail/hudson/msginfo.bbs ]; then
+  head -c 406 /dev/zero > mail/hudson/msginfo.bbs
+  for f in msgidx msghdr msgtxt msgtoidx lastread; do : > "mail/hudson/$f.bbs"; done
+fi
+
+post() {  # post TAG FROM TO SUBJECT [extra vtbase options...] < text
+  local tag=$1 from=$2 to=$3 subject=$4
+  shift 4
+  "$bin/vtbase" -c veltrm.cfg --area "$tag" post --from "$from" --to "$to" \
+    --subject "$subject" --orig 2:5020/9999.1 "$@" >/dev/null
+}
+
+post NETMAIL "Demo Sysop" "Zed Zebra" "Welcome to Veltrim" --dest 2:5020/1 <<'TEXT'
+Hello Zed,
+
+this netmail was written by the demo setup. Press the reply key to answer it,
+or look at its kludge lines in the message information window.
+
+Demo Sysop
+TEXT
+
+post NETMAIL "Zed Zebra" "Demo Sysop" "Re: Welcome to Veltrim" --dest 2:5020/9999.1 <<'TEXT'
+Hi Demo,
+
+ DS> this netmail was written by the demo setup.
+
+And this is the answer, quoted the FidoNet way.
+
+Zed
+TEXT
+
+post EMAIL "Demo Sysop" "UUCP" "A gated e-mail" --dest 2:5020/777 <<'TEXT'
+To: friend@example.org
+
+An e-mail leaves through the UUCP gateway; the To: line names the recipient.
+TEXT
+
+post FIDO.TEST "Demo Sysop" "All" "Testing, testing" <<'TEXT'
+Hello All,
+
+a first test message in the JAM echo FIDO.TEST.
+
+--- Veltrim demo
+ * Origin: Veltrim demo echomail (2:5020/9999.1)
+TEXT
+
+post FIDO.TEST "Zed Zebra" "Demo Sysop" "Re: Testing, testing" --reply-to 1 <<'TEXT'
+ DS> a first test message in the JAM echo FIDO.TEST.
+
+Received loud and clear.
+
+--- Zebra Mail
+ * Origin: The zebra crossing (2:5020/1)
+TEXT
+
+post VELTRIM.SUPPORT "Demo Point" "All" "How do I compile the nodelist?" <<'TEXT'
+Hi All,
+
+how do I compile the nodelist for the look-ups in the header dialog?
+
+--- Veltrim demo
+ * Origin: Veltrim support - demo origin (2:5020/9999.1)
+TEXT
+
+post VELTRIM.SUPPORT "Demo Sysop" "Demo Point" "Re: How do I compile the nodelist?" --reply-to 1 <<'TEXT'
+Run vtnc in the folder of vtnc.cfg; it writes nodelist.vtn, nodelist.vti and
+userlist.vti, which the editor reads.
+
+--- Veltrim demo
+ * Origin: Veltrim support - demo origin (2:5020/9999.1)
+TEXT
+
+post NEWS.DEMO "Demo Reader" "All" "A newsgroup article" <<'TEXT'
+News areas hold articles gated from Usenet.
+TEXT
+
+post LOCAL.NOTES "Demo Sysop" "Demo Sysop" "Things to do" <<'TEXT'
+- read the echomail
+- answer the netmail
+- compile the nodelist
+TEXT
+
+(cd nodelist && "$bin/vtnc" >/dev/null)
+
+post HUSKY.TEST "Demo Sysop" "All" "Imported from fidoconfig" <<'TEXT'
+This JAM area is not defined in veltrm.cfg: it comes from the husky fidoconfig
+file fido/config through the AREAFILE line.
+TEXT
+cd "$here"
