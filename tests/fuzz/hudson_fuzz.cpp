@@ -23,23 +23,6 @@ constexpr size_t kPrefix = 12;
 const char* const kFiles[] = {"msginfo.bbs", "msgidx.bbs", "msgtoidx.bbs", "msghdr.bbs",
                               "lastread.bbs"};
 
-// One folder for the whole run, removed at exit.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-const std::string& folder() {
-  static Folder f;
-  return f.path;
-}
 
 void exercise(const std::string& dir, int board, uint8_t flags) {
   uint32_t user = flags >> 5;
@@ -96,7 +79,7 @@ std::string input(uint8_t board, uint8_t flags, const vt::testing::HudsonFiles& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = folder();
+  const std::string& dir = vt::fuzz::scratchFolder();
   if (dir.empty() || size < kPrefix) return 0;
   uint8_t board = data[0];
   uint8_t flags = data[1];

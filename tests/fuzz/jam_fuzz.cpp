@@ -21,28 +21,6 @@ namespace {
 constexpr size_t kPrefix = 13;
 const char* const kFiles[] = {".jhr", ".jdx", ".jlr"};
 
-// One folder for the whole run, removed at exit.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-const std::string& folder() {
-  static Folder f;
-  return f.path;
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 void exercise(const std::string& base, uint8_t flags) {
   vt::JamBase jam(base, 0x754FADB6u);
@@ -104,7 +82,7 @@ std::string input(uint8_t flags, std::map<std::string, std::string> files) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = folder();
+  const std::string& dir = vt::fuzz::scratchFolder();
   if (dir.empty() || size < kPrefix) return 0;
   uint8_t flags = data[0];
   size_t at = kPrefix;
@@ -124,10 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i == 2 && (flags & 0x10) == 0) {
       std::filesystem::remove(path);
     } else {
-      writeBytes(path, bytes);
+      vt::fuzz::writeFile(path, bytes);
     }
   }
-  writeBytes(base + ".jdt", take(size - at));
+  vt::fuzz::writeFile(base + ".jdt", take(size - at));
   exercise(base, flags);
   return 0;
 }

@@ -22,23 +22,6 @@
 
 namespace {
 
-// One folder for the whole run, removed at exit.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-msgfuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-const std::string& folder() {
-  static Folder f;
-  return f.path;
-}
 
 // A broken expectation names itself, then ends the run as a crash.
 #define require(condition)                                                             \
@@ -115,7 +98,7 @@ std::vector<std::string> seeds() {
 }  // namespace vt::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0 || folder().empty()) return 0;
+  if (size == 0 || vt::fuzz::scratchFolder().empty()) return 0;
   const uint8_t flags = data[0];
   std::string_view message(reinterpret_cast<const char*>(data + 1), size - 1);
   const int baseType = (flags & 4) ? 2 : 1;
@@ -126,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(vt::formatMsgDate(date).size() == 19);
   parseRawLines(message.substr(0, 4096), baseType);
 
-  const std::string area = folder() + "/area";
+  const std::string area = vt::fuzz::scratchFolder() + "/area";
   std::error_code ignored;
   std::filesystem::remove_all(area, ignored);
   std::filesystem::create_directories(area, ignored);
