@@ -115,7 +115,9 @@ bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
   // A walk goes forward: a read behind the last one (the same message read
   // again, a new walk), or one the window does not hold, fills it again from
   // the file.
-  if (offset < windowServed_ || offset + size > windowStart_ + windowLength_) {
+  bool held = windowLength_ > 0 && offset >= windowStart_ && offset >= windowServed_ &&
+              offset + size <= windowStart_ + windowLength_;
+  if (!held) {
     windowLength_ = 0;
     windowServed_ = 0;
     if (size > kReadWindow) return readAt(*sqd_, offset, buffer, size);
@@ -126,7 +128,10 @@ bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
     }
     windowStart_ = offset;
     windowLength_ = sqd_->read(window_.data(), window_.size());
-    if (windowLength_ < size) return false;
+    if (windowLength_ < size) {
+      windowLength_ = 0;
+      return false;
+    }
   }
   std::memcpy(buffer, window_.data() + (offset - windowStart_), size);
   windowServed_ = offset + size;

@@ -117,6 +117,23 @@ TEST(SquishCorrupt, DamagedAreasGiveErrorCodes) {
   }
 }
 
+TEST(SquishCorrupt, AHeaderCutOffByTheEndOfFileLeavesTheOthersReadable) {
+  // Message 2's header runs past the end of the file.
+  SquishAreaBuilder::Built built = healthyArea();
+  built.sqd.resize(built.messageOffsets[1] + 100);
+  SquishTestArea area;
+  area.write(built);
+  auto base = area.base();
+  ASSERT_TRUE(base->open());
+  ASSERT_TRUE(base->selectMessage(2));
+  EXPECT_FALSE(base->readMessage(kReadHeader));
+  EXPECT_EQ(base->error(), 2u);
+  ASSERT_TRUE(base->selectMessage(1));
+  ASSERT_TRUE(base->readMessage(kReadHeader));
+  EXPECT_EQ(base->header().subject, "Subject");
+  EXPECT_EQ(base->header().number, 1u);
+}
+
 TEST(SquishCorrupt, IndexAndHeaderThatDisagreeAreNeverWrittenOver) {
   // The header counts three messages, the index holds two: refused.
   SquishAreaBuilder::Built built = healthyArea();
