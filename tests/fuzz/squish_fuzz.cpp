@@ -6,7 +6,6 @@
 // Input: flags (1 byte: bit 0 changes, bit 1 a last-read file, bits 2-7 the
 // user number), the length of `.sqi` (16-bit little-endian), the length of
 // `.sql` (1 byte), then those files' bytes in that order; the rest is `.sqd`.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,31 +18,6 @@
 namespace {
 
 constexpr size_t kPrefix = 4;
-
-// One folder for the whole run, removed at exit.
-struct Folder {
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-const std::string& folder() {
-  static Folder f;
-  return f.path;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
 
 void exercise(const std::string& path, uint8_t flags) {
   vt::SquishBase base(path, flags >> 2);
@@ -102,7 +76,7 @@ std::string input(uint8_t flags, const vt::testing::SquishAreaBuilder::Built& bu
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = folder();
+  const std::string& dir = vt::fuzz::scratchFolder();
   if (dir.empty() || size < kPrefix) return 0;
   uint8_t flags = data[0];
   size_t at = kPrefix;
@@ -113,14 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return bytes;
   };
   const std::string path = dir + "/area";
-  writeFile(path + ".sqi", take(data[1] | (data[2] << 8)));
+  vt::fuzz::writeFile(path + ".sqi", take(data[1] | (data[2] << 8)));
   std::string lastRead = take(data[3]);
   if (flags & 2) {
-    writeFile(path + ".sql", lastRead);
+    vt::fuzz::writeFile(path + ".sql", lastRead);
   } else {
     std::filesystem::remove(path + ".sql");
   }
-  writeFile(path + ".sqd", take(size - at));
+  vt::fuzz::writeFile(path + ".sqd", take(size - at));
   exercise(path, flags);
   return 0;
 }
