@@ -14,6 +14,7 @@
 
 #include "msgbase/hudson_base.h"
 #include "msgbase/hudson_board_scan.h"
+#include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/msgbase/hudson_fixture.h"
 
@@ -29,37 +30,11 @@ void exercise(const std::string& dir, int board, uint8_t flags) {
   vt::HudsonBase base(board, dir, "", user);
   base.setAreaKind(flags & 7);
   if (!base.open()) return;
-  uint32_t count = std::min<uint32_t>(base.messageCount(), 64);
-  for (uint32_t i = 1; i <= count; ++i) {
-    if (!base.selectMessage(i)) continue;
-    for (uint32_t mode : {vt::kReadHeader, vt::kReadText, vt::kReadToKey, vt::kReadLinks | vt::kReadText}) {
-      base.readMessage(mode);
-    }
-    base.numberToIndex(base.indexToNumber(i));
-    base.releaseMessage();
-  }
-  base.lastRead();
+  vt::fuzz::readEveryMessage(
+      base, {vt::kReadHeader, vt::kReadText, vt::kReadToKey, vt::kReadLinks | vt::kReadText});
   if ((flags & 8) == 0) return;
-
-  base.setLastRead(1);
-  if (base.selectMessage(1)) {
-    base.lockMessage();
-    base.unlockMessage();
-  }
-  vt::MessageHeader& h = base.header();
-  h.clear();
-  h.fromName = "Fuzz";
-  h.toName = std::string(40, 'T');
-  h.subject = "subject";
-  h.attributes = vt::attr::kLocal;
-  h.bodyLines.append(std::string(300, 'x') + "\n");
-  base.writeMessage(false);
-  if (base.selectMessage(base.messageCount())) base.writeMessage(true);
-  if (base.selectMessage(1)) {
-    base.readMessage(vt::kReadHeader);
-    base.rewriteHeader();
-    base.deleteMessage();
-  }
+  vt::fuzz::startWrites(base);
+  vt::fuzz::finishWrites(base);
 }
 
 std::string le16(size_t value) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "msgbase/jam_base.h"
+#include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/msgbase/jam_fixture.h"
 
@@ -27,43 +28,17 @@ void exercise(const std::string& base, uint8_t flags) {
   jam.setAreaKind(flags & 7);
   jam.setRereadPause(0);
   if (!jam.open()) return;
-  uint32_t count = std::min<uint32_t>(jam.messageCount(), 64);
-  for (uint32_t i = 1; i <= count; ++i) {
-    if (!jam.selectMessage(i)) continue;
-    for (uint32_t mode : {vt::kReadHeader, vt::kReadText, vt::kReadToKey, vt::kReadLinks,
-                          vt::kReadHeader | vt::kReadLinks, vt::kReadText | vt::kReadLinks}) {
-      jam.readMessage(mode);
-    }
-    jam.numberToIndex(jam.indexToNumber(i));
-    jam.releaseMessage();
-  }
+  vt::fuzz::readEveryMessage(jam, {vt::kReadHeader, vt::kReadText, vt::kReadToKey,
+                                   vt::kReadLinks, vt::kReadHeader | vt::kReadLinks,
+                                   vt::kReadText | vt::kReadLinks});
   jam.numberToIndex(0xFFFFFFFFu);
-  jam.lastRead();
   if ((flags & 8) == 0) return;
-
-  jam.setLastRead(1);
-  if (jam.selectMessage(1)) {
-    jam.lockMessage();
-    jam.unlockMessage();
-  }
-  vt::MessageHeader& h = jam.header();
-  h.clear();
-  h.fromName = "Fuzz";
-  h.toName = std::string(40, 'T');
-  h.subject = "subject";
-  h.attributes = vt::attr::kLocal;
+  vt::MessageHeader& h = vt::fuzz::startWrites(jam);
   h.replies[0] = 3;
   h.nextReplySlot = 70;
   h.controlLines.append("\x01MSGID: 1:2/3 4\n");
   h.controlLines.append("plain\n");
-  h.bodyLines.append(std::string(300, 'x') + "\n");
-  jam.writeMessage(false);
-  if (jam.selectMessage(jam.messageCount())) jam.writeMessage(true);
-  if (jam.selectMessage(1)) {
-    jam.readMessage(vt::kReadHeader);
-    jam.rewriteHeader();
-    jam.deleteMessage();
-  }
+  vt::fuzz::finishWrites(jam);
 }
 
 std::string le32(size_t value) {

@@ -12,6 +12,7 @@
 
 #include "fido/reply_links.h"
 #include "msgbase/squish_base.h"
+#include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/msgbase/squish_fixture.h"
 
@@ -22,42 +23,12 @@ constexpr size_t kPrefix = 4;
 void exercise(const std::string& path, uint8_t flags) {
   vt::SquishBase base(path, flags >> 2);
   if (!base.open()) return;
-  uint32_t count = std::min<uint32_t>(base.messageCount(), 64);
-  for (uint32_t i = 1; i <= count; ++i) {
-    if (!base.selectMessage(i)) continue;
-    for (uint32_t mode : {vt::kReadHeader, vt::kReadText, vt::kReadToKey, vt::kReadLinks,
-                          vt::kReadLinks | vt::kReadText}) {
-      base.readMessage(mode);
-    }
-    base.numberToIndex(base.indexToNumber(i));
-    base.releaseMessage();
-  }
-  base.lastRead();
+  vt::fuzz::readEveryMessage(base, {vt::kReadHeader, vt::kReadText, vt::kReadToKey,
+                                    vt::kReadLinks, vt::kReadLinks | vt::kReadText});
   if ((flags & 1) == 0) return;
-
-  base.setLastRead(1);
-  if (base.selectMessage(1)) {
-    base.lockMessage();
-    base.unlockMessage();
-  }
-  vt::MessageHeader& h = base.header();
-  h.clear();
-  h.fromName = "Fuzz";
-  h.toName = std::string(40, 'T');
-  h.subject = "subject";
-  h.attributes = vt::attr::kLocal;
+  vt::MessageHeader& h = vt::fuzz::startWrites(base);
   h.controlLines.append("\x01MSGID: 1:1/1 1\n");
-  h.bodyLines.append(std::string(300, 'x') + "\n");
-  base.writeMessage(false);
-  if (base.selectMessage(base.messageCount())) {
-    h.bodyLines.append(std::string(900, 'y') + "\n");
-    base.writeMessage(true);
-  }
-  if (base.selectMessage(1)) {
-    base.readMessage(vt::kReadHeader);
-    base.rewriteHeader();
-    base.deleteMessage();
-  }
+  vt::fuzz::finishWrites(base, std::string(900, 'y') + "\n");
   if (base.messageCount() <= 64) vt::rebuildReplyLinks(base);
 }
 
