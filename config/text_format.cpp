@@ -87,21 +87,21 @@ bool argumentFits(char kind, const FormatArg& arg) {
 
 // The conversion's text without its length modifiers, the `*`s replaced by
 // the given numbers, and the letter's own modifier for 64-bit values.
-std::string singleSpec(std::string_view format, const Conversion& c, int width, int precision) {
-  std::string spec;
+std::string singleConversion(std::string_view format, const Conversion& c, int width, int precision) {
+  std::string conversion;
   for (size_t i = c.begin; i + 1 < c.end; ++i) {
     char ch = format[i];
     if (std::string_view("hlLqjzt").find(ch) != std::string_view::npos) continue;
     if (ch == '*') {
       bool isPrecision = i > c.begin && format[i - 1] == '.';
-      spec += std::to_string(isPrecision ? precision : width);
+      conversion += std::to_string(isPrecision ? precision : width);
       continue;
     }
-    spec += ch;
+    conversion += ch;
   }
-  if (kindOf(c.letter) == 'i' && c.letter != 'c') spec += "ll";
-  spec += c.letter;
-  return spec;
+  if (kindOf(c.letter) == 'i' && c.letter != 'c') conversion += "ll";
+  conversion += c.letter;
+  return conversion;
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ std::string formatChecked(std::string_view format, std::initializer_list<FormatA
     if (width > 1000) width = 1000;
     if (width < -1000) width = -1000;
     if (precision > 1000) precision = 1000;
-    std::string spec = singleSpec(format, c, width, precision);
+    std::string conversion = singleConversion(format, c, width, precision);
     const FormatArg& value = *arg++;
     std::vector<char> buffer(64);
     for (;;) {
@@ -159,18 +159,18 @@ std::string formatChecked(std::string_view format, std::initializer_list<FormatA
       switch (kindOf(c.letter)) {
         case 's': {
           std::string text(value.text());
-          n = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), text.c_str());
+          n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), text.c_str());
           break;
         }
         case 'f':
-          n = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value.number());
+          n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value.number());
           break;
         default:
           if (c.letter == 'c') {
-            n = std::snprintf(buffer.data(), buffer.size(), spec.c_str(),
+            n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(),
                               static_cast<int>(value.integer()));
           } else if (c.letter == 'd' || c.letter == 'i') {
-            n = std::snprintf(buffer.data(), buffer.size(), spec.c_str(),
+            n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(),
                               static_cast<long long>(value.integer()));
           } else {
             // Unsigned conversions of a signed 32-bit value show its 32-bit
@@ -179,7 +179,7 @@ std::string formatChecked(std::string_view format, std::initializer_list<FormatA
             if (!value.isUnsigned() && value.integer() < 0 && value.integer() >= INT32_MIN) {
               u = static_cast<uint32_t>(value.integer());
             }
-            n = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), u);
+            n = std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), u);
           }
           break;
       }

@@ -83,7 +83,7 @@ TEST(ReplyPrefix, ThreadSubjects) {
 
 // One message of a test area: a subject, the MSGID and REPLY values, and
 // stale links written with it that the rebuild must clear.
-struct Spec {
+struct PlannedMessage {
   std::string subject;
   std::string msgId;
   std::string reply;
@@ -91,21 +91,21 @@ struct Spec {
   std::string replyPrefix = "\x01REPLY: ";
 };
 
-void writeArea(MessageBase& base, const std::vector<Spec>& specs) {
-  for (const Spec& spec : specs) {
+void writeArea(MessageBase& base, const std::vector<PlannedMessage>& plan) {
+  for (const PlannedMessage& planned : plan) {
     MessageHeader& h = base.header();
     h.clear();
     h.fromName = "From";
     h.toName = "To";
-    h.subject = spec.subject;
+    h.subject = planned.subject;
     h.origAddress.zone = 2;
     h.origAddress.net = 5020;
     h.origAddress.node = 1;
     h.dateWritten.day = 1;
     h.dateWritten.year = 12;
     h.attributes = attr::kLocal;
-    if (!spec.msgId.empty()) h.controlLines.append(spec.msgIdPrefix + spec.msgId + "\n");
-    if (!spec.reply.empty()) h.controlLines.append(spec.replyPrefix + spec.reply + "\n");
+    if (!planned.msgId.empty()) h.controlLines.append(planned.msgIdPrefix + planned.msgId + "\n");
+    if (!planned.reply.empty()) h.controlLines.append(planned.replyPrefix + planned.reply + "\n");
     h.bodyLines.append("Text\n");
     h.replyTo = 999;
     h.replies[0] = 998;
@@ -114,7 +114,7 @@ void writeArea(MessageBase& base, const std::vector<Spec>& specs) {
     ASSERT_TRUE(base.writeMessage(false)) << base.error();
     base.releaseMessage();
   }
-  ASSERT_EQ(base.messageCount(), specs.size());
+  ASSERT_EQ(base.messageCount(), plan.size());
 }
 
 // Reads the links of a message (mode 1).
@@ -159,7 +159,7 @@ std::unique_ptr<MessageBase> openSubjectBase(const std::string& kind, const Scra
 }
 
 TEST(RebuildReplyLinks, BySubjectChainsEachThreadInIndexOrder) {
-  const std::vector<Spec> specs = {
+  const std::vector<PlannedMessage> plan = {
       {"Hello", "", ""},          // 1
       {"Re: Hello", "", ""},      // 2
       {"hello", "", ""},          // 3: case matters
@@ -178,25 +178,25 @@ TEST(RebuildReplyLinks, BySubjectChainsEachThreadInIndexOrder) {
     SCOPED_TRACE(kind);
     ScratchDirectory dir;
     std::unique_ptr<MessageBase> base = openSubjectBase(kind, dir);
-    writeArea(*base, specs);
+    writeArea(*base, plan);
     RelinkSummary summary;
     ASSERT_TRUE(rebuildReplyLinks(*base, nullptr, &summary));
     EXPECT_EQ(summary.messages, 8u);
     EXPECT_EQ(summary.skipped, 0u);
     EXPECT_EQ(summary.linked, 4u);
-    for (uint32_t i = 1; i <= specs.size(); ++i) {
+    for (uint32_t i = 1; i <= plan.size(); ++i) {
       SCOPED_TRACE(i);
       const MessageHeader& h = readLinks(*base, i);
       std::vector<uint32_t> expected = numbersOf(*base, {want[i - 1].replyTo, want[i - 1].next});
       EXPECT_EQ(h.replyTo, expected[0]);
       EXPECT_EQ(h.replies[0], expected[1]);
-      EXPECT_EQ(h.subject, specs[i - 1].subject);  // subjects are never changed
+      EXPECT_EQ(h.subject, plan[i - 1].subject);  // subjects are never changed
     }
   }
 }
 
 TEST(RebuildReplyLinks, ByControlLinesInSquish) {
-  std::vector<Spec> specs = {
+  std::vector<PlannedMessage> plan = {
       {"", "2:5020/1 00000001", ""},                   // 1
       {"", "2:5020/2 00000002", "2:5020/1 00000001"},  // 2: answers 1
       {"", "2:5020/3 00000003", "2:5020/1 00000001", "\x01msgid:", "\x01Reply:  "},  // 3: answers 1
@@ -207,12 +207,12 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
       {"", "2:5020/8 00000008", ""},                   // 8: twelve answers
   };
   for (int k = 0; k < 12; ++k) {
-    specs.push_back({"", "2:5020/10 " + std::to_string(100 + k), "2:5020/8 00000008"});
+    plan.push_back({"", "2:5020/10 " + std::to_string(100 + k), "2:5020/8 00000008"});
   }
   ScratchDirectory dir;
   SquishBase base(dir / "area", 0);
   ASSERT_TRUE(base.open());
-  writeArea(base, specs);
+  writeArea(base, plan);
   RelinkMethod method;
   ASSERT_TRUE(relinkMethodFor(base, method));
   EXPECT_EQ(method, RelinkMethod::ControlLines);
@@ -229,7 +229,7 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
       {0, {9, 10, 11, 12, 13, 14, 15, 16, 17}},  // the base keeps nine
   };
   for (int k = 0; k < 12; ++k) want.push_back({8, {}});
-  for (uint32_t i = 1; i <= specs.size(); ++i) {
+  for (uint32_t i = 1; i <= plan.size(); ++i) {
     SCOPED_TRACE(i);
     const MessageHeader& h = readLinks(base, i);
     EXPECT_EQ(h.replyTo, numbersOf(base, {want[i - 1].replyTo})[0]);
@@ -240,7 +240,7 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
 }
 
 TEST(RebuildReplyLinks, ByHeaderCrcsInJam) {
-  std::vector<Spec> specs = {
+  std::vector<PlannedMessage> plan = {
       {"", "1:1/1 a1", ""},        // 1
       {"", "1:1/1 a2", "1:1/1 a1"},  // 2: answers 1, and is answered by 4
       {"", "1:1/1 a3", "1:1/1 a1"},  // 3: answers 1
@@ -254,12 +254,12 @@ TEST(RebuildReplyLinks, ByHeaderCrcsInJam) {
       {"", "", "1:1/1 b3"},          // 11: answers 10
       {"", "1:1/1 c0", ""},          // 12: 65 answers
   };
-  for (int k = 0; k < 65; ++k) specs.push_back({"", "1:1/1 d" + std::to_string(k), "1:1/1 c0"});
+  for (int k = 0; k < 65; ++k) plan.push_back({"", "1:1/1 d" + std::to_string(k), "1:1/1 c0"});
   ScratchDirectory dir;
   JamBase base(dir / "area", 0);
   base.setAreaKind(kKindEchomail);
   ASSERT_TRUE(base.open()) << base.error();
-  writeArea(base, specs);
+  writeArea(base, plan);
   RelinkSummary summary;
   ASSERT_TRUE(rebuildReplyLinks(base, nullptr, &summary));
   EXPECT_EQ(summary.linked, 3u + 3u + 65u);
@@ -277,7 +277,7 @@ TEST(RebuildReplyLinks, ByHeaderCrcsInJam) {
       {0, 13, 0},
   };
   for (int k = 0; k < 65; ++k) want.push_back({12, 0, k < 64 ? 14u + k : 0u});
-  for (uint32_t i = 1; i <= specs.size(); ++i) {
+  for (uint32_t i = 1; i <= plan.size(); ++i) {
     SCOPED_TRACE(i);
     const MessageHeader& h = readLinks(base, i);
     uint32_t first = h.nextReplySlot == 1 ? 0 : h.replies[0];
