@@ -14,8 +14,8 @@
 
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
-#include "msgbase/hudson_board_scan.h"
-#include "tests/msgbase/hudson_fixture.h"
+#include "areas/hudson_board_scan.h"
+#include "tests/support/hudson_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "config/area_record.h"
 #include "msgbase/jam_base.h"
 #include "msgbase/name_keys.h"
-#include "tests/msgbase/jam_fixture.h"
+#include "tests/support/jam_fixture.h"
 
 namespace {
 

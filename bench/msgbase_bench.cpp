@@ -16,6 +16,7 @@
 
 #include "config/area_record.h"
 #include "config/settings.h"
+#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/nodelist_generator.h"
+#include "tests/support/nodelist_generator.h"
 #include "compiler/compiler_config.h"
 #include "compiler/compiler_output.h"
 #include "compiler/nodelist_compiler.h"
@@ -31,8 +31,8 @@ struct Workspace {
     std::ofstream(directory + "/NODELIST.123", std::ios::binary) << lists.nodelist;
     std::ofstream(directory + "/POINTS24.123", std::ios::binary) << lists.pointList;
     config.nodePath = directory;
-    config.nodelists.insert({"", directory + "/NODELIST.123", vt::ListFormat::kNodelist, 0});
-    config.nodelists.insert({"", directory + "/POINTS24.123", vt::ListFormat::kPoints24, 2});
+    config.nodelists.push_back({"", directory + "/NODELIST.123", vt::ListFormat::kNodelist, 0});
+    config.nodelists.push_back({"", directory + "/POINTS24.123", vt::ListFormat::kPoints24, 2});
   }
   ~Workspace() {
     std::error_code ignored;

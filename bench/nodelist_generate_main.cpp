@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/nodelist_generator.h"
+#include "tests/support/nodelist_generator.h"
 
 namespace {
 

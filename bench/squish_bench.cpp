@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "config/area_record.h"
-#include "fido/reply_links.h"
+#include "areas/reply_link_rebuild.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/jam_base.h"
 #include "msgbase/msg_base.h"
 #include "msgbase/squish_base.h"
-#include "tests/msgbase/hudson_fixture.h"
-#include "tests/msgbase/squish_fixture.h"
+#include "tests/support/hudson_fixture.h"
+#include "tests/support/squish_fixture.h"
 
 namespace {
 

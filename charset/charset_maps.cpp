@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

@@ -4,17 +4,13 @@
 #include <functional>
 
 #include "charset/utf8.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 
 namespace {
 
 constexpr char kKludgeCharacter = '\x01';
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 bool isWordBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

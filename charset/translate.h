@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "charset/charset_maps.h"
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "compiler/nodelist_selection.h"
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {
@@ -72,11 +72,11 @@ class ConfigReader {
       return true;
     }
     if (equalsNoCase(keyword, "INCLUDE")) {
-      if (words.size() > 1) config_.includePatterns.insert(std::string(words[1]));
+      if (words.size() > 1) config_.includePatterns.push_back(std::string(words[1]));
       return true;
     }
     if (equalsNoCase(keyword, "EXCLUDE")) {
-      if (words.size() > 1) config_.excludePatterns.insert(std::string(words[1]));
+      if (words.size() > 1) config_.excludePatterns.push_back(std::string(words[1]));
       return true;
     }
     error("Unknown keyword '%s', line %i.\n", keyword);
@@ -89,7 +89,7 @@ class ConfigReader {
 
   bool nodelist(const std::vector<std::string_view>& words) {
     if (words.size() < 2) return true;
-    if (config_.nodelists.count() >= kMaxNodelists) {
+    if (config_.nodelists.size() >= kMaxNodelists) {
       output_.print("Too many nodelists.\n");
       ++config_.errorCount;
       return false;
@@ -126,7 +126,7 @@ class ConfigReader {
       }
       source.fileName = *full;
     }
-    config_.nodelists.insert(std::move(source));
+    config_.nodelists.push_back(std::move(source));
     return true;
   }
 

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "compiler/compiler_output.h"
-#include "ui/collection.h"
 
 namespace vt {
 
-inline constexpr int kMaxNodelists = 30;
+inline constexpr size_t kMaxNodelists = 30;
 
 enum class ListFormat : int {
   kNodelist = 0,  // plain St. Louis nodelist
@@ -29,9 +29,9 @@ struct NodelistSource {
 
 struct CompilerConfig {
   std::string nodePath;  // output directory; empty: the current directory
-  TCollection<NodelistSource> nodelists;
-  TStringList includePatterns;
-  TStringList excludePatterns;
+  std::vector<NodelistSource> nodelists;
+  std::vector<std::string> includePatterns;
+  std::vector<std::string> excludePatterns;
   int errorCount = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include "compiler/nodelist_parser.h"
 #include "compiler/nodelist_reader.h"
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "nodelist/node_record.h"
 
 namespace vt {

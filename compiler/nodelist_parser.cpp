@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fido/address.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "nodelist/nodelist_line.h"
 
 namespace vt {
@@ -74,7 +74,8 @@ std::string entryAddressText(const ParsedEntry& entry) {
          std::to_string(entry.point);
 }
 
-bool passesFilters(const std::string& addressText, const TStringList& include, const TStringList& exclude) {
+bool passesFilters(const std::string& addressText, const std::vector<std::string>& include,
+                   const std::vector<std::string>& exclude) {
   for (const std::string& pattern : include)
     if (wildMatch(addressText, pattern)) return true;
   for (const std::string& pattern : exclude)

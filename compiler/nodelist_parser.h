@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/compiler_config.h"
 
@@ -56,6 +57,7 @@ std::string entryAddressText(const ParsedEntry& entry);
 
 // Kept when the address matches an include pattern, else dropped when it
 // matches an exclude pattern.
-bool passesFilters(const std::string& addressText, const TStringList& include, const TStringList& exclude);
+bool passesFilters(const std::string& addressText, const std::vector<std::string>& include,
+                   const std::vector<std::string>& exclude);
 
 }  // namespace vt

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {

@@ -8,7 +8,7 @@
 #include "config/report.h"
 #include "config/settings.h"
 #include "fido/attributes.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

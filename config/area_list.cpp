@@ -6,8 +6,8 @@
 #include "config/report.h"
 #include "config/settings.h"
 #include "fido/attributes.h"
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

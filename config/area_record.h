@@ -1,5 +1,4 @@
-// One area or separator of the area list, and the names of base types and
-// area kinds.
+// One area or separator of the area list.
 #pragma once
 
 #include <cstdint>
@@ -9,23 +8,9 @@
 
 #include "config/settings.h"
 #include "fido/address.h"
+#include "fido/area_kinds.h"
 
 namespace vt {
-
-// Base types: low 4 bits of AreaRecord::baseAndKind.
-inline constexpr uint8_t kBaseMsg = 1;  // one file per message
-inline constexpr uint8_t kBaseHudson = 2;
-inline constexpr uint8_t kBaseJam = 3;
-inline constexpr uint8_t kBaseSquish = 4;
-inline constexpr uint8_t kBaseWildcat = 5;  // name only
-inline constexpr uint8_t kBasePcBoard = 6;  // name only
-
-// Area kinds: high 4 bits of AreaRecord::baseAndKind.
-inline constexpr uint8_t kKindEchomail = 1;
-inline constexpr uint8_t kKindNetmail = 2;
-inline constexpr uint8_t kKindLocal = 3;
-inline constexpr uint8_t kKindEmail = 4;
-inline constexpr uint8_t kKindNews = 5;
 
 // AreaRecord::areaFlags bits. Bits 1-3 belong to the area list.
 inline constexpr uint8_t kAreaGroupIsNumber = 0x01;

@@ -5,8 +5,8 @@
 #include "config/config_text.h"
 #include "config/keywords.h"
 #include "config/report.h"
-#include "msgbase/text_helpers.h"
-#include "ui/colour_table.h"
+#include "base/text_helpers.h"
+#include "base/colour_table.h"
 
 namespace vt {
 

@@ -8,13 +8,13 @@
 #include "config/colour_line.h"
 #include "config/config_hooks.h"
 #include "config/config_text.h"
-#include "config/keyword_crc.h"
+#include "base/keyword_crc.h"
 #include "config/keywords.h"
 #include "config/report.h"
 #include "config/tosser_import.h"
 #include "fido/attributes.h"
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

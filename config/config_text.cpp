@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "config/settings.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/environment.h"
 
 namespace vt {

@@ -7,8 +7,8 @@
 #include "config/config_reader.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

@@ -5,7 +5,7 @@
 #include "config/import_support.h"
 #include "config/settings.h"
 #include "config/tosser_import.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

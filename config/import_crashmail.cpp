@@ -4,7 +4,7 @@
 #include "config/config_text.h"
 #include "config/import_support.h"
 #include "config/tosser_import.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

@@ -9,8 +9,8 @@
 #include "config/import_support.h"
 #include "config/settings.h"
 #include "config/tosser_import.h"
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "platform/environment.h"
 
 namespace vt {

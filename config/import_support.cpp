@@ -4,7 +4,7 @@
 #include "config/config_text.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "config/keyword_crc.h"
-#include "msgbase/text_helpers.h"
+#include "base/keyword_crc.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

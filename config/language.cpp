@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
-#include "ui/colour_table.h"
+#include "base/colour_table.h"
 
 namespace vt {
 

@@ -1,7 +1,7 @@
 #include "config/tosser_import.h"
 
 #include "config/keywords.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

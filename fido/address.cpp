@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

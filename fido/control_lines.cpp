@@ -1,5 +1,7 @@
 #include "fido/control_lines.h"
 
+#include "base/text_helpers.h"
+
 #include "fido/address.h"
 #include "fido/attributes.h"
 
@@ -10,16 +12,6 @@ namespace {
 constexpr int kHudsonBase = 2;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

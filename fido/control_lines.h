@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt {
 

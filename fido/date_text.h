@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "msgbase/name_keys.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

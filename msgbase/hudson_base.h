@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "msgbase/hudson_format.h"
 #include "msgbase/hudson_record_window.h"
 #include "msgbase/message_base.h"
@@ -44,6 +44,7 @@ class HudsonBase : public MessageBase {
   uint32_t messageCount() override;
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
+  RelinkMethod relinkMethod() const override { return RelinkMethod::Subject; }
 
   int board() const { return board_; }
   const std::string& path() const { return path_; }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/area_record.h"
 
 namespace vt {
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "fido/area_kinds.h"
 #include "fido/attributes.h"
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 #include "platform/file.h"
 
 namespace vt {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 
 namespace vt {
 

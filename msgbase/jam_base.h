@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "msgbase/jam_format.h"
 #include "msgbase/message_base.h"
 
@@ -38,6 +38,7 @@ class JamBase : public MessageBase {
   uint32_t messageCount() override;
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
+  RelinkMethod relinkMethod() const override { return RelinkMethod::HeaderCrcs; }
 
   const std::string& path() const { return path_; }
   bool isOpen() const { return jhr_ != nullptr; }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fido/attributes.h"
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt::jam {
 

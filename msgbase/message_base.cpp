@@ -1,5 +1,7 @@
 #include "msgbase/message_base.h"
 
+#include "base/text_helpers.h"
+
 #include <cstring>
 
 namespace vt {
@@ -34,16 +36,6 @@ bool MessageBase::scanArea(uint32_t& count, uint32_t& lastReadIndex) {
 namespace {
 
 constexpr char kSoftReturn = static_cast<char>(0x8D);
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -8,12 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt {
 
 struct AreaRecord;
-struct Settings;
 
 // Read modes of readMessage (bits).
 inline constexpr uint32_t kReadHeader = 1;    // header fields only, no text
@@ -32,6 +31,11 @@ inline constexpr uint32_t kErrorBaseLock = 8;  // the base-wide lock cannot be o
 
 // A short English text for an error code, for tools without a language file.
 const char* errorText(uint32_t code);
+
+// How an area's reply links are found when they are rebuilt: by equal thread
+// subjects (*.MSG, Hudson), by the MSGID and REPLY CRCs of the headers (JAM),
+// by the MSGID and REPLY control lines of the text (Squish).
+enum class RelinkMethod { Subject, HeaderCrcs, ControlLines };
 
 class MessageBase {
  public:
@@ -63,6 +67,8 @@ class MessageBase {
   virtual uint32_t messageCount() = 0;
   virtual uint32_t lastRead() = 0;
   virtual bool setLastRead(uint32_t index) = 0;
+  // How this format's reply links are rebuilt.
+  virtual RelinkMethod relinkMethod() const = 0;
 
   const AreaRecord* area() const { return area_; }
   void setArea(const AreaRecord* area) { area_ = area; }
@@ -120,14 +126,5 @@ class TextAssembler {
 // True for a control line that names the text's character set (CHRS or
 // CHARSET), compared without regard to case.
 bool isCharsetLine(std::string_view line);
-
-// Builds the base object for an area's base type with the user settings
-// (last-read names and user numbers); null for a type without an
-// implementation, with the reason in `why` when given. The area record must
-// outlive the object.
-std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, const Settings& settings,
-                                               std::string* why = nullptr);
-// The same with the process-wide settings.
-std::unique_ptr<MessageBase> createMessageBase(const AreaRecord& area, std::string* why = nullptr);
 
 }  // namespace vt

@@ -6,7 +6,7 @@
 
 #include "msgbase/msg_date.h"
 #include "msgbase/name_keys.h"
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "msgbase/message_base.h"
 
 namespace vt {
@@ -39,6 +39,7 @@ class MsgBase : public MessageBase {
   uint32_t messageCount() override;
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
+  RelinkMethod relinkMethod() const override { return RelinkMethod::Subject; }
 
   // Renames the message files so that they are numbered in index order from
   // 2 up (1.msg, the high-water mark of echomail tossers, is left alone and

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {

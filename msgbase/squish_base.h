@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "msgbase/message_base.h"
 #include "msgbase/squish_format.h"
 
@@ -46,6 +46,7 @@ class SquishBase : public MessageBase {
   uint32_t messageCount() override;
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
+  RelinkMethod relinkMethod() const override { return RelinkMethod::ControlLines; }
 
   const std::string& path() const { return path_; }
   bool isOpen() const { return open_; }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt {
 

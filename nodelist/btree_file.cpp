@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "nodelist/btree_cache.h"
 #include "nodelist/btree_internal.h"
 #include "nodelist/btree_node.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "msgbase/text_helpers.h"
-#include "shell/version.h"
+#include "base/text_helpers.h"
+#include "base/version.h"
 
 namespace vt {
 

@@ -4,20 +4,10 @@
 
 namespace vt {
 
-namespace {
-uint32_t serialCounter = 0;
-}  // namespace
-
 ProgramState& programState() {
   static ProgramState state;
   return state;
 }
-
-void seedSerialCounter(int64_t secondsSince1970) {
-  serialCounter = static_cast<uint32_t>(static_cast<uint64_t>(secondsSince1970) << 5);
-}
-
-uint32_t nextSerial() { return ++serialCounter; }
 
 void noteSavedAreaKind(int areaKind) {
   static constexpr int32_t bits[] = {0, kExitEchomail, kExitNetmail, kExitLocal, kExitEmail,

@@ -36,12 +36,6 @@ struct ProgramState {
 
 ProgramState& programState();
 
-// Message serial numbers: seeded with the time shifted left by 5 bits; each
-// saved message takes the next value (counter + 1, then stored). The counter
-// wraps in 32 bits, as a MSGID serial holds 8 hex digits.
-void seedSerialCounter(int64_t secondsSince1970);
-uint32_t nextSerial();
-
 // Records that a message was saved in an area of the given kind (1..5).
 void noteSavedAreaKind(int areaKind);
 

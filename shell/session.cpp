@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "shell/console_session.h"
 #include "shell/program_state.h"
-#include "shell/version.h"
+#include "base/version.h"
 #include "ui/screen.h"
 
 namespace vt {
@@ -29,10 +29,8 @@ constexpr int kExitNoMainScreens = 5;
 // program with its console message and status 1.
 void loadLanguage(const ProgramState& state) { loadLanguageFileOrExit(state.programDirectory); }
 
-// Message serial numbers start from the time; the version texts for the
-// writing code.
+// The version texts for the writing code.
 void prepareCountersAndVersions(ProgramState& state) {
-  seedSerialCounter(platform::secondsSince1970());
   state.versionString = kVersionString;
   state.pidString = kPidString;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "msgbase/file_access.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "platform/out_of_memory.h"
 #include "platform/process.h"
 #include "shell/command_line.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "shell/version.h"
-#include "ui/colour_table.h"
+#include "base/version.h"
+#include "base/colour_table.h"
 #include "ui/screen.h"
 #include "ui/separator.h"
 #include "ui/static_text.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/version.h"
-#include "ui/colour_table.h"
+#include "base/version.h"
+#include "base/colour_table.h"
 #include "ui/screen.h"
 
 namespace vt {

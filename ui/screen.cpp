@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/colour_table.h"
+#include "base/colour_table.h"
 
 namespace vt {
 namespace {

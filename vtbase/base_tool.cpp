@@ -2,10 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
-#include <thread>
 
 #include "config/area_list.h"
 #include "config/area_record.h"
@@ -15,10 +16,14 @@
 #include "fido/address.h"
 #include "fido/attributes.h"
 #include "fido/control_lines.h"
-#include "fido/reply_links.h"
+#include "areas/reply_link_rebuild.h"
+#include "areas/message_base_factory.h"
+#include "areas/message_reading.h"
+#include "areas/msgid_serial.h"
+#include "areas/new_message_lines.h"
+#include "base/version.h"
+#include "platform/clock.h"
 #include "msgbase/message_base.h"
-#include "shell/program_state.h"
-#include "shell/version.h"
 #include "vtbase/json_text.h"
 
 namespace vt {
@@ -208,44 +213,6 @@ JsonObject describe(const MessageHeader& h) {
   return object;
 }
 
-// Reads the message at the index with its text and completes the header from
-// its control lines.
-bool readFull(MessageBase& base, uint32_t index) {
-  if (!base.selectMessage(index)) return false;
-  bool read = base.readMessage(kReadText);
-  if (read) {
-    int baseType = base.area() != nullptr ? base.area()->baseType() : kBaseMsg;
-    parseControlLines(base.header().bodyLines, base.header(), baseType);
-  }
-  base.releaseMessage();
-  return read;
-}
-
-// The serial of a new MSGID. The counter starts at the time in seconds
-// shifted left by 5; the 1/32 s slot within the second is added, and the
-// program keeps running until the slot has passed, so runs one after the
-// other never repeat a serial.
-class SerialSlot {
- public:
-  SerialSlot() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
-    int64_t seconds = micros / 1000000;
-    int64_t slot = (micros % 1000000) / 31250;
-    seedSerialCounter(seconds);
-    for (int64_t i = 0; i < slot; ++i) nextSerial();
-    slotEnd_ = std::chrono::system_clock::time_point(
-        std::chrono::microseconds(seconds * 1000000 + (slot + 1) * 31250));
-  }
-  ~SerialSlot() {
-    auto now = std::chrono::system_clock::now();
-    if (now < slotEnd_) std::this_thread::sleep_for(slotEnd_ - now);
-  }
-
- private:
-  std::chrono::system_clock::time_point slotEnd_;
-};
-
 class Tool {
  public:
   Tool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err)
@@ -358,7 +325,7 @@ class Tool {
   int list() {
     int status = kToolOk;
     for (uint32_t index = 1; index <= base_->messageCount(); ++index) {
-      if (!readFull(*base_, index)) {
+      if (!readWholeMessage(*base_, index)) {
         status = baseError(err_, *base_, "message " + std::to_string(index));
         continue;
       }
@@ -368,7 +335,7 @@ class Tool {
   }
 
   int show(uint32_t index) {
-    if (!readFull(*base_, index)) return baseError(err_, *base_, "cannot read the message");
+    if (!readWholeMessage(*base_, index)) return baseError(err_, *base_, "cannot read the message");
     if (!options_.raw && !base_->header().charset.empty()) {
       if (int status = loadMaps(); status != kToolOk) return status;
       translateMessage(maps_, base_->header(), CharsetDirection::Read);
@@ -442,8 +409,7 @@ class Tool {
 
     readText(h.bodyLines);
     if (int status = convertCharset(h); status != kToolOk) return status;
-    SerialSlot serialSlot;
-    addControlLines(h, nextSerial());
+    if (int status = addControlLines(h); status != kToolOk) return status;
     if (!base_->writeMessage(false)) return baseError(err_, *base_, "cannot write the message");
     out_ << base_->indexToNumber(base_->current()) << "\n";
     base_->releaseMessage();
@@ -481,31 +447,36 @@ class Tool {
     return kToolOk;
   }
 
-  void addControlLines(MessageHeader& h, uint32_t serial) {
-    auto add = [&h](const std::string& text) { h.controlLines.append("\x01" + text + "\n"); };
-    if (area_->kind() == kKindNetmail) {
-      if (h.origAddress.point != 0) add("FMPT " + std::to_string(h.origAddress.point));
-      if (h.destAddress.point != 0) add("TOPT " + std::to_string(h.destAddress.point));
-      add("INTL " + formatAddress3D(h.destAddress) + " " + formatAddress3D(h.origAddress));
+  // The new message's control lines, with a MSGID serial from the serial file
+  // in the configuration's home directory, or beside the base without one.
+  int addControlLines(MessageHeader& h) {
+    std::string why;
+    std::optional<uint32_t> serial =
+        takeMsgIdSerial(serialDirectory(), platform::secondsSince1970(), &why);
+    if (!serial) {
+      err_ << "vtbase: " << why << "\n";
+      return kToolBaseError;
     }
-    char serialText[16];
-    std::snprintf(serialText, sizeof serialText, "%8.8x", serial);
-    add("MSGID: " + formatAddress5D(h.origAddress) + " " + serialText);
-    if (!h.replyId.empty()) {
-      std::string reply = h.replyId.substr(0, h.replyId.find_first_of("\r\n"));
-      add("REPLY: " + reply);
+    NewMessageContext context;
+    context.netmail = area_->kind() == kKindNetmail;
+    context.serial = *serial;
+    context.pid = kPidString;
+    context.utcOffset = settings_->utcOffset;
+    addNewMessageControlLines(h, context);
+    return kToolOk;
+  }
+
+  std::string serialDirectory() const {
+    if (!options_.configFile.empty() && !settings_->homeDirectory.empty()) {
+      return settings_->homeDirectory;
     }
-    add(std::string("PID: ") + kPidString);
-    if (!h.charset.empty()) add("CHRS: " + h.charset);
-    std::string flags = controlFlagsText(h.attributes);
-    if (!flags.empty()) add("FLAGS " + flags);
-    if (settings_->utcOffset != 0) {
-      int offset = settings_->utcOffset;
-      char zone[16];
-      std::snprintf(zone, sizeof zone, "%c%4.4u", offset < 0 ? '-' : '+',
-                    static_cast<unsigned>(offset < 0 ? -offset : offset));
-      add(std::string("TZUTC ") + zone);
+    // A Squish or JAM path names the base's files without their extension.
+    std::string path = area_->path;
+    if (area_->baseType() == kBaseSquish || area_->baseType() == kBaseJam) {
+      size_t slash = path.find_last_of("/\\");
+      path = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     }
+    return path.empty() ? std::string(".") : path;
   }
 
   void readText(TextLineList& lines) {

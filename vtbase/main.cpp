@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/process.h"
 #include "vtbase/base_tool.h"
 

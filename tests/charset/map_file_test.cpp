@@ -10,7 +10,7 @@
 #include "charset/charset_maps.h"
 #include "charset/translate.h"
 #include "tests/charset/map_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

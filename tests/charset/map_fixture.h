@@ -10,7 +10,7 @@
 
 #include "charset/charset_map.h"
 #include "charset/charset_maps.h"
-#include "msgbase/message_header.h"
+#include "fido/message_header.h"
 
 namespace vt::testing {
 

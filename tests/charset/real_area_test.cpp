@@ -15,8 +15,9 @@
 #include "config/area_record.h"
 #include "config/settings.h"
 #include "fido/control_lines.h"
+#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
-#include "tests/msgbase/json_reader.h"
+#include "tests/support/json_reader.h"
 
 namespace vt {
 namespace {

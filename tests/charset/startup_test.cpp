@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/charset/map_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

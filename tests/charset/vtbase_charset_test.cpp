@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/charset/map_fixture.h"
-#include "tests/msgbase/json_reader.h"
-#include "tests/msgbase/run_program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/json_reader.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

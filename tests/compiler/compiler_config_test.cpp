@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compiler/nodelist_selection.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {
@@ -132,9 +132,9 @@ TEST(CompilerConfigTest, LinesSetListsPathsAndPatterns) {
     ASSERT_TRUE(readCompilerConfig(dir.write("vtnc.cfg", c.text), config, output, 100));
     EXPECT_EQ(output.text(), c.output);
     EXPECT_EQ(config.errorCount, c.errors);
-    ASSERT_EQ(config.nodelists.count(), static_cast<int32_t>(c.lists.size()));
+    ASSERT_EQ(config.nodelists.size(), c.lists.size());
     for (size_t i = 0; i < c.lists.size(); ++i) {
-      const NodelistSource& got = config.nodelists[static_cast<int32_t>(i)];
+      const NodelistSource& got = config.nodelists[i];
       EXPECT_EQ(got.configured, c.lists[i].configured);
       EXPECT_EQ(got.listFormat, c.lists[i].listFormat) << i;
       EXPECT_EQ(got.defaultZone, c.lists[i].defaultZone) << i;
@@ -157,7 +157,7 @@ TEST(CompilerConfigTest, FileNamesAreChosenAndStoredAbsolute) {
   TextOutput output;
   ASSERT_TRUE(readCompilerConfig(dir.write("vtnc.cfg", text), config, output, 345));
   EXPECT_EQ(config.errorCount, 0) << output.text();
-  ASSERT_EQ(config.nodelists.count(), 3);
+  ASSERT_EQ(config.nodelists.size(), 3u);
   EXPECT_EQ(config.nodelists[0].fileName, dir / "nl/NODELIST.346");
   EXPECT_EQ(config.nodelists[0].defaultZone, 2);
   EXPECT_EQ(config.nodelists[1].fileName, dir / "nl/points.txt");
@@ -169,7 +169,7 @@ TEST(CompilerConfigTest, FileNamesAreChosenAndStoredAbsolute) {
   CompilerConfig relative;
   readCompilerConfig("vtnc.cfg", relative, output, 345);
   std::filesystem::current_path(here);
-  ASSERT_EQ(relative.nodelists.count(), 3);
+  ASSERT_EQ(relative.nodelists.size(), 3u);
   EXPECT_EQ(relative.nodelists[0].fileName, dir / "nl/NODELIST.346");
 }
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/nodelist_generator.h"
+#include "tests/support/nodelist_generator.h"
 #include "nodelist/btree_file.h"
 #include "nodelist/node_record.h"
-#include "tests/nodelist/btree_reader.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/btree_reader.h"
+#include "tests/support/scratch_directory.h"
 
 extern char** environ;
 

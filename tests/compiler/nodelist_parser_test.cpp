@@ -134,19 +134,16 @@ TEST(NodelistParserTest, NumbersAreDecimalWithinRange) {
 }
 
 TEST(NodelistParserTest, IncludeWinsOverExclude) {
-  TStringList include;
-  TStringList exclude;
-  include.insert("2:240/*");
-  exclude.insert("2:*");
+  std::vector<std::string> include{"2:240/*"};
+  std::vector<std::string> exclude{"2:*"};
   struct Case {
     const char* address;
     bool kept;
   } cases[] = {{"2:240/1.0", true}, {"2:240/0.0", true}, {"2:241/1.0", false}, {"1:1/1.0", true}, {"2:2400/1.0", false}};
   for (const Case& c : cases) EXPECT_EQ(passesFilters(c.address, include, exclude), c.kept) << c.address;
   // Bracketed sets and case-sensitive matching of the pattern.
-  TStringList sets;
-  sets.insert("2:24[01]/*");
-  TStringList none;
+  std::vector<std::string> sets{"2:24[01]/*"};
+  std::vector<std::string> none;
   EXPECT_FALSE(passesFilters("2:240/5.0", none, sets));
   EXPECT_TRUE(passesFilters("2:242/5.0", none, sets));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

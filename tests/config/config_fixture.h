@@ -13,7 +13,7 @@
 #include "config/language.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt::testing {
 

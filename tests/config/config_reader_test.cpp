@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "config/config_reader.h"
-#include "config/keyword_crc.h"
+#include "base/keyword_crc.h"
 #include "fido/address.h"
 #include "tests/config/config_fixture.h"
-#include "ui/colour_table.h"
+#include "base/colour_table.h"
 
 namespace vt {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/msgbase/run_program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

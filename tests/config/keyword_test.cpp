@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "config/keyword_crc.h"
+#include "base/keyword_crc.h"
 #include "config/keywords.h"
 
 namespace vt {

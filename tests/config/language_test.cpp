@@ -8,7 +8,7 @@
 
 #include "config/language.h"
 #include "tests/config/config_fixture.h"
-#include "ui/colour_table.h"
+#include "base/colour_table.h"
 
 namespace vt {
 namespace {

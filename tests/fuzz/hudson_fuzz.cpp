@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "msgbase/hudson_base.h"
-#include "msgbase/hudson_board_scan.h"
+#include "areas/hudson_board_scan.h"
 #include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "tests/msgbase/hudson_fixture.h"
+#include "tests/support/hudson_fixture.h"
 
 namespace {
 

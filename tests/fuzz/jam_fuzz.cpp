@@ -15,7 +15,7 @@
 #include "msgbase/jam_base.h"
 #include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "tests/msgbase/jam_fixture.h"
+#include "tests/support/jam_fixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "msgbase/msg_date.h"
 #include "platform/directory.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "tests/msgbase/msg_fixture.h"
+#include "tests/support/msg_fixture.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vt::CompilerConfig config;
   config.nodePath = directory;
   auto format = static_cast<vt::ListFormat>(size > 0 ? data[0] % 3 : 0);
-  config.nodelists.insert({"list.txt", list, format, 2});
+  config.nodelists.push_back({"list.txt", list, format, 2});
   NullOutput output;
   vt::NodelistCompiler compiler(config, output);
   vt::CompileTotals totals = compiler.run();

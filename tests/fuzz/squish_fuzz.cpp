@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "fido/reply_links.h"
+#include "areas/reply_link_rebuild.h"
 #include "msgbase/squish_base.h"
 #include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "tests/msgbase/squish_fixture.h"
+#include "tests/support/squish_fixture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "fido/control_lines.h"
 #include "msgbase/msg_base.h"
-#include "tests/msgbase/run_program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

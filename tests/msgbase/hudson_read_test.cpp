@@ -6,8 +6,8 @@
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/name_keys.h"
-#include "tests/msgbase/hudson_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/hudson_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

@@ -6,13 +6,14 @@
 
 #include "config/area_record.h"
 #include "config/report.h"
+#include "areas/message_base_factory.h"
 #include "config/settings.h"
 #include "msgbase/hudson_base.h"
-#include "msgbase/hudson_board_scan.h"
-#include "msgbase/hudson_paths.h"
-#include "msgbase/hudson_size_check.h"
-#include "tests/msgbase/hudson_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "areas/hudson_board_scan.h"
+#include "areas/hudson_paths.h"
+#include "areas/hudson_size_check.h"
+#include "tests/support/hudson_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
-#include "msgbase/hudson_board_scan.h"
-#include "tests/msgbase/hudson_fixture.h"
-#include "tests/platform/other_process_lock.h"
-#include "tests/platform/scratch_directory.h"
+#include "areas/hudson_board_scan.h"
+#include "tests/support/hudson_fixture.h"
+#include "tests/support/other_process_lock.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "msgbase/jam_base.h"
 #include "tests/msgbase/jam_test_support.h"
-#include "tests/platform/other_process_lock.h"
+#include "tests/support/other_process_lock.h"
 
 namespace vt {
 namespace {

@@ -8,7 +8,7 @@
 #include "msgbase/jam_format.h"
 #include "msgbase/jam_subfields.h"
 #include "msgbase/name_keys.h"
-#include "tests/msgbase/jam_fixture.h"
+#include "tests/support/jam_fixture.h"
 
 namespace vt {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "msgbase/jam_base.h"
 #include "msgbase/name_keys.h"
-#include "tests/msgbase/jam_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/jam_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt::testing {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/msgbase/jam_fixture.h"
-#include "tests/msgbase/json_reader.h"
-#include "tests/msgbase/run_program.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/jam_fixture.h"
+#include "tests/support/json_reader.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

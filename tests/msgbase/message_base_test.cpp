@@ -1,3 +1,4 @@
+#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 
 #include "msgbase/name_keys.h"
 #include "platform/directory.h"
-#include "tests/msgbase/msg_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/msg_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

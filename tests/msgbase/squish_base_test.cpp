@@ -9,7 +9,7 @@
 
 #include "msgbase/name_keys.h"
 #include "tests/msgbase/squish_test_area.h"
-#include "tests/platform/other_process_lock.h"
+#include "tests/support/other_process_lock.h"
 
 namespace vt {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "msgbase/name_keys.h"
-#include "tests/msgbase/squish_fixture.h"
+#include "tests/support/squish_fixture.h"
 
 namespace vt {
 namespace {

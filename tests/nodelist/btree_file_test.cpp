@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/nodelist/btree_reader.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/btree_reader.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

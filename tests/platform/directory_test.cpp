@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt::platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt::platform {
 namespace {

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "platform/file.h"
-#include "tests/platform/other_process_lock.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/other_process_lock.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt::platform {
 namespace {

@@ -79,14 +79,6 @@ TEST(ProgramDirectory, CutAtLastSeparator) {
   EXPECT_FALSE(programDirectoryOf("/" + std::string(300, 'd') + "/veltrm").has_value());
 }
 
-TEST(SerialCounter, SeededFromTimeAndWrapsIn32Bits) {
-  seedSerialCounter(1);
-  EXPECT_EQ(nextSerial(), 33u);
-  EXPECT_EQ(nextSerial(), 34u);
-  seedSerialCounter(0x7FFFFFFFLL);  // shifted beyond 32 bits: the low bits remain
-  EXPECT_EQ(nextSerial(), 0xFFFFFFE1u);
-}
-
 TEST(ExitBits, OneBitPerAreaKind) {
   programState().exitBits = 0;
   noteSavedAreaKind(2);

@@ -10,7 +10,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/headless_console.h"
-#include "ui/colour_table.h"
+#include "base/colour_table.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 

@@ -1,6 +1,6 @@
-#include "config/keyword_crc.h"
+#include "base/keyword_crc.h"
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

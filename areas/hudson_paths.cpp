@@ -1,6 +1,6 @@
-#include "msgbase/hudson_paths.h"
+#include "areas/hudson_paths.h"
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

@@ -10,7 +10,7 @@
 
 #include "fido/address.h"
 #include "fido/attributes.h"
-#include "msgbase/text_line.h"
+#include "fido/text_line.h"
 
 namespace vt {
 

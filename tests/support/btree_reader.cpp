@@ -1,4 +1,4 @@
-#include "tests/nodelist/btree_reader.h"
+#include "tests/support/btree_reader.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,11 @@
 // Shared opens, region locks with retries, lengths, existence tests and path
 // helpers over the platform layer.
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 
 #include <cerrno>
 #include <vector>
 
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 

@@ -1,11 +1,11 @@
-#include "msgbase/hudson_size_check.h"
+#include "areas/hudson_size_check.h"
 
 #include <memory>
 
 #include "config/report.h"
-#include "msgbase/file_access.h"
-#include "msgbase/hudson_paths.h"
-#include "msgbase/text_helpers.h"
+#include "base/file_access.h"
+#include "areas/hudson_paths.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

@@ -1,4 +1,4 @@
-#include "jam_fixture.h"
+#include "tests/support/jam_fixture.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,5 +1,5 @@
 // Separators, ASCII case folding, wildcard matching, search and replace.
-#include "msgbase/text_helpers.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 
@@ -117,6 +117,10 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
   }
   return true;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {

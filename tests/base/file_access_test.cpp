@@ -1,4 +1,4 @@
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/directory.h"
-#include "tests/platform/other_process_lock.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/other_process_lock.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {

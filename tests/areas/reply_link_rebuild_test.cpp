@@ -1,4 +1,5 @@
-#include "fido/reply_links.h"
+#include "areas/reply_link_rebuild.h"
+#include "fido/reply_subject.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include "msgbase/jam_base.h"
 #include "msgbase/msg_base.h"
 #include "msgbase/squish_base.h"
-#include "tests/msgbase/hudson_fixture.h"
-#include "tests/msgbase/squish_fixture.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/support/hudson_fixture.h"
+#include "tests/support/squish_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace vt {
 namespace {
@@ -213,9 +214,7 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
   SquishBase base(dir / "area", 0);
   ASSERT_TRUE(base.open());
   writeArea(base, plan);
-  RelinkMethod method;
-  ASSERT_TRUE(relinkMethodFor(base, method));
-  EXPECT_EQ(method, RelinkMethod::ControlLines);
+  EXPECT_EQ(base.relinkMethod(), RelinkMethod::ControlLines);
   RelinkSummary summary;
   ASSERT_TRUE(rebuildReplyLinks(base, nullptr, &summary));
   EXPECT_EQ(summary.linked, 3u + 12u);

@@ -1,4 +1,4 @@
-#include "ui/colour_table.h"
+#include "base/colour_table.h"
 
 namespace vt {
 

@@ -1,11 +1,11 @@
-#include "msgbase/hudson_board_scan.h"
+#include "areas/hudson_board_scan.h"
 
 #include <memory>
 
-#include "msgbase/file_access.h"
+#include "base/file_access.h"
 #include "msgbase/hudson_base.h"
-#include "msgbase/hudson_paths.h"
-#include "msgbase/text_helpers.h"
+#include "areas/hudson_paths.h"
+#include "base/text_helpers.h"
 
 namespace vt {
 

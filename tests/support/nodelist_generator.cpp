@@ -1,4 +1,4 @@
-#include "bench/nodelist_generator.h"
+#include "tests/support/nodelist_generator.h"
 
 #include <array>
 #include <random>

@@ -21,6 +21,7 @@ char asciiLower(char c);
 std::string asciiUpper(std::string_view text);
 std::string asciiLower(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // <0, 0, >0 like strcmp, ASCII letters folded to upper case.
 int compareNoCase(std::string_view a, std::string_view b);
 

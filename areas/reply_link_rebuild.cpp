@@ -1,4 +1,7 @@
-#include "fido/reply_links.h"
+#include "areas/reply_link_rebuild.h"
+
+#include "base/text_helpers.h"
+#include "fido/reply_subject.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "msgbase/hudson_base.h"
-#include "msgbase/jam_base.h"
 #include "msgbase/message_base.h"
-#include "msgbase/msg_base.h"
-#include "msgbase/squish_base.h"
 
 namespace vt {
 
@@ -38,16 +37,6 @@ uint32_t crc32(std::string_view text) {
   uint32_t crc = 0xFFFFFFFFu;
   for (char ch : text) crc = kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
   return crc;
-}
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (upper(text[i]) != upper(prefix[i])) return false;
-  }
-  return true;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -289,79 +278,8 @@ void byControlLines(Rebuild& run) {
 
 }  // namespace
 
-std::string replyPrefix(uint32_t count) {
-  if (count <= 1) return "Re: ";
-  char text[24];
-  std::snprintf(text, sizeof text, "Re^%u: ", count);
-  return text;
-}
-
-SplitSubject splitReplyPrefix(std::string_view subject) {
-  SplitSubject out;
-  bool caret = startsWithNoCase(subject, "RE^");
-  if (!caret && !startsWithNoCase(subject, "RE:")) {
-    out.rest = std::string(subject);
-    return out;
-  }
-  size_t colon = subject.find(':');
-  if (colon == std::string_view::npos) {
-    out.rest = std::string(subject);
-    return out;
-  }
-  uint32_t count = 1;
-  if (caret) {
-    // The number after the caret; kept below the largest count so that a
-    // reply to it can still count one more.
-    uint64_t value = 0;
-    size_t at = 3;
-    bool digits = false;
-    while (at < colon && subject[at] >= '0' && subject[at] <= '9') {
-      value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(subject[at] - '0'), UINT32_MAX - 1);
-      digits = true;
-      ++at;
-    }
-    if (digits) count = static_cast<uint32_t>(value);
-  }
-  size_t restAt = colon + 1;
-  if (restAt < subject.size() && subject[restAt] == ' ') ++restAt;
-  out.rest = std::string(subject.substr(restAt));
-  out.count = count;
-  return out;
-}
-
-std::string threadSubject(std::string_view subject) {
-  size_t restAt = 0;
-  if (startsWithNoCase(subject, "RE:")) {
-    restAt = 3;
-  } else if (startsWithNoCase(subject, "RE^")) {
-    size_t colon = subject.find(':');
-    if (colon == std::string_view::npos) return std::string(subject);
-    restAt = colon + 1;
-  } else {
-    return std::string(subject);
-  }
-  while (restAt < subject.size() && isBlank(subject[restAt])) ++restAt;
-  return std::string(subject.substr(restAt));
-}
-
-bool relinkMethodFor(const MessageBase& base, RelinkMethod& method) {
-  if (dynamic_cast<const SquishBase*>(&base) != nullptr) {
-    method = RelinkMethod::ControlLines;
-  } else if (dynamic_cast<const JamBase*>(&base) != nullptr) {
-    method = RelinkMethod::HeaderCrcs;
-  } else if (dynamic_cast<const MsgBase*>(&base) != nullptr ||
-             dynamic_cast<const HudsonBase*>(&base) != nullptr) {
-    method = RelinkMethod::Subject;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 bool rebuildReplyLinks(MessageBase& base, RelinkProgress* progress, RelinkSummary* summary) {
-  RelinkMethod method;
-  if (!relinkMethodFor(base, method)) return false;
-  rebuildReplyLinks(base, method, progress, summary);
+  rebuildReplyLinks(base, base.relinkMethod(), progress, summary);
   return true;
 }
 

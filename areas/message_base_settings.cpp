@@ -1,4 +1,5 @@
 #include "config/settings.h"
+#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 
 namespace vt {

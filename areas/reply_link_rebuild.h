@@ -1,0 +1,45 @@
+// The rebuilding of an area's reply links in every base format.
+#pragma once
+
+#include <cstdint>
+
+#include "msgbase/message_base.h"
+
+namespace vt {
+
+// Language texts shown while links are rebuilt.
+inline constexpr uint32_t kRelinkStatusText = 83;
+inline constexpr uint32_t kRelinkProgressText = 372;
+
+// Where the rebuild reports how far it is. The defaults show nothing; the
+// progress window plugs in here.
+class RelinkProgress {
+ public:
+  virtual ~RelinkProgress() = default;
+  // Shows the status text and a progress display over `total` steps.
+  virtual void begin(uint32_t statusText, uint32_t progressText, uint32_t total) {
+    (void)statusText;
+    (void)progressText;
+    (void)total;
+  }
+  // The display's position, 1 … total.
+  virtual void advance(uint32_t position) { (void)position; }
+  // Removes the status text and the display.
+  virtual void end() {}
+};
+
+struct RelinkSummary {
+  uint32_t messages = 0;  // messages in the area
+  uint32_t skipped = 0;   // messages that could not be selected, read or rewritten
+  uint32_t linked = 0;    // messages given a link to the message they answer
+};
+
+// Rebuilds the links of every message of an open base: clears them in a
+// first pass and sets them in a second, with the method of the base's format;
+// messages that cannot be read are skipped. Answers true.
+bool rebuildReplyLinks(MessageBase& base, RelinkProgress* progress = nullptr,
+                       RelinkSummary* summary = nullptr);
+void rebuildReplyLinks(MessageBase& base, RelinkMethod method, RelinkProgress* progress = nullptr,
+                       RelinkSummary* summary = nullptr);
+
+}  // namespace vt
