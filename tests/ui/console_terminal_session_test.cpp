@@ -39,7 +39,7 @@ constexpr char kEnter[] = "\x1b[?1049h";
 constexpr char kLeave[] = "\x1b[?1049l";
 
 // Runs body in a child whose standard input and output are the pty's slave;
-// the child draws one cell (taking the terminal) before body runs.
+// the child draws and flushes one cell (taking the terminal) before body runs.
 pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body) {
   pid_t pid = fork();
   if (pid != 0) return pid;
@@ -59,6 +59,7 @@ pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body) {
     if (write(1, plain, sizeof plain - 1) < 0) _exit(3);
     Cell cell = makeCell('X', 0x1F);
     console.writeCells(0, 0, &cell, 1);
+    console.flush();
     body(console);
   }
   _exit(0);
