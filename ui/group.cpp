@@ -86,6 +86,7 @@ TControl* TGroup::insertGroup(std::unique_ptr<TGroup> group) {
 }
 
 TControl* TGroup::insertView(std::unique_ptr<TView> view) {
+  view->detachFromScreen();
   view->container = this;
   return insert(std::make_unique<THeldView>(std::move(view)));
 }

@@ -42,7 +42,8 @@ class TGroup : public TWindowBase {
   // every event of a kind its controls want, and moves the focus among its
   // own controls before the focus keys leave it. Insert its controls first.
   TControl* insertGroup(std::unique_ptr<TGroup> group);
-  // Any other view, drawn with the group; it never takes the focus or events.
+  // Any other view, drawn with the group (one that saved the cells under it
+  // gives them up as a group does); it never takes the focus or events.
   TControl* insertView(std::unique_ptr<TView> view);
 
   // A control, a group or another view, by its kind.

@@ -48,14 +48,12 @@ void TScreen::writeCells(int x, int y, const Cell* cells, int count) {
 }
 
 void TScreen::readCells(int x, int y, Cell* cells, int count) const {
-  for (int i = 0; i < count; ++i) {
-    const int column = x + i;
-    if (y < 0 || y >= height_ || column < 0 || column >= width_) {
-      cells[i] = platform::kBlankCell;
-    } else {
-      console_->readCells(column, y, cells + i, 1);
-    }
-  }
+  if (count <= 0) return;
+  std::fill(cells, cells + count, platform::kBlankCell);
+  if (y < 0 || y >= height_) return;
+  const int first = std::max(x, 0);
+  const int end = std::min(x + count, width_);
+  if (first < end) console_->readCells(first, y, cells + (first - x), end - first);
 }
 
 void TScreen::flush() {
@@ -98,7 +96,7 @@ void initScreen(std::unique_ptr<platform::Console> console) {
 void doneScreen() {
   std::unique_ptr<TScreen>& screen = processScreen();
   if (!screen) return;
-  if (currentScreen() == screen.get()) setCursorShape(1);
+  screen->console().setCursorInfo(true, 12);  // cursor shape 1
   screen->console().release();
   screen.reset();
 }

@@ -47,6 +47,7 @@ class TMainStatusLine : public TStatusLine {
   void draw(TCanvas& canvas) override;
   // The line moves to the new last row.
   void screenResized() override;
+  void detachFromScreen() override { place_.detach(); }
 
   bool showVersion = true;
   bool showClock = true;

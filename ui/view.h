@@ -41,6 +41,10 @@ class TView : public TRect {
   virtual void screenResized() {}
   // Moves the view, and what it holds, by dx, dy cells.
   virtual void moveBy(int dx, int dy);
+  // The view has become part of another view, which covers its cells: a
+  // view that saved the cells under it leaves the screen's open views and
+  // will not put them back. Nothing in the base.
+  virtual void detachFromScreen() {}
 
   // The view's canvas: origin at its upper-left corner, clipped to the view
   // and to the view it lies in.
@@ -65,6 +69,8 @@ class TSavedView : public TView {
   ~TSavedView() override;
   TSavedView(const TSavedView&) = delete;
   TSavedView& operator=(const TSavedView&) = delete;
+
+  void detachFromScreen() override { place_.detach(); }
 
  private:
   TScreenPlace place_;

@@ -36,16 +36,12 @@ class TWindowBase : public TView {
   void drawView() override { drawWindow(); }
   // A centred window centres itself again.
   void screenResized() override;
+  void detachFromScreen() override { place_.detach(); }
 
   uint8_t frameAttribute;
   int frameStyle;
   uint8_t background;
   uint32_t flags;
-
- protected:
-  // The window has become part of another view: it leaves the screen's open
-  // views and will not put back the cells it saved.
-  void detachFromScreen() { place_.detach(); }
 
  private:
   // The upper-left corner the centring flags give at the current screen size.
