@@ -20,12 +20,12 @@
 #include "shell/idle_task.h"
 #include "shell/input_histories.h"
 #include "shell/startup_screen.h"
-#include "shell/status_line.h"
 #include "base/version.h"
 #include "ui/dialog.h"
 #include "ui/event.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
+#include "ui/status_line.h"
 
 namespace vt {
 namespace {
@@ -128,6 +128,11 @@ bool openConsole(ProgramState& state) {
     options.width = width;
     options.height = height;
     options.codePage = platform::codePageFromEnvironment();
+    // Unless the command line gave a size, the screens follow the terminal's,
+    // never below the smallest the editor draws on.
+    options.followTerminalSize = state.screenWidth <= 0 && state.screenHeight <= 0;
+    options.minimumWidth = kMinimumScreenWidth;
+    options.minimumHeight = kMinimumScreenHeight;
     openConsoleOn(std::make_unique<platform::TerminalConsole>(options), state);
   } else {
     // Nothing to draw on (a script, cron): the screens go nowhere.
@@ -144,7 +149,7 @@ void beginScreens(ProgramState& state) {
   saveCursor(session().savedCursor);
   setCursorShape(0);
   std::srand(static_cast<unsigned>(platform::secondsSince1970()));
-  session().statusLine = std::make_unique<TMainStatusLine>();
+  session().statusLine = std::make_unique<TMainStatusLine>(kProgramTitle);
   setMainStatusLine(session().statusLine.get());
   session().statusLine->setText("");
   createInputHistories();

@@ -1,6 +1,6 @@
 #include "shell/idle_task.h"
 
-#include "shell/status_line.h"
+#include "ui/status_line.h"
 
 namespace vt {
 

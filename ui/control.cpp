@@ -8,6 +8,10 @@ void TControl::setCursor(int x, int y, int shape) {
   if (focused()) TView::setCursor(x, y, shape);
 }
 
+void TControl::draw() {
+  TView::drawView();
+}
+
 void TControl::select() {
   if (owner) owner->selectView(this);
 }

@@ -29,11 +29,17 @@ class TControl : public TView {
   virtual void select();
   virtual void focusNext();
   virtual void focusPrev();
-  virtual void draw() {}
+  // Shows the control; the base paints it on its canvas (draw(canvas)), so a
+  // control may override either form.
+  virtual void draw();
   virtual void handleEvent(TEvent& /*event*/) {}
   virtual void getData(void* /*destination*/) {}
   virtual void setData(const void* /*source*/) {}
   virtual int dataSize() { return 0; }
+
+  using TView::draw;
+  // A control shows itself through draw().
+  void drawView() override { draw(); }
 
   bool focused() const { return (state & sfFocused) != 0; }
   bool selectable() const { return (options & ofSelectable) != 0; }

@@ -1,6 +1,7 @@
 #include "ui/event.h"
 
 #include "ui/keyboard.h"
+#include "ui/screen.h"
 
 namespace vt {
 namespace {
@@ -14,7 +15,12 @@ bool modal = false;
 void TEvent::read() {
   clear();
   int key = popKey();
-  if (key < 0) key = readKey();
+  if (key < 0) {
+    // Every loop waits for input here: what was drawn since its last turn
+    // goes to the device, once.
+    flushScreen();
+    key = readKey();
+  }
   if (key != 0) {
     kind = evKey;
     code = key;

@@ -27,7 +27,7 @@ struct TEvent {
   intptr_t info = 0;
 
   // Cleared, then a pushed-back key or a key from the keyboard (kind evKey
-  // when there is one).
+  // when there is one). Before the keyboard is read the screen is flushed.
   void read();
   void clear() { kind = evNothing; }
 };

@@ -1,5 +1,6 @@
 #include "ui/frame.h"
 
+#include "ui/canvas.h"
 #include "ui/screen.h"
 
 namespace vt {
@@ -22,20 +23,8 @@ uint8_t frameChar(int piece, int style) {
 }
 
 void drawFrame(int x, int y, int width, int height, uint8_t attribute, int style) {
-  if (width <= 0 || height <= 0) return;
-  auto edgeRow = [&](int left, int middle, int right, int row) {
-    fillCells(0, 1, frameChar(left, style), attribute);
-    fillCells(1, width - 1, frameChar(middle, style), attribute);
-    fillCells(width - 1, 1, frameChar(right, style), attribute);
-    writeRows(x, row, width, 1);
-  };
-  edgeRow(kTopLeft, kTopEdge, kTopRight, y);
-  fillCells(0, 1, frameChar(kRightEdge, style), attribute);
-  for (int row = y + 1; row <= y + height - 2; ++row) {
-    writeRows(x, row, 1, 1);
-    writeRows(x + width - 1, row, 1, 1);
-  }
-  edgeRow(kBottomLeft, kBottomEdge, kBottomRight, y + height - 1);
+  if (TScreen* screen = currentScreen())
+    TCanvas(*screen).frame(x, y, width, height, attribute, style);
 }
 
 }  // namespace vt

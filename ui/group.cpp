@@ -1,5 +1,6 @@
 #include "ui/group.h"
 
+#include "ui/held_view.h"
 #include "ui/key_codes.h"
 
 namespace vt {
@@ -72,12 +73,27 @@ TControl* TGroup::insert(std::unique_ptr<TControl> owned) {
   }
   current = control;
   control->next = nullptr;
-  control->left += left;
-  control->right += left;
-  control->top += top;
-  control->bottom += top;
+  control->moveBy(left, top);
   control->owner = this;
+  control->container = this;
   return control;
+}
+
+TControl* TGroup::insertGroup(std::unique_ptr<TGroup> group) {
+  group->detachFromScreen();
+  group->container = this;
+  return insert(std::make_unique<THeldGroup>(std::move(group)));
+}
+
+TControl* TGroup::insertView(std::unique_ptr<TView> view) {
+  view->detachFromScreen();
+  view->container = this;
+  return insert(std::make_unique<THeldView>(std::move(view)));
+}
+
+void TGroup::moveBy(int dx, int dy) {
+  TWindowBase::moveBy(dx, dy);
+  for (TControl* control = first; control; control = control->next) control->moveBy(dx, dy);
 }
 
 void TGroup::getData(void* record) {
@@ -106,33 +122,45 @@ int32_t TGroup::execute() {
   TEvent event;
   selectView(current);
   int32_t result = 0;
-  while (true) {
+  do {
     setModalFlag(true);
     getEvent(event, kDialogContext);
     setModalFlag(false);
-    handleEvent(event);
-    if (event.kind == evKey) {
-      const KeyCode key = static_cast<KeyCode>(event.code);
-      if (key == kbEsc) {
-        result = cmCancel;
-        break;
-      }
-      if (key == kbCtrlEnter || key == kbF10) {
-        result = cmOK;
-        break;
-      }
-      if (key == kbShiftTab || key == kbUp || key == kbLeft) {
-        if (TControl* target = selectableFrom(prevView(current), false)) selectView(target);
-      } else if (key == kbTab || key == kbRight || key == kbDown) {
-        if (TControl* target = selectableFrom(nextView(current), true)) selectView(target);
-      }
-    } else if (event.kind == evCommand) {
-      result = event.code;
-      break;
-    }
-  }
+  } while (!modalTurn(event, result));
   setCursor(0, 0, 0);
   return result;
+}
+
+bool TGroup::modalTurn(TEvent& event, int32_t& result) {
+  handleEvent(event);
+  if (event.kind == evKey) {
+    const KeyCode key = static_cast<KeyCode>(event.code);
+    if (key == kbEsc) {
+      result = cmCancel;
+      return true;
+    }
+    if (key == kbCtrlEnter || key == kbF10) {
+      result = cmOK;
+      return true;
+    }
+    if (key == kbShiftTab || key == kbUp || key == kbLeft) {
+      if (TControl* target = selectableFrom(prevView(current), false)) selectView(target);
+    } else if (key == kbTab || key == kbRight || key == kbDown) {
+      if (TControl* target = selectableFrom(nextView(current), true)) selectView(target);
+    }
+    return false;
+  }
+  if (event.kind == evCommand) {
+    result = event.code;
+    return true;
+  }
+  return false;
+}
+
+bool TGroup::step(int32_t& result) {
+  TEvent event;
+  event.read();
+  return event.kind != evNothing && modalTurn(event, result);
 }
 
 }  // namespace vt

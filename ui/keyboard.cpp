@@ -201,6 +201,12 @@ KeyCode readKey() {
   if (!console || !console->waitForInput(kKeyWaitMs)) return 0;
   InputRecord record;
   if (!console->readInput(record)) return 0;
+  if (record.kind == InputRecord::Kind::Resize) {
+    // The console has a new size: the screen takes it and draws its open
+    // views again. No key comes of it.
+    if (TScreen* screen = currentScreen()) screen->resized();
+    return 0;
+  }
   if (record.kind != InputRecord::Kind::Key) return 0;
   return keyFromRecord(record);
 }

@@ -19,7 +19,7 @@ void doneKeyboard();
 // True when an input record is waiting.
 bool keyPressed();
 // One key code from one input record, or 0; waits at most kKeyWaitMs when
-// no record is waiting.
+// no record is waiting. A resize record resizes the screen and gives 0.
 KeyCode readKey();
 
 void pushKey(KeyCode code);

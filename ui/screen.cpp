@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/colour_table.h"
+#include "ui/screen_place.h"
+#include "ui/view.h"
 
 namespace vt {
 namespace {
@@ -11,55 +13,118 @@ namespace {
 // Room for one long row of text even on the smallest screens.
 constexpr int32_t kMinimumDrawBuffer = 512;
 
-struct ScreenState {
-  std::unique_ptr<platform::Console> console;
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<Cell> drawBuffer;
-};
+// Live screens, the current one last.
+std::vector<TScreen*>& liveScreens() {
+  static std::vector<TScreen*> screens;
+  return screens;
+}
 
-ScreenState& state() {
-  static ScreenState screen;
+std::unique_ptr<TScreen>& processScreen() {
+  static std::unique_ptr<TScreen> screen;
   return screen;
 }
 
 }  // namespace
 
+TScreen::TScreen(std::unique_ptr<platform::Console> console) : console_(std::move(console)) {
+  width_ = console_->width();
+  height_ = console_->height();
+  drawBuffer_.assign(static_cast<size_t>(std::max(width_ * height_, kMinimumDrawBuffer)),
+                     platform::kBlankCell);
+  liveScreens().push_back(this);
+}
+
+TScreen::~TScreen() {
+  for (TScreenPlace* place : openViews_) place->screen_ = nullptr;
+  std::vector<TScreen*>& screens = liveScreens();
+  screens.erase(std::remove(screens.begin(), screens.end(), this), screens.end());
+}
+
+void TScreen::writeCells(int x, int y, const Cell* cells, int count) {
+  if (y < 0 || y >= height_ || count <= 0) return;
+  const int first = std::max(x, 0);
+  const int end = std::min(x + count, width_);
+  if (first < end) console_->writeCells(first, y, cells + (first - x), end - first);
+}
+
+void TScreen::readCells(int x, int y, Cell* cells, int count) const {
+  if (count <= 0) return;
+  std::fill(cells, cells + count, platform::kBlankCell);
+  if (y < 0 || y >= height_) return;
+  const int first = std::max(x, 0);
+  const int end = std::min(x + count, width_);
+  if (first < end) console_->readCells(first, y, cells + (first - x), end - first);
+}
+
+void TScreen::flush() {
+  console_->flush();
+}
+
+void TScreen::resized() {
+  width_ = console_->width();
+  height_ = console_->height();
+  drawBuffer_.assign(static_cast<size_t>(std::max(width_ * height_, kMinimumDrawBuffer)),
+                     platform::kBlankCell);
+  ++sizeGeneration_;
+  // A view may close others while it moves; walk a copy.
+  const std::vector<TScreenPlace*> places = openViews_;
+  for (TScreenPlace* place : places) {
+    if (place->view()) place->view()->screenResized();
+  }
+  redrawOpenViews();
+}
+
+void TScreen::redrawOpenViews() {
+  const std::vector<Cell> blankRow(static_cast<size_t>(std::max(width_, 0)), platform::kBlankCell);
+  for (int y = 0; y < height_; ++y) writeCells(0, y, blankRow.data(), width_);
+  const std::vector<TScreenPlace*> places = openViews_;
+  for (TScreenPlace* place : places) {
+    if (place->view()) place->view()->drawView();
+  }
+}
+
+TScreen* currentScreen() {
+  const std::vector<TScreen*>& screens = liveScreens();
+  return screens.empty() ? nullptr : screens.back();
+}
+
 void initScreen(std::unique_ptr<platform::Console> console) {
-  ScreenState& s = state();
-  s.console = std::move(console);
-  s.width = s.console ? s.console->width() : 0;
-  s.height = s.console ? s.console->height() : 0;
-  s.drawBuffer.assign(static_cast<size_t>(std::max(s.width * s.height, kMinimumDrawBuffer)),
-                      platform::kBlankCell);
+  processScreen().reset();
+  if (console) processScreen() = std::make_unique<TScreen>(std::move(console));
 }
 
 void doneScreen() {
-  ScreenState& s = state();
-  if (s.console) {
-    setCursorShape(1);
-    s.console->release();
-  }
-  s.console.reset();
-  s.drawBuffer.clear();
-  s.drawBuffer.shrink_to_fit();
-  s.width = s.height = 0;
+  std::unique_ptr<TScreen>& screen = processScreen();
+  if (!screen) return;
+  screen->console().setCursorInfo(true, 12);  // cursor shape 1
+  screen->console().release();
+  screen.reset();
 }
 
 platform::Console* screenConsole() {
-  return state().console.get();
+  TScreen* screen = currentScreen();
+  return screen ? &screen->console() : nullptr;
 }
+
+void flushScreen() {
+  if (TScreen* screen = currentScreen()) screen->flush();
+}
+
 int32_t screenWidth() {
-  return state().width;
+  TScreen* screen = currentScreen();
+  return screen ? screen->width() : 0;
 }
 int32_t screenHeight() {
-  return state().height;
+  TScreen* screen = currentScreen();
+  return screen ? screen->height() : 0;
 }
 Cell* drawBuffer() {
-  return state().drawBuffer.data();
+  TScreen* screen = currentScreen();
+  return screen ? screen->drawBuffer() : nullptr;
 }
 int32_t drawBufferSize() {
-  return static_cast<int32_t>(state().drawBuffer.size());
+  TScreen* screen = currentScreen();
+  return screen ? screen->drawBufferSize() : 0;
 }
 
 void clearScreen() {
@@ -114,19 +179,19 @@ uint8_t hotLetter(std::string_view text) {
 }
 
 void writeRows(int x, int y, int count, int rows) {
-  platform::Console* console = screenConsole();
-  if (!console || count <= 0) return;
-  count = std::min(count, drawBufferSize());
-  for (int row = 0; row < rows; ++row) console->writeCells(x, y + row, drawBuffer(), count);
+  TScreen* screen = currentScreen();
+  if (!screen || count <= 0) return;
+  count = std::min(count, screen->drawBufferSize());
+  for (int row = 0; row < rows; ++row) screen->writeCells(x, y + row, screen->drawBuffer(), count);
 }
 
 void readCells(int x, int y, int count, int rows, Cell* cells) {
-  platform::Console* console = screenConsole();
+  TScreen* screen = currentScreen();
   if (count <= 0) return;
   for (int row = 0; row < rows; ++row) {
     Cell* target = cells + static_cast<size_t>(row) * static_cast<size_t>(count);
-    if (console) {
-      console->readCells(x, y + row, target, count);
+    if (screen) {
+      screen->readCells(x, y + row, target, count);
     } else {
       std::fill(target, target + count, platform::kBlankCell);
     }
@@ -134,31 +199,31 @@ void readCells(int x, int y, int count, int rows, Cell* cells) {
 }
 
 void writeCells(int x, int y, int count, int rows, const Cell* cells) {
-  platform::Console* console = screenConsole();
-  if (!console || count <= 0) return;
+  TScreen* screen = currentScreen();
+  if (!screen || count <= 0) return;
   for (int row = 0; row < rows; ++row) {
-    console->writeCells(x, y + row, cells + static_cast<size_t>(row) * static_cast<size_t>(count),
-                        count);
+    screen->writeCells(x, y + row, cells + static_cast<size_t>(row) * static_cast<size_t>(count),
+                       count);
   }
 }
 
 void scrollUp(int x, int y, int count, int rows) {
-  platform::Console* console = screenConsole();
-  if (!console || count <= 0) return;
+  TScreen* screen = currentScreen();
+  if (!screen || count <= 0) return;
   std::vector<Cell> line(static_cast<size_t>(count));
   for (int row = y; row < y + rows - 1; ++row) {
-    console->readCells(x, row + 1, line.data(), count);
-    console->writeCells(x, row, line.data(), count);
+    screen->readCells(x, row + 1, line.data(), count);
+    screen->writeCells(x, row, line.data(), count);
   }
 }
 
 void scrollDown(int x, int y, int count, int rows) {
-  platform::Console* console = screenConsole();
-  if (!console || count <= 0) return;
+  TScreen* screen = currentScreen();
+  if (!screen || count <= 0) return;
   std::vector<Cell> line(static_cast<size_t>(count));
   for (int row = y + rows - 1; row >= y + 1; --row) {
-    console->readCells(x, row, line.data(), count);
-    console->writeCells(x, row + 1, line.data(), count);
+    screen->readCells(x, row, line.data(), count);
+    screen->writeCells(x, row + 1, line.data(), count);
   }
 }
 

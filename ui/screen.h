@@ -1,11 +1,13 @@
-// The screen side of the console driver: the draw buffer every view fills
-// before writing finished rows, the drawing primitives, the cursor and the
-// colour pairs. All positions are absolute screen cells (x column, y row).
+// The screen side of the console driver: the screen the views draw on with
+// its stack of open views, the draw buffer every view fills before writing
+// finished rows, the drawing primitives, the cursor and the colour pairs. All
+// positions are absolute screen cells (x column, y row).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/console/console.h"
 
@@ -13,12 +15,72 @@ namespace vt {
 
 using platform::Cell;
 
-// Takes the console the UI draws on and sizes the draw buffer from it.
+class TScreenPlace;
+
+// The console as the views see it. Writes collect in the console and reach
+// the device when the screen is flushed, once per turn of the event loop.
+// The screen keeps the views that are open on it (windows, dialogs, the
+// status line) in the order they were opened, so that after a resize it can
+// draw them again at the new size: cells saved before a resize mean nothing
+// afterwards.
+//
+// A screen becomes the current one (the one the drawing operations below
+// use) when it is made, and stops being it when it is destroyed; the screen
+// made before it is current again.
+class TScreen {
+ public:
+  explicit TScreen(std::unique_ptr<platform::Console> console);
+  ~TScreen();
+  TScreen(const TScreen&) = delete;
+  TScreen& operator=(const TScreen&) = delete;
+
+  platform::Console& console() { return *console_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+
+  // TDrawBuffer: at least width x height cells.
+  Cell* drawBuffer() { return drawBuffer_.data(); }
+  int32_t drawBufferSize() const { return static_cast<int32_t>(drawBuffer_.size()); }
+
+  // count cells of row y from column x, clipped to the screen; outside it
+  // cells read as blanks.
+  void writeCells(int x, int y, const Cell* cells, int count);
+  void readCells(int x, int y, Cell* cells, int count) const;
+
+  // Sends what changed to the device.
+  void flush();
+  // Takes the console's new size: every open view takes its place at the new
+  // size, then the screen is drawn again from the views.
+  void resized();
+  // Blanks the screen and draws every open view again, first opened first.
+  void redrawOpenViews();
+  // Counts the resizes: cells saved under another count are stale.
+  uint32_t sizeGeneration() const { return sizeGeneration_; }
+  // The places of the open views, first opened first.
+  const std::vector<TScreenPlace*>& openViews() const { return openViews_; }
+
+ private:
+  friend class TScreenPlace;  // opens and closes its entry
+
+  std::unique_ptr<platform::Console> console_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::vector<Cell> drawBuffer_;
+  std::vector<TScreenPlace*> openViews_;
+  uint32_t sizeGeneration_ = 0;
+};
+
+// The current screen, or null.
+TScreen* currentScreen();
+
+// A process-wide screen on the console the UI draws on, sized from it.
 void initScreen(std::unique_ptr<platform::Console> console);
-// Frees the buffers, sets the normal cursor and gives the console back.
+// Sets the normal cursor, gives the console back and frees the screen.
 void doneScreen();
-// The console, or null outside initScreen/doneScreen.
+// The current screen's console, or null.
 platform::Console* screenConsole();
+// Sends what changed on the current screen to the device.
+void flushScreen();
 
 int32_t screenWidth();
 int32_t screenHeight();

@@ -9,12 +9,9 @@ namespace vt {
 TStaticText::TStaticText(const TRect& bounds, std::string_view text, int colourIndex)
     : TControl(bounds), text_(text), colourIndex_(colourIndex) {}
 
-void TStaticText::draw() {
+void TStaticText::draw(TCanvas& canvas) {
   const uint16_t pair = colourPair(static_cast<uint16_t>(colourIndex_));
-  const uint8_t attribute = static_cast<uint8_t>(pair);
-  fill(0, width, ' ', attribute);
-  writeLine(0, 0, width, height);
-
+  canvas.fillRect(0, 0, width, height, ' ', static_cast<uint8_t>(pair));
   std::string_view rest = text_;
   for (int row = 0; row < height && !rest.empty(); ++row) {
     size_t end = rest.find('\n');
@@ -27,9 +24,7 @@ void TStaticText::draw() {
       line.remove_prefix(1);
       x = std::max(0, (width - visibleLength(line)) / 2);
     }
-    fill(0, width, ' ', attribute);
-    putCStr(x, line, pair);
-    writeLine(0, row, width, 1);
+    canvas.putCStr(x, row, line, pair);
   }
 }
 

@@ -13,7 +13,8 @@ class TStaticText : public TControl {
  public:
   TStaticText(const TRect& bounds, std::string_view text, int colourIndex);
 
-  void draw() override;
+  using TControl::draw;
+  void draw(TCanvas& canvas) override;
 
   const std::string& text() const { return text_; }
 

@@ -1,6 +1,7 @@
 #include "ui/view.h"
 
-#include "ui/frame.h"
+#include <algorithm>
+
 #include "ui/screen.h"
 
 namespace vt {
@@ -18,11 +19,13 @@ void TView::putStr(int index, std::string_view text, uint8_t attribute) {
 }
 
 void TView::writeLine(int x, int y, int count, int rows) {
-  writeRows(left + x, top + y, count, rows);
+  TCanvas out = surface();
+  count = std::min(count, drawBufferSize());
+  for (int row = 0; row < rows; ++row) out.writeCells(x, y + row, drawBuffer(), count);
 }
 
 void TView::frame(int x, int y, int frameWidth, int frameHeight, uint8_t attribute, int style) {
-  drawFrame(left + x, top + y, frameWidth, frameHeight, attribute, style);
+  surface().frame(x, y, frameWidth, frameHeight, attribute, style);
 }
 
 void TView::writeCStr(int x, int y, std::string_view text, uint16_t attributePair) {
@@ -35,21 +38,40 @@ void TView::setCursor(int x, int y, int shape) {
   setCursorShape(shape);
 }
 
-namespace {
+void TView::draw(TCanvas& /*canvas*/) {}
 
-std::vector<uint16_t> saveBlock(const TRect& r) {
-  if (r.width <= 0 || r.height <= 0) return {};
-  std::vector<uint16_t> cells(static_cast<size_t>(r.width) * static_cast<size_t>(r.height));
-  readCells(r.left, r.top, r.width, r.height, cells.data());
-  return cells;
+void TView::drawView() {
+  TCanvas own = canvas();
+  draw(own);
 }
 
-}  // namespace
+void TView::moveBy(int dx, int dy) {
+  setCorners(left + dx, top + dy, right + dx, bottom + dy);
+}
 
-TSavedView::TSavedView(const TRect& bounds) : TView(bounds), savedCells_(saveBlock(*this)) {}
+TCanvas TView::canvas() const {
+  if (container) {
+    return container->canvas().part(left - container->left, top - container->top, width, height);
+  }
+  TScreen* screen = currentScreen();
+  return screen ? TCanvas(*screen).part(left, top, width, height) : TCanvas();
+}
+
+TCanvas TView::surface() const {
+  if (container) {
+    return container->canvas().reaching(left - container->left, top - container->top, width,
+                                        height);
+  }
+  TScreen* screen = currentScreen();
+  return screen ? TCanvas(*screen).reaching(left, top, width, height) : TCanvas();
+}
+
+TSavedView::TSavedView(const TRect& bounds) : TView(bounds) {
+  place_.open(*this, *this);
+}
 
 TSavedView::~TSavedView() {
-  if (!savedCells_.empty()) writeCells(left, top, width, height, savedCells_.data());
+  place_.close();
 }
 
 }  // namespace vt

@@ -16,29 +16,35 @@ TWindowBase::TWindowBase(const TRect& bounds, uint8_t backgroundAttribute, uint8
       frameStyle(style),
       background(backgroundAttribute),
       flags(windowFlags) {
-  place();
+  int32_t l = left, t = top;
+  centre(l, t);
+  setCorners(l, t, l + width - 1, t + height - 1);
+  place_.open(*this, *this);
 }
 
-void TWindowBase::place() {
-  int32_t l = left, t = top;
+void TWindowBase::centre(int32_t& l, int32_t& t) const {
   if (flags & wfCentreX) l = (screenWidth() - width) / 2;
   if (flags & wfCentreY) t = (screenHeight() - height) / 2;
-  setCorners(l, t, l + width - 1, t + height - 1);
-  if (width > 0 && height > 0) {
-    savedCells_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    readCells(left, top, width, height, savedCells_.data());
-  }
 }
 
 TWindowBase::~TWindowBase() {
-  if (!savedCells_.empty()) writeCells(left, top, width, height, savedCells_.data());
+  place_.close();
 }
 
 void TWindowBase::drawWindow() {
+  TView::drawView();
+}
+
+void TWindowBase::draw(TCanvas& canvas) {
   if (frameStyle == 0) return;
-  fill(0, width, ' ', background);
-  writeLine(0, 0, width, height);
-  frame(0, 0, width, height, frameAttribute, frameStyle);
+  canvas.fillRect(0, 0, width, height, ' ', background);
+  canvas.frame(0, 0, width, height, frameAttribute, frameStyle);
+}
+
+void TWindowBase::screenResized() {
+  int32_t l = left, t = top;
+  centre(l, t);
+  if (l != left || t != top) moveBy(l - left, t - top);
 }
 
 void TWindowBase::drawSeparator(const TRect& line) {

@@ -1,9 +1,9 @@
 // A framed area that owns the screen block under it: read when it is built,
-// written back when it is destroyed.
+// written back when it is destroyed. Meanwhile it is one of the screen's open
+// views, drawn again from itself after a resize.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "ui/view.h"
 
@@ -30,15 +30,24 @@ class TWindowBase : public TView {
   // a vertical line).
   virtual void drawSeparator(const TRect& line);
 
+  // Background and border into the canvas (what drawWindow shows).
+  void draw(TCanvas& canvas) override;
+  // A window shows itself through drawWindow.
+  void drawView() override { drawWindow(); }
+  // A centred window centres itself again.
+  void screenResized() override;
+  void detachFromScreen() override { place_.detach(); }
+
   uint8_t frameAttribute;
   int frameStyle;
   uint8_t background;
   uint32_t flags;
 
  private:
-  void place();
+  // The upper-left corner the centring flags give at the current screen size.
+  void centre(int32_t& l, int32_t& t) const;
 
-  std::vector<uint16_t> savedCells_;
+  TScreenPlace place_;
 };
 
 }  // namespace vt

@@ -30,9 +30,11 @@ enum ControlKeyState : uint32_t {
   kEnhancedKey = 0x0100,
 };
 
-// One raw input record. Only key events carry the fields after `kind`.
+// One raw input record. Only key events carry the fields after `kind`. A
+// resize record says that the console's size changed (width() and height()
+// tell the new one), as a Win32 console reports a new buffer size.
 struct InputRecord {
-  enum class Kind : uint8_t { Key, Other };
+  enum class Kind : uint8_t { Key, Resize, Other };
   Kind kind = Kind::Key;
   bool keyDown = true;
   uint16_t repeatCount = 1;
@@ -76,7 +78,8 @@ class Console {
   // Takes the next input record; false when none is waiting.
   virtual bool readInput(InputRecord& record) = 0;
 
-  // Makes everything written so far visible.
+  // Makes everything written so far visible. Writes are only collected until
+  // then: the text UI flushes once per turn of its event loop.
   virtual void flush() {}
   // Gives the device back in the state it was found (the terminal leaves its
   // raw mode and alternate screen). Drawing afterwards takes it again.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/console/pc_keyboard.h"
+
 namespace vt::platform {
 
 HeadlessConsole::HeadlessConsole(int width, int height)
@@ -45,6 +47,29 @@ bool HeadlessConsole::readInput(InputRecord& record) {
   record = input_.front();
   input_.pop_front();
   return true;
+}
+
+void HeadlessConsole::typeKeys(std::initializer_list<uint16_t> keyCodes) {
+  for (uint16_t code : keyCodes) input_.push_back(keyCodeRecord(code));
+}
+
+void HeadlessConsole::resize(int width, int height) {
+  const int newWidth = std::max(width, 1);
+  const int newHeight = std::max(height, 1);
+  std::vector<Cell> resized(static_cast<size_t>(newWidth) * static_cast<size_t>(newHeight),
+                            kBlankCell);
+  for (int y = 0; y < std::min(height_, newHeight); ++y) {
+    for (int x = 0; x < std::min(width_, newWidth); ++x) {
+      resized[static_cast<size_t>(y) * static_cast<size_t>(newWidth) + static_cast<size_t>(x)] =
+          cellAt(x, y);
+    }
+  }
+  cells_ = std::move(resized);
+  width_ = newWidth;
+  height_ = newHeight;
+  InputRecord record;
+  record.kind = InputRecord::Kind::Resize;
+  input_.push_back(record);
 }
 
 Cell HeadlessConsole::cellAt(int x, int y) const {

@@ -1,10 +1,13 @@
-// A virtual console in memory: any size, a queue of input records fed by the
-// caller, and the screen readable as text and attributes. Used by tests and
-// whenever standard output is not a terminal.
+// A virtual console in memory: any size, which the caller may change, a
+// first-in-first-out queue of input records (or key codes) fed by the caller,
+// and the screen readable as text and attributes. Used by tests and whenever
+// standard output is not a terminal.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,12 @@ class HeadlessConsole : public Console {
   bool waitForInput(int timeoutMs) override;
   bool readInput(InputRecord& record) override;
 
-  // Input side.
+  // Input side: records are read in the order they were queued.
   void pushInput(const InputRecord& record) { input_.push_back(record); }
+  // Queues the record of each PC key code (scan code in the high byte,
+  // character in the low byte), which the keyboard driver reads back as that
+  // code.
+  void typeKeys(std::initializer_list<uint16_t> keyCodes);
   size_t pendingInput() const { return input_.size(); }
   // Called when a read finds the queue empty, so a test can end a loop
   // that would otherwise wait for keys forever.
@@ -47,6 +54,9 @@ class HeadlessConsole : public Console {
   const std::vector<Cell>& cells() const { return cells_; }
   const std::string& title() const { return title_; }
   void fill(Cell cell);
+  // A new size, as when the user resizes the window: the cells that fit are
+  // kept, new ones are blank, and a resize record is queued.
+  void resize(int width, int height);
 
  private:
   int width_;

@@ -168,6 +168,11 @@ InputRecord characterRecord(uint8_t c, uint32_t modifiers) {
   return keyRecord(virtualKeyOf(c), scan, c, state);
 }
 
+InputRecord keyCodeRecord(uint16_t keyCode) {
+  // No virtual key and no modifiers: the driver builds scan << 8 | character.
+  return keyRecord(0, static_cast<uint16_t>(keyCode >> 8), static_cast<uint8_t>(keyCode & 0xFF), 0);
+}
+
 bool extendedKeyRecord(char32_t codePoint, uint32_t modifiers, InputRecord& record) {
   switch (codePoint) {
     case 0x0D:

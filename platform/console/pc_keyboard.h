@@ -57,6 +57,12 @@ InputRecord namedKeyRecord(NamedKey key, uint32_t modifiers);
 // - Bytes 0x80-0xFF have no key position: scan code 0.
 InputRecord characterRecord(uint8_t character, uint32_t modifiers);
 
+// A record that the keyboard driver turns back into the PC key code given
+// (scan code in the high byte, character in the low byte), for callers that
+// think in key codes (tests typing into a virtual console). The character
+// 0xE0 cannot be given: the driver reads it as no character.
+InputRecord keyCodeRecord(uint16_t keyCode);
+
 // The record of a Ctrl/Alt/Shift combination given as a character code point
 // in the terminal's extended key reports (letters, digits, Enter, Tab ...).
 // Answers false for code points that name no key.

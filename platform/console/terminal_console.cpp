@@ -57,7 +57,6 @@ void TerminalConsole::writeCells(int x, int y, const Cell* cells, int count) {
   }
   dirtyFirst_ = dirtyFirst_ < 0 ? y : std::min(dirtyFirst_, y);
   dirtyLast_ = std::max(dirtyLast_, y);
-  flush();
 }
 
 void TerminalConsole::readCells(int x, int y, Cell* cells, int count) const {
@@ -74,14 +73,12 @@ void TerminalConsole::setCursorPosition(int x, int y) {
   cursor_.x = x;
   cursor_.y = y;
   cursorDirty_ = true;
-  flush();
 }
 
 void TerminalConsole::setCursorInfo(bool visible, int size) {
   cursor_.visible = visible;
   if (size >= 1 && size <= 100) cursor_.size = size;
   cursorDirty_ = true;
-  flush();
 }
 
 void TerminalConsole::setTitle(std::string_view title) {
@@ -95,6 +92,10 @@ void TerminalConsole::handleSignals() {
     int width = 0, height = 0;
     if (terminal_mode::windowSize(options_.outputFd, width, height)) {
       writer_.setTerminalSize(width, height);
+      if (options_.followTerminalSize) {
+        resizeBuffer(std::max(width, options_.minimumWidth),
+                     std::max(height, options_.minimumHeight));
+      }
     }
     redraw = true;
   }
@@ -104,6 +105,21 @@ void TerminalConsole::handleSignals() {
     dirtyFirst_ = 0;
     dirtyLast_ = height_ - 1;
   }
+}
+
+void TerminalConsole::resizeBuffer(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (width == width_ && height == height_) return;
+  std::vector<Cell> resized(static_cast<size_t>(width) * static_cast<size_t>(height), kBlankCell);
+  for (int y = 0; y < std::min(height, height_); ++y) {
+    readCells(0, y, resized.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+              std::min(width, width_));
+  }
+  cells_ = std::move(resized);
+  width_ = width;
+  height_ = height;
+  resizePending_ = true;
 }
 
 void TerminalConsole::flush() {
@@ -151,12 +167,12 @@ void TerminalConsole::readBytes() {
 
 bool TerminalConsole::waitForInput(int timeoutMs) {
   flush();
-  if (decoder_.available() > 0) return true;
+  if (resizePending_ || decoder_.available() > 0) return true;
   if (options_.inputFd < 0 || inputClosed_) {
     // No keyboard: wait all the same, so that a polling loop does not spin.
     if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs);
     handleSignals();
-    return false;
+    return resizePending_;
   }
   uint64_t now = tickCountMs();
   int wait = std::max(timeoutMs, 0);
@@ -175,11 +191,17 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
   if (decoder_.available() == 0 && decoder_.holdingBytes() && tickCountMs() >= escapeDeadline_) {
     decoder_.timeout();
   }
-  return decoder_.available() > 0;
+  return resizePending_ || decoder_.available() > 0;
 }
 
 bool TerminalConsole::readInput(InputRecord& record) {
-  if (decoder_.available() == 0 && !waitForInput(0)) return false;
+  if (!resizePending_ && decoder_.available() == 0 && !waitForInput(0)) return false;
+  if (resizePending_) {
+    resizePending_ = false;
+    record = InputRecord();
+    record.kind = InputRecord::Kind::Resize;
+    return true;
+  }
   return decoder_.next(record);
 }
 

@@ -1,7 +1,9 @@
-// The console on a POSIX terminal. The cell buffer lives in memory; the
-// terminal is taken (raw mode, alternate screen) only when the first cell is
-// drawn, so text printed before that stays plain. Every write is sent at once,
-// as the changed cells only.
+// The console on a POSIX terminal. The cell buffer lives in memory; writes
+// are collected there and sent by flush (and before every wait for input), as
+// the changed cells only. The terminal is taken (raw mode, alternate screen)
+// only when the first drawn cell is flushed, so text printed before that stays
+// plain. When the terminal is resized the buffer can follow its size, and a
+// resize record tells the reader of the input.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,12 @@ class TerminalConsole : public Console {
     int height = 25;
     CodePage codePage = CodePage::Cp437;
     int escapeTimeoutMs = 50;  // a lone ESC is the Esc key after this
+    // When set, a resize of the terminal resizes the cell buffer (never below
+    // the minimum; a smaller terminal shows what fits) and queues a resize
+    // record. Otherwise the buffer keeps its size and what fits is shown.
+    bool followTerminalSize = false;
+    int minimumWidth = 1;
+    int minimumHeight = 1;
   };
 
   explicit TerminalConsole(const Options& options);
@@ -46,6 +54,7 @@ class TerminalConsole : public Console {
  private:
   bool takeTerminal();
   void handleSignals();
+  void resizeBuffer(int width, int height);
   void readBytes();
   void send(const std::string& bytes);
 
@@ -60,6 +69,7 @@ class TerminalConsole : public Console {
   int dirtyFirst_ = -1;  // rows changed since the last flush
   int dirtyLast_ = -1;
   bool cursorDirty_ = false;
+  bool resizePending_ = false;  // a resize record waits for the reader
   TerminalScreenWriter writer_;
   TerminalInputDecoder decoder_;
   uint64_t escapeDeadline_ = 0;  // when held-back bytes are taken as typed

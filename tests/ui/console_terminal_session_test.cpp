@@ -1,7 +1,8 @@
 // The terminal backend on a real pseudo-terminal, in a child process: the
 // terminal is taken only when drawing starts, and given back on every way
 // out; signal keys arrive as keys; a stop gives the terminal back and a
-// continue takes it again; a resize redraws what fits.
+// continue takes it again; a resize redraws what fits, or resizes a console
+// that follows the terminal; writes are sent when flushed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,11 +13,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/console/terminal_console.h"
 #include "tests/ui/pty_harness.h"
@@ -38,9 +42,17 @@ constexpr bool kSanitizerHandlesCrashes = false;
 constexpr char kEnter[] = "\x1b[?1049h";
 constexpr char kLeave[] = "\x1b[?1049l";
 
+TerminalConsole::Options childOptions() {
+  TerminalConsole::Options options;
+  options.width = 80;
+  options.height = 24;
+  return options;
+}
+
 // Runs body in a child whose standard input and output are the pty's slave;
-// the child draws one cell (taking the terminal) before body runs.
-pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body) {
+// the child draws and flushes one cell (taking the terminal) before body runs.
+pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body,
+                 const TerminalConsole::Options& options = childOptions()) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   setpgid(0, 0);
@@ -49,9 +61,6 @@ pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body) {
   dup2(pty.slave, 0);
   dup2(pty.slave, 1);
   {
-    TerminalConsole::Options options;
-    options.width = 80;
-    options.height = 24;
     TerminalConsole console(options);
     console.setTitle("Title");
     console.setCursorInfo(false, 0);
@@ -59,9 +68,24 @@ pid_t startChild(Pty& pty, const std::function<void(TerminalConsole&)>& body) {
     if (write(1, plain, sizeof plain - 1) < 0) _exit(3);
     Cell cell = makeCell('X', 0x1F);
     console.writeCells(0, 0, &cell, 1);
+    console.flush();
     body(console);
   }
   _exit(0);
+}
+
+// Reads count bytes that a child reports through a pipe; what came within 5
+// seconds.
+std::string readReport(int fd, size_t count) {
+  std::string got;
+  for (int i = 0; i < 250 && got.size() < count; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20) <= 0) continue;
+    char buffer[64];
+    ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - got.size()));
+    if (n > 0) got.append(buffer, static_cast<size_t>(n));
+  }
+  return got;
 }
 
 // Waits for a key record and answers its character; 0 after 5 seconds.
@@ -196,6 +220,75 @@ TEST(TerminalSession, AResizeRedrawsWhatFits) {
   ASSERT_EQ(write(pty.master, "q", 1), 1);
   int status = waitChild(pid, pty);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(TerminalSession, WritesReachTheTerminalOnlyWhenFlushed) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  int report[2], go[2];
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = startChild(pty, [&](TerminalConsole& console) {
+    std::vector<Cell> row(80, makeCell('#', 0x1F));
+    for (int y = 0; y < 24; ++y) console.writeCells(0, y, row.data(), 80);
+    console.setCursorPosition(5, 5);
+    char byte = 'w';
+    if (write(report[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(3);
+    console.flush();
+    while (nextCharacter(console) != 'q') {
+    }
+  });
+  pty.readFor(2000, kEnter);
+  ASSERT_EQ(readReport(report[0], 1), "w");
+  pty.readFor(200);
+  EXPECT_EQ(pty.output.find("########"), std::string::npos) << "sent before the flush";
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  pty.readFor(2000, std::string(80, '#'));
+  EXPECT_NE(pty.output.find(std::string(80, '#')), std::string::npos);
+  ASSERT_EQ(write(pty.master, "q", 1), 1);
+  int status = waitChild(pid, pty);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {report[0], report[1], go[0], go[1]}) close(fd);
+}
+
+TEST(TerminalSession, AConsoleThatFollowsTheTerminalTakesItsNewSize) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  TerminalConsole::Options options = childOptions();
+  options.followTerminalSize = true;
+  options.minimumWidth = 30;
+  options.minimumHeight = 8;
+  pid_t pid = startChild(
+      pty,
+      [&](TerminalConsole& console) {
+        // Each resize record: the console's size, reported as WWxHH.
+        for (int resizes = 0; resizes < 2;) {
+          InputRecord record;
+          if (!console.waitForInput(20) || !console.readInput(record)) continue;
+          if (record.kind != InputRecord::Kind::Resize) continue;
+          char size[8];
+          std::snprintf(size, sizeof size, "%02dx%02d", console.width(), console.height());
+          if (write(report[1], size, 5) != 5) _exit(3);
+          ++resizes;
+        }
+        while (nextCharacter(console) != 'q') {
+        }
+      },
+      options);
+  pty.readFor(2000, kEnter);
+  pty.setSize(40, 10);
+  kill(pid, SIGWINCH);
+  EXPECT_EQ(readReport(report[0], 5), "40x10");
+  pty.setSize(20, 5);  // smaller than the minimum
+  kill(pid, SIGWINCH);
+  EXPECT_EQ(readReport(report[0], 5), "30x08");
+  ASSERT_EQ(write(pty.master, "q", 1), 1);
+  int status = waitChild(pid, pty);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(report[0]);
+  close(report[1]);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Test fixture: the UI drawing on a headless console, with helpers to feed
-// raw key records and read the screen back.
+// Test fixture: a screen of its own on a headless console, with helpers to
+// feed raw key records and read the screen back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,13 +37,14 @@ class HeadlessScreen : public ::testing::Test {
   void SetUp() override { useScreen(80, 25); }
   void TearDown() override {
     doneKeyboard();
-    doneScreen();
+    screen.reset();
   }
 
   void useScreen(int width, int height) {
+    screen.reset();
     auto owned = std::make_unique<HeadlessConsole>(width, height);
     console = owned.get();
-    initScreen(std::move(owned));
+    screen = std::make_unique<TScreen>(std::move(owned));
     initKeyboard();
     // A loop that would wait for keys forever gets Esc instead, and the
     // test learns about it.
@@ -70,6 +71,7 @@ class HeadlessScreen : public ::testing::Test {
     colourTable()[static_cast<size_t>(index)] = attribute;
   }
 
+  std::unique_ptr<TScreen> screen;
   HeadlessConsole* console = nullptr;
   int emptyReads = 0;
 

@@ -1,5 +1,5 @@
-// The main status line with its clock, the start-up screen, and the console
-// through start-up and shut-down, on a headless console.
+// The start-up screen, and the console through start-up and shut-down, on a
+// headless console.
 #include "shell/startup_screen.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include "shell/console_session.h"
 #include "shell/input_histories.h"
 #include "shell/program_state.h"
-#include "shell/status_line.h"
 #include "tests/ui/headless_screen.h"
 #include "tests/ui/pty_harness.h"
 #include "ui/event.h"
+#include "ui/status_line.h"
 
 namespace vt::test {
 namespace {
@@ -48,64 +48,6 @@ class StatusAndStartupTest : public HeadlessScreen {
   std::string lastRow() { return console->rowText(screenHeight() - 1); }
 };
 
-TEST_F(StatusAndStartupTest, MainStatusLineLayout) {
-  const std::string prefix = " Veltrim/Win32 1.51.1 \xB3 ";
-  struct Case {
-    bool version;
-    bool clock;
-    std::string text;
-    std::string row;  // the whole 80-cell row
-  };
-  const std::string clock = "\xB3 09:05:07 ";
-  const std::string longText(100, 'x');
-  const Case cases[] = {
-      {true, true, "Reading", prefix + "Reading" + std::string(80 - 24 - 7 - 11, ' ') + clock},
-      {false, true, "Reading", " Reading" + std::string(80 - 8 - 11, ' ') + clock},
-      {true, false, "Reading", prefix + "Reading" + std::string(80 - 24 - 7, ' ')},
-      {true, true, longText, prefix + std::string(80 - 24 - 11, 'x') + clock},
-      {true, false, longText, prefix + std::string(55, 'x') + " "},
-      {false, false, longText, " " + std::string(79, 'x')},
-  };
-  for (const Case& c : cases) {
-    console->fill(platform::makeCell('#', 0x07));
-    TMainStatusLine line;
-    line.showVersion = c.version;
-    line.showClock = c.clock;
-    line.setText(c.text);
-    EXPECT_EQ(lastRow(), c.row) << c.version << c.clock << c.text.size();
-    EXPECT_EQ(console->attributeAt(5, 24), 0x30);
-    if (c.clock) {
-      EXPECT_EQ(console->attributeAt(75, 24), 0x3F);
-    }
-    EXPECT_LE(line.text().size(), 79u);
-  }
-  // The row comes back when the line goes.
-  EXPECT_EQ(lastRow(), std::string(80, '#'));
-}
-
-TEST_F(StatusAndStartupTest, ClockIsRedrawnOnlyWhenTheTimeChanges) {
-  TMainStatusLine line;
-  line.setText("");
-  EXPECT_EQ(console->textAt(69, 24, 11), "\xB3 09:05:07 ");
-  // Something draws over the clock; the same second does not redraw it.
-  console->writeCells(69, 24, std::vector<Cell>(11, platform::makeCell('!', 0x07)).data(), 11);
-  line.update();
-  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
-  fixedTime.second = 8;
-  runIdleTask();  // not installed: nothing happens
-  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
-  line.update();
-  EXPECT_EQ(console->textAt(69, 24, 11), "\xB3 09:05:08 ");
-  // Setting the text leaves the clock cells alone.
-  console->writeCells(69, 24, std::vector<Cell>(11, platform::makeCell('!', 0x07)).data(), 11);
-  line.setText("new");
-  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
-  line.showClock = false;
-  fixedTime.hour = 23;
-  line.update();
-  EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
-}
-
 TEST_F(StatusAndStartupTest, StartupScreenLayout) {
   struct Size {
     int width, height;
@@ -121,8 +63,8 @@ TEST_F(StatusAndStartupTest, StartupScreenLayout) {
     console->fill(platform::makeCell('.', 0x07));
     const std::vector<Cell> before = console->cells();
     {
-      auto screen = makeStartupScreen();
-      screen->drawWindow();
+      auto startup = makeStartupScreen();
+      startup->drawWindow();
       const int w = size.width, bottom = size.height - 2;
       const std::string at = std::to_string(w) + "x" + std::to_string(size.height);
       EXPECT_EQ(console->characterAt(0, 0), 0xC9) << at;
@@ -187,6 +129,8 @@ TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
   setLanguageTexts(texts);
   setColour(63, 1);
 
+  // The session makes its own screen; the fixture's goes first.
+  screen.reset();
   auto owned = std::make_unique<HeadlessConsole>(100, 30);
   HeadlessConsole* c = owned.get();
   c->fill(platform::makeCell('~', 0x05));

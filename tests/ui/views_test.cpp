@@ -46,8 +46,7 @@ class Probe : public TControl {
 class ViewsTest : public HeadlessScreen {
  protected:
   void pressKeys(const std::vector<KeyCode>& keys) {
-    // The loop reads the push-back stack first, last pushed first.
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) pushKey(*it);
+    for (KeyCode key : keys) console->typeKeys({key});
   }
   void paintBackground() {
     for (int y = 0; y < screenHeight(); ++y) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/clock.h"
 #include "ui/view.h"
@@ -16,7 +15,8 @@ class TStatusLine : public TView {
  public:
   explicit TStatusLine(const TRect& bounds) : TView(bounds) {}
 
-  // Keeps at most 255 characters, cut at screen width - 1, and shows them.
+  // Keeps at most 255 characters, cut at screen width - 1, and shows them at
+  // once (status lines report progress while no event loop runs).
   virtual void setText(std::string_view text);
   virtual void update() { drawLine(); }
   virtual void drawLine() {}
@@ -31,8 +31,9 @@ class TStatusLine : public TView {
 
 class TMainStatusLine : public TStatusLine {
  public:
-  // Over the last screen row; the cells under it come back on destruction.
-  TMainStatusLine();
+  // Over the last screen row, with the program title and a bar as its version
+  // prefix; the cells under it come back on destruction.
+  explicit TMainStatusLine(std::string_view programTitle);
   ~TMainStatusLine() override;
   TMainStatusLine(const TMainStatusLine&) = delete;
   TMainStatusLine& operator=(const TMainStatusLine&) = delete;
@@ -41,6 +42,12 @@ class TMainStatusLine : public TStatusLine {
   void update() override;
   // The row: version prefix and text; the clock's cells are left alone.
   void drawLine() override;
+
+  // The whole row with the clock.
+  void draw(TCanvas& canvas) override;
+  // The line moves to the new last row.
+  void screenResized() override;
+  void detachFromScreen() override { place_.detach(); }
 
   bool showVersion = true;
   bool showClock = true;
@@ -52,7 +59,11 @@ class TMainStatusLine : public TStatusLine {
   static void setTimeSource(TimeSource source);
 
  private:
-  std::vector<uint16_t> savedCells_;
+  void drawText(TCanvas& canvas);
+  void drawClock(TCanvas& canvas, const platform::LocalTime& now);
+
+  std::string versionPrefix_;
+  TScreenPlace place_;
   int shownHour_ = -1;
   int shownMinute_ = -1;
   int shownSecond_ = -1;
