@@ -1,5 +1,7 @@
 #include "areas/reply_link_rebuild.h"
 
+#include "base/crc32.h"
+
 #include "base/text_helpers.h"
 #include "fido/reply_subject.h"
 
@@ -18,26 +20,6 @@ namespace {
 constexpr uint32_t kNoCrc = 0xFFFFFFFFu;
 // Answers the Squish method puts into the answered message's list.
 constexpr size_t kSquishNotedAnswers = 10;
-
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
-
-// Reflected CRC-32 started at all ones and not inverted at the end, over the
-// bytes as they are.
-uint32_t crc32(std::string_view text) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char ch : text) crc = kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
-  return crc;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -107,7 +89,7 @@ void bySubject(Rebuild& run) {
   for (uint32_t i = 1; i <= n; ++i) {
     if (readAt(base, i, kReadHeader)) {
       MessageHeader& h = run.header();
-      crcs[i] = crc32(threadSubject(h.subject));
+      crcs[i] = crc32Update(kCrc32Start, threadSubject(h.subject));
       readable[i] = true;
       h.replyTo = 0;
       h.replies[0] = 0;
@@ -240,8 +222,8 @@ void byControlLines(Rebuild& run) {
     if (readAt(base, i, kReadText)) {
       MessageHeader& h = run.header();
       std::string_view value;
-      if (findControlValue(h.bodyLines, "\x01MSGID:", value)) msgIds[i] = crc32(value);
-      if (findControlValue(h.bodyLines, "\x01REPLY:", value)) replyIds[i] = crc32(value);
+      if (findControlValue(h.bodyLines, "\x01MSGID:", value)) msgIds[i] = crc32Update(kCrc32Start, value);
+      if (findControlValue(h.bodyLines, "\x01REPLY:", value)) replyIds[i] = crc32Update(kCrc32Start, value);
       h.replyTo = 0;
       h.replies.fill(0);
       if (!rewriteAndRelease(base)) run.skipped();

@@ -1,5 +1,7 @@
 #include "config/language.h"
 
+#include "base/crc32.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -42,19 +44,6 @@ void write32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-const std::array<uint32_t, 256>& crcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
 void fillFrameworkTexts(LanguageState& s) {
   for (int i = 0; i < 13; ++i) {
     size_t n = static_cast<size_t>(10 + i);
@@ -65,10 +54,7 @@ void fillFrameworkTexts(LanguageState& s) {
 }  // namespace
 
 uint32_t languageCrc(uint32_t crc, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  const auto& table = crcTable();
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
+  return crc32Update(crc, data, size);
 }
 
 std::string LanguageLoadResult::message() const {

@@ -1,5 +1,7 @@
 #include "msgbase/jam_format.h"
 
+#include "base/crc32.h"
+
 namespace vt::jam {
 
 namespace {
@@ -34,18 +36,6 @@ constexpr BitPair kAttributeMap[] = {
 };
 
 constexpr int64_t kSecondsPerDay = 86400;
-
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian; month 1-12).
 int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
@@ -114,13 +104,7 @@ void MessageHeaderRecord::encode(unsigned char* p) const {
   put32(p + 72, cost);
 }
 
-uint32_t valueCrc(std::string_view text) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char ch : text) {
-    crc = kCrcTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
-  }
-  return crc;
-}
+uint32_t valueCrc(std::string_view text) { return crc32Update(kCrc32Start, text); }
 
 AttributeSet attributesFromJam(uint32_t word) {
   AttributeSet set = 0;

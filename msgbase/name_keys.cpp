@@ -1,5 +1,7 @@
 #include "msgbase/name_keys.h"
 
+#include "base/crc32.h"
+
 #include <array>
 
 namespace vt {
@@ -9,18 +11,6 @@ namespace {
 unsigned char lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
-
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
 
 }  // namespace
 
@@ -35,9 +25,9 @@ uint32_t squishHash(std::string_view text) {
 }
 
 uint32_t jamNameCrc(std::string_view text) {
-  uint32_t crc = 0xFFFFFFFFu;
+  uint32_t crc = kCrc32Start;
   for (char ch : text) {
-    crc = kCrcTable[(crc ^ lower(static_cast<unsigned char>(ch))) & 0xFF] ^ (crc >> 8);
+    crc = crc32Byte(crc, lower(static_cast<unsigned char>(ch)));
   }
   return crc;
 }

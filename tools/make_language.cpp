@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/crc32.h"
+
 namespace {
 
 constexpr int kRevision = 9;
@@ -26,21 +28,6 @@ constexpr size_t kMaxText = 249;
 const char* const kColourNames[] = {"black", "blue",  "green", "cyan",   "red",    "magenta",
                                     "brown", "lgrey", "dgrey", "lblue",  "lgreen", "lcyan",
                                     "lred",  "lmagenta", "yellow", "white"};
-
-uint32_t crc32Update(uint32_t crc, const void* data, size_t size) {
-  static std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  const auto* p = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-  return crc;
-}
 
 int colourNumber(const std::string& word) {
   for (int i = 0; i < 16; ++i) {
@@ -192,14 +179,14 @@ int main(int argc, char** argv) {
   file[9] = 0;
   for (int i = 1; i <= 128; ++i) file[static_cast<size_t>(9 + i)] = static_cast<uint8_t>(colours[static_cast<size_t>(i)]);
   // Stamp 0: the editor stamps the file when it first loads it.
-  uint32_t crc = crc32Update(0xFFFFFFFFu, &file[138], 4);
+  uint32_t crc = vt::crc32Update(vt::kCrc32Start, &file[138], 4);
   int last = texts.empty() ? -1 : texts.rbegin()->first;
   for (int n = 0; n <= last; ++n) {
     auto it = texts.find(n);
     std::string text = it == texts.end() ? std::string() : it->second;
     file.push_back(static_cast<uint8_t>(text.size()));
     file.insert(file.end(), text.begin(), text.end());
-    crc = crc32Update(crc, text.data(), text.size());
+    crc = vt::crc32Update(crc, text.data(), text.size());
   }
   for (int i = 0; i < 4; ++i) file[142 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
 
