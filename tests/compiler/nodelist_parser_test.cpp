@@ -14,7 +14,7 @@ struct Expected {
   std::string systemNameStart;  // the text at the system-name position
 };
 
-struct Case {
+struct LineCase {
   const char* what;
   ListFormat format;
   int defaultZone;
@@ -22,7 +22,7 @@ struct Case {
   std::vector<Expected> entries;
 };
 
-std::vector<Expected> parseAll(const Case& c) {
+std::vector<Expected> parseAll(const LineCase& c) {
   NodelistParser parser(c.format, c.defaultZone);
   std::vector<Expected> found;
   for (const std::string& line : c.lines) {
@@ -35,7 +35,7 @@ std::vector<Expected> parseAll(const Case& c) {
 }
 
 TEST(NodelistParserTest, LinesGiveEntriesByFieldPosition) {
-  const Case cases[] = {
+  const LineCase cases[] = {
       {"plain nodelist with every kind of line",
        ListFormat::kNodelist,
        0,
@@ -104,7 +104,7 @@ TEST(NodelistParserTest, LinesGiveEntriesByFieldPosition) {
        {{"2:240/5.1", "Jane Doe", "Point_One"}, {"2:240/5.2", "Tom Two", "Point_Two"},
         {"1:100/9.3", "S 3", "Three"}}},
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<Expected> found = parseAll(c);
     ASSERT_EQ(found.size(), c.entries.size());

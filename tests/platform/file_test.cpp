@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "c"}},
                       ReadLineCase{
                           "NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}}),
-    [](const ::testing::TestParamInfo<ReadLineCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReadLineCase>& param) { return param.param.name; });
 
 TEST(FileReadLine, OverLongLineIsReadWholeAndReportedCut) {
   ScratchDirectory dir;
