@@ -193,8 +193,62 @@ TEST(JamCorrupt, IndexLengthsAndNumbersAtTheLimits) {
   f.baseNumber = 0xFFFFFFFFu;
   auto jam = s.openWith(f);
   ASSERT_NE(jam, nullptr);
+  auto before = s.snapshot();
   EXPECT_FALSE(jam->writeMessage(false));
-  EXPECT_EQ(jam->error(), kErrorWrite);
+  EXPECT_EQ(jam->error(), kErrorFull);
+  EXPECT_TRUE(s.snapshot() == before);
+}
+
+TEST(JamCorrupt, BaseNumberZeroIsDamage) {
+  // Numbers count from the base number and 0 means "no message": with base
+  // number 0 every number would name its neighbour's record, the first
+  // message could not be read and a post would take a number in use.
+  JamScratch s;
+  JamFixture f = sample();
+  f.baseNumber = 0;
+  f.writeTo(s.base);
+  auto before = s.snapshot();
+  auto jam = s.make();
+  jam->setRereadPause(0);
+  EXPECT_FALSE(jam->open());
+  EXPECT_EQ(jam->error(), kErrorRead);
+  EXPECT_TRUE(s.snapshot() == before);
+
+  // Set to 0 by another program while the base is open: the next post
+  // reads the base header again and refuses.
+  jam = s.openWith(sample());
+  ASSERT_NE(jam, nullptr);
+  jam->setRereadPause(0);
+  std::string jhr = testing::ScratchDirectory::read(s.base + ".jhr");
+  jhr.replace(20, 4, std::string(4, '\0'));
+  s.dir.write("area.jhr", jhr);
+  before = s.snapshot();
+  jam->header().clear();
+  jam->header().toName = "All";
+  testing::setLines(jam->header().bodyLines, {"text\n"});
+  EXPECT_FALSE(jam->writeMessage(false));
+  EXPECT_EQ(jam->error(), kErrorRead);
+  EXPECT_TRUE(s.snapshot() == before);
+}
+
+TEST(JamCorrupt, OffsetsPastFourGigabytesMakeTheBaseFull) {
+  // Header and text offsets are 32 bits wide: a text file that leaves no room
+  // for the next text refuses the post, and nothing is written.
+  JamScratch s;
+  auto jam = s.openWith(sample());
+  ASSERT_NE(jam, nullptr);
+  std::filesystem::resize_file(s.base + ".jdt", uint64_t{UINT32_MAX} - 4);  // sparse
+  std::string jhr = testing::ScratchDirectory::read(s.base + ".jhr");
+  std::string jdx = testing::ScratchDirectory::read(s.base + ".jdx");
+  jam->header().clear();
+  jam->header().toName = "All";
+  testing::setLines(jam->header().bodyLines, {"a text longer than four bytes\n"});
+  EXPECT_FALSE(jam->writeMessage(false));
+  EXPECT_EQ(jam->error(), kErrorFull);
+  EXPECT_EQ(testing::ScratchDirectory::read(s.base + ".jhr"), jhr);
+  EXPECT_EQ(testing::ScratchDirectory::read(s.base + ".jdx"), jdx);
+  EXPECT_EQ(std::filesystem::file_size(s.base + ".jdt"), uint64_t{UINT32_MAX} - 4);
+  std::filesystem::remove(s.base + ".jdt");
 }
 
 TEST(JamCorrupt, ShortLastReadFileIsReadUpToItsLastWholeRecord) {
