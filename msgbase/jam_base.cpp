@@ -553,7 +553,10 @@ bool JamBase::readMessage(uint32_t mode) {
     h.hasArrivalDate = true;
   }
   h.timesRead = static_cast<int16_t>(stored.timesRead);
-  h.number = stored.number;
+  // The number is the one the index gives the message, as every lookup
+  // uses it; a stored number that disagrees (damage, or a base packed by
+  // another program meanwhile) never shifts what the reader calls it.
+  h.number = currentNumber_;
   h.index = current_;
   h.attributes = jam::attributesFromJam(stored.attribute);
   if (headerOnly) return true;

@@ -825,6 +825,10 @@ bool SquishBase::readMessage(uint32_t mode) {
     return true;
   }
 
+  // UMSGIDs start at 1 and 0 names no message: a record numbered 0 could be
+  // listed but never looked up or linked to, so it counts as damage.
+  if (record.umsgid == 0) return fail(kErrorRead);
+
   // Header lists walk the area: their reads go through the read window. A
   // full read takes the frame from the file as it is now.
   const bool headerOnly = (mode & kReadHeader) || mode == kReadLinks;
