@@ -37,9 +37,10 @@ void writeSeeds(const char* target, const Files& healthy, const std::vector<Dama
   for (const Damage& d : damages) {
     Files damaged = healthy;
     d.apply(damaged);
-    std::string name = "matrix-" + d.name;
-    for (char& c : name) {
-      if (c == ' ' || c == '.' || c == '/') c = '-';
+    std::string name = "matrix-";
+    for (char c : d.name) {
+      if (c == ' ' || c == '/') c = '-';
+      if (c != '.') name += name.back() == '-' && c == '-' ? std::string() : std::string(1, c);
     }
     std::ofstream(dir / name, std::ios::binary) << encode(damaged);
   }
