@@ -225,7 +225,7 @@ bool SquishBase::openOnce(bool& incomplete) {
     // The data file without its index, or too short for its header, is what
     // another process's creation looks like until it is done.
     if (!openFiles()) {
-      incomplete = fileExists(filePath(".sqd")) && !fileExists(filePath(".sqi"));
+      incomplete = fileExists(filePath(".sqd"));
       return false;
     }
     if (sqdLength() < static_cast<int64_t>(kSquishBaseHeaderSize)) incomplete = true;
