@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "fido/address.h"
+#include "msgbase/base_creation.h"
 #include "msgbase/jam_subfields.h"
 #include "msgbase/name_keys.h"
 #include "platform/clock.h"
@@ -16,9 +17,9 @@ using jam::MessageHeaderRecord;
 
 namespace {
 
-constexpr int kReadAttempts = 3;           // a torn header is read up to three times
-constexpr size_t kScanChunk = 64 * 1024;   // index records read at once by the scan
-constexpr size_t kTextChunk = 64 * 1024;   // text bytes read at once
+constexpr int kReadAttempts = 3;          // a torn header is read up to three times
+constexpr size_t kScanChunk = 64 * 1024;  // index records read at once by the scan
+constexpr size_t kTextChunk = 64 * 1024;  // text bytes read at once
 constexpr size_t kAddressFieldLength = 100;
 // Reads that follow each other within this time (a list or a search going
 // through the area) share what the streams read ahead; a read after a longer
@@ -41,7 +42,6 @@ bool readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh)
   if (fresh && !file.flush()) return false;
   return positionAt(file, position) && file.read(buffer, size) == size;
 }
-
 
 bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
   return positionAt(file, position) && file.write(buffer, size) == size;
@@ -98,9 +98,13 @@ JamBase::JamBase(std::string path, uint32_t userCrc) : path_(std::move(path)) {
   userKey_ = userCrc;
 }
 
-JamBase::~JamBase() { close(); }
+JamBase::~JamBase() {
+  close();
+}
 
-std::string JamBase::filePath(const char* extension) const { return path_ + extension; }
+std::string JamBase::filePath(const char* extension) const {
+  return path_ + extension;
+}
 
 bool JamBase::lockBase(bool lock) {
   if (lock == baseLocked_) return false;
@@ -118,37 +122,14 @@ bool JamBase::lockBase(bool lock) {
 bool JamBase::open() {
   close();
   if (path_.empty()) return fail(kErrorMemory);
-  jdx_ = openExisting(filePath(".jdx"));
-  jhr_ = openExisting(filePath(".jhr"));
-  jdt_ = openExisting(filePath(".jdt"));
-  if (jdx_ == nullptr || jhr_ == nullptr || jdt_ == nullptr) {
-    bool anyExisted = jdx_ != nullptr || jhr_ != nullptr || jdt_ != nullptr ||
-                      fileExists(filePath(".jdx")) || fileExists(filePath(".jhr")) ||
-                      fileExists(filePath(".jdt"));
-    if (anyExisted) {
-      close();
-      return fail(kErrorMissing);
-    }
-    if (!createBase()) {
-      close();
-      return fail(kErrorWrite);
-    }
+  // A base found incomplete is looked at once more after its creator, if any,
+  // has let go of the lock on .jhr.
+  bool incomplete = false;
+  uint32_t code = openOnce(incomplete);
+  if (code != kErrorNone && incomplete && waitForCreator(filePath(".jhr"))) {
+    close();
+    code = openOnce(incomplete);
   }
-  if (jlr_ == nullptr) {
-    jlr_ = openExisting(filePath(".jlr"));
-    if (jlr_ == nullptr && !fileExists(filePath(".jlr"))) {
-      jlr_ = openShared(filePath(".jlr"), "w+bx");
-      if (jlr_ == nullptr) jlr_ = openExisting(filePath(".jlr"));  // made meanwhile
-    }
-    if (jlr_ == nullptr) {
-      close();
-      return fail(kErrorWrite);
-    }
-  }
-  jhrLength_ = streamLength(*jhr_);
-  jdtLength_ = streamLength(*jdt_);
-  uint32_t code = loadBaseHeader(true);
-  if (code == kErrorNone) code = scanIndex();
   if (code != kErrorNone) {
     close();
     return fail(code);
@@ -156,37 +137,87 @@ bool JamBase::open() {
   return true;
 }
 
-bool JamBase::createBase() {
-  // Files are made exclusively: a base another program creates at the same
-  // moment is not truncated. What was made is removed again on failure, so
-  // that a failed creation does not leave an incomplete base behind.
-  std::vector<std::string> made;
+uint32_t JamBase::openOnce(bool& incomplete) {
+  incomplete = false;
+  jdx_ = openExisting(filePath(".jdx"));
+  jhr_ = openExisting(filePath(".jhr"));
+  jdt_ = openExisting(filePath(".jdt"));
+  bool created = false;
+  if (jdx_ == nullptr || jhr_ == nullptr || jdt_ == nullptr) {
+    bool anyExisted = jdx_ != nullptr || jhr_ != nullptr || jdt_ != nullptr ||
+                      fileExists(filePath(".jdx")) || fileExists(filePath(".jhr")) ||
+                      fileExists(filePath(".jdt"));
+    Creation creation = anyExisted ? Creation::LostRace : createBase();
+    if (creation == Creation::Failed) return kErrorWrite;
+    if (creation == Creation::LostRace) {
+      incomplete = fileExists(filePath(".jhr"));
+      return kErrorMissing;
+    }
+    created = true;
+  }
+  if (!created && !openLastReadFile()) return kErrorWrite;
+  jhrLength_ = streamLength(*jhr_);
+  jdtLength_ = streamLength(*jdt_);
+  if (jhrLength_ < static_cast<int64_t>(jam::kBaseHeaderSize)) incomplete = true;
+  uint32_t code = loadBaseHeader(true);
+  if (code == kErrorNone) code = scanIndex();
+  return code;
+}
+
+bool JamBase::openLastReadFile() {
+  // Made when missing, never truncated: another process may have made it a
+  // moment ago.
+  std::string jlr = filePath(".jlr");
+  jlr_ = openExisting(jlr);
+  if (jlr_ == nullptr && !fileExists(jlr)) jlr_ = createEmptyFile(jlr);
+  if (jlr_ == nullptr) jlr_ = openExisting(jlr);
+  return jlr_ != nullptr;
+}
+
+JamBase::Creation JamBase::createBase() {
+  jdx_.reset();
+  jhr_.reset();
+  jdt_.reset();
+  // .jhr comes first and complete with its base header, locked until the
+  // other files are made: another process that opens the base meanwhile
+  // waits for the lock instead of finding half a base. No file is ever
+  // truncated; what this creation made goes again when it fails, so that no
+  // incomplete base is left behind.
+  int64_t now = platform::secondsSince1970();
+  jam::BaseHeader header = jam::BaseHeader::fresh(now < 0 ? 0 : static_cast<uint32_t>(now));
+  switch (createLockedFile(filePath(".jhr"), header.raw.data(), header.raw.size(), jhr_)) {
+    case CreateOutcome::Exists:
+      return Creation::LostRace;
+    case CreateOutcome::Failed:
+      return Creation::Failed;
+    case CreateOutcome::Created:
+      break;
+  }
+  baseHeader_ = header;
+  std::vector<std::string> made = {filePath(".jhr")};
   auto create = [&](const char* extension) {
-    std::unique_ptr<File> file = openShared(filePath(extension), "w+bx");
+    std::unique_ptr<File> file = createEmptyFile(filePath(extension));
     if (file != nullptr) made.push_back(filePath(extension));
     return file;
   };
   jdx_ = create(".jdx");
-  jhr_ = jdx_ != nullptr ? create(".jhr") : nullptr;
-  jdt_ = jhr_ != nullptr ? create(".jdt") : nullptr;
-  if (jdt_ != nullptr) {
-    jlr_ = openExisting(filePath(".jlr"));
-    if (jlr_ == nullptr) jlr_ = create(".jlr");
-  }
-  bool ok = jlr_ != nullptr;
+  jdt_ = jdx_ != nullptr ? create(".jdt") : nullptr;
+  bool ok = jdt_ != nullptr;
   if (ok) {
-    int64_t now = platform::secondsSince1970();
-    baseHeader_ = jam::BaseHeader::fresh(now < 0 ? 0 : static_cast<uint32_t>(now));
-    ok = writeAt(*jhr_, 0, baseHeader_.raw.data(), baseHeader_.raw.size()) && jhr_->flush();
+    bool hadLastRead = fileExists(filePath(".jlr"));
+    ok = openLastReadFile();
+    if (ok && !hadLastRead) made.push_back(filePath(".jlr"));
   }
+  unlockStreamRegion(*jhr_, 0, 1);
   if (!ok) {
     jdx_.reset();
     jhr_.reset();
     jdt_.reset();
     jlr_.reset();
     for (const std::string& path : made) platform::removeFile(path);
+    return Creation::Failed;
   }
-  return ok;
+  return Creation::Created;
 }
 
 void JamBase::close() {
@@ -216,6 +247,10 @@ uint32_t JamBase::loadBaseHeader(bool rereadOnMismatch) {
     jam::BaseHeader loaded;
     if (!readAt(*jhr_, 0, loaded.raw.data(), loaded.raw.size(), true)) return kErrorRead;
     if (loaded.valid()) {
+      // Numbers start at the base number and 0 means "no message": a base
+      // number of 0 would shift every number by one against its index
+      // record, so such a base is damaged, not read.
+      if (loaded.baseNumber() == 0) return kErrorRead;
       baseHeader_ = loaded;
       return kErrorNone;
     }
@@ -228,6 +263,7 @@ uint32_t JamBase::scanIndex() {
   deleted_.clear();
   count_ = 0;
   highest_ = 0;
+  lastHeaderOffset_ = 0;
   baseNumber_ = baseHeader_.baseNumber();
   int64_t length = streamLength(*jdx_);
   if (length < 0) return kErrorRead;
@@ -245,11 +281,13 @@ uint32_t JamBase::scanIndex() {
     if (jdx_->read(chunk.data(), bytes) != bytes) return kErrorRead;
     for (uint64_t j = 0; j < inChunk; ++j) {
       uint32_t number = static_cast<uint32_t>(baseNumber_ + k + j);
-      if (jam::get32(&chunk[j * jam::kIndexRecordSize + 4]) == jam::kNoOffset) {
+      uint32_t headerOffset = jam::get32(&chunk[j * jam::kIndexRecordSize + 4]);
+      if (headerOffset == jam::kNoOffset) {
         deleted_.push_back(number);
       } else {
         ++count_;
         highest_ = number;
+        lastHeaderOffset_ = std::max(lastHeaderOffset_, headerOffset);
       }
     }
     k += inChunk;
@@ -311,12 +349,16 @@ bool JamBase::selectMessage(uint32_t index) {
   return true;
 }
 
-bool JamBase::releaseMessage() { return true; }
+bool JamBase::releaseMessage() {
+  return true;
+}
 
-uint32_t JamBase::messageCount() { return count_; }
+uint32_t JamBase::messageCount() {
+  return count_;
+}
 
-uint32_t JamBase::readStoredOnce(uint32_t number, IndexRecord& record,
-                                 MessageHeaderRecord& stored, bool fresh) {
+uint32_t JamBase::readStoredOnce(uint32_t number, IndexRecord& record, MessageHeaderRecord& stored,
+                                 bool fresh) {
   if (number == 0 || number < baseHeader_.baseNumber()) return kErrorMissing;
   unsigned char raw[jam::kHeaderSize];
   int64_t indexPosition =
@@ -328,8 +370,8 @@ uint32_t JamBase::readStoredOnce(uint32_t number, IndexRecord& record,
   if (!readAt(*jhr_, record.headerOffset, raw, jam::kHeaderSize, fresh)) return kErrorRead;
   stored.decode(raw);
   if (!stored.valid()) return kErrorRead;
-  int64_t end = int64_t{record.headerOffset} + static_cast<int64_t>(jam::kHeaderSize) +
-                stored.subfieldLength;
+  int64_t end =
+      int64_t{record.headerOffset} + static_cast<int64_t>(jam::kHeaderSize) + stored.subfieldLength;
   if (end > jhrLength_) {
     jhrLength_ = streamLength(*jhr_);
     if (end > jhrLength_) return kErrorRead;
@@ -511,7 +553,10 @@ bool JamBase::readMessage(uint32_t mode) {
     h.hasArrivalDate = true;
   }
   h.timesRead = static_cast<int16_t>(stored.timesRead);
-  h.number = stored.number;
+  // The number is the one the index gives the message, as every lookup
+  // uses it; a stored number that disagrees (damage, or a base packed by
+  // another program meanwhile) never shifts what the reader calls it.
+  h.number = currentNumber_;
   h.index = current_;
   h.attributes = jam::attributesFromJam(stored.attribute);
   if (headerOnly) return true;
@@ -613,18 +658,22 @@ bool JamBase::writeMessage(bool replace) {
   } else {
     code = refreshIndexIfChanged();
     if (code != kErrorNone) return fail(code);
+    // The numbers and the 32-bit offsets are the base's limits: a base that
+    // has used them up is full, and nothing is written.
     uint64_t next = uint64_t{baseHeader_.baseNumber()} + indexRecords_;
-    if (next > UINT32_MAX) return fail(kErrorWrite);
+    if (next > UINT32_MAX) return fail(kErrorFull);
     number = static_cast<uint32_t>(next);
   }
+  code = checkLastStored();
+  if (code != kErrorNone) return fail(code);
 
   int64_t headerOffset = streamLength(*jhr_);
   int64_t textOffset = streamLength(*jdt_);
   if (headerOffset < 0 || textOffset < 0) return fail(kErrorRead);
-  if (headerOffset < static_cast<int64_t>(jam::kBaseHeaderSize) ||
-      headerOffset + static_cast<int64_t>(jam::kHeaderSize + block.size()) > int64_t{UINT32_MAX} ||
+  if (headerOffset < static_cast<int64_t>(jam::kBaseHeaderSize)) return fail(kErrorRead);
+  if (headerOffset + static_cast<int64_t>(jam::kHeaderSize + block.size()) > int64_t{UINT32_MAX} ||
       textOffset + static_cast<int64_t>(text.size()) > int64_t{UINT32_MAX}) {
-    return fail(kErrorWrite);
+    return fail(kErrorFull);
   }
 
   stored.subfieldLength = static_cast<uint32_t>(block.size());
@@ -667,6 +716,7 @@ bool JamBase::writeMessage(bool replace) {
     return fail(kErrorWrite);
   }
 
+  lastHeaderOffset_ = static_cast<uint32_t>(headerOffset);
   if (!replace) {
     baseHeader_.setActiveMessages(baseHeader_.activeMessages() + 1);
     ++count_;
@@ -678,6 +728,26 @@ bool JamBase::writeMessage(bool replace) {
   baseHeader_.setModCounter(baseHeader_.modCounter() + 1);
   if (!writeBaseHeader() || !flushAll()) return fail(kErrorWrite);
   return true;
+}
+
+uint32_t JamBase::checkLastStored() {
+  if (lastHeaderOffset_ < jam::kBaseHeaderSize) return kErrorNone;
+  jhrLength_ = streamLength(*jhr_);
+  jdtLength_ = streamLength(*jdt_);
+  if (jhrLength_ < 0 || jdtLength_ < 0) return kErrorRead;
+  unsigned char raw[jam::kHeaderSize];
+  if (int64_t{lastHeaderOffset_} + static_cast<int64_t>(jam::kHeaderSize) > jhrLength_) {
+    return kErrorRead;
+  }
+  if (!readAt(*jhr_, lastHeaderOffset_, raw, sizeof raw, true)) return kErrorRead;
+  MessageHeaderRecord stored;
+  stored.decode(raw);
+  // A header without its signature says nothing about where its parts end.
+  if (!stored.valid()) return kErrorNone;
+  int64_t headerEnd =
+      int64_t{lastHeaderOffset_} + static_cast<int64_t>(jam::kHeaderSize) + stored.subfieldLength;
+  int64_t textEnd = int64_t{stored.textOffset} + stored.textLength;
+  return headerEnd > jhrLength_ || textEnd > jdtLength_ ? kErrorRead : kErrorNone;
 }
 
 bool JamBase::rewriteHeader() {

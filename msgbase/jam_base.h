@@ -60,7 +60,17 @@ class JamBase : public MessageBase {
   class WriteLock;
 
   std::string filePath(const char* extension) const;
-  bool createBase();
+  // One attempt at opening or creating the base; `incomplete` tells that
+  // .jhr is there without the other files or its header, as while another
+  // process creates the base.
+  uint32_t openOnce(bool& incomplete);
+  enum class Creation { Created, LostRace, Failed };
+  Creation createBase();
+  bool openLastReadFile();
+  // Under the base lock, before a new message is appended: the message
+  // stored last must lie whole inside .jhr and .jdt. A file cut short would
+  // otherwise get the new message's bytes where the cut one's belong.
+  uint32_t checkLastStored();
   // Reads the base header into baseHeader_; kErrorNone or an error code.
   uint32_t loadBaseHeader(bool rereadOnMismatch);
   uint32_t scanIndex();
@@ -72,8 +82,8 @@ class JamBase : public MessageBase {
   // end inside .jhr. kErrorNone, kErrorMissing (no such number, or deleted)
   // or kErrorRead; with `reread` a failed check is tried again.
   // Without `fresh` the first attempt may use what the streams read ahead.
-  uint32_t readStored(uint32_t number, jam::IndexRecord& record,
-                      jam::MessageHeaderRecord& stored, bool reread, bool fresh);
+  uint32_t readStored(uint32_t number, jam::IndexRecord& record, jam::MessageHeaderRecord& stored,
+                      bool reread, bool fresh);
   uint32_t readStoredOnce(uint32_t number, jam::IndexRecord& record,
                           jam::MessageHeaderRecord& stored, bool fresh);
   // readStored for a write: the stored header must also carry the number.
@@ -107,10 +117,11 @@ class JamBase : public MessageBase {
   std::unique_ptr<File> jdx_;
   std::unique_ptr<File> jlr_;
   jam::BaseHeader baseHeader_;
-  uint32_t baseNumber_ = 1;     // base number the table was built with
-  uint64_t indexRecords_ = 0;   // records in .jdx at the last scan
-  uint32_t count_ = 0;          // active messages
-  uint32_t highest_ = 0;        // highest active number
+  uint32_t baseNumber_ = 1;        // base number the table was built with
+  uint64_t indexRecords_ = 0;      // records in .jdx at the last scan
+  uint32_t count_ = 0;             // active messages
+  uint32_t highest_ = 0;           // highest active number
+  uint32_t lastHeaderOffset_ = 0;  // the highest header offset of an active message
   std::vector<uint32_t> deleted_;  // ascending deleted numbers
   uint32_t currentNumber_ = 0;
   uint32_t lockedNumber_ = 0;
@@ -119,7 +130,7 @@ class JamBase : public MessageBase {
   int64_t jdtLength_ = 0;
   unsigned rereadPauseMs_ = 50;
   uint64_t lastReadTick_ = 0;  // when readMessage last ran
-  std::string buffer_;  // reused for subfield blocks and text
+  std::string buffer_;         // reused for subfield blocks and text
 };
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text_helpers.h"
+#include "msgbase/base_creation.h"
 #include "platform/directory.h"
 
 namespace vt {
@@ -56,7 +57,8 @@ void splitControlInformation(std::string_view info, TextLineList& lines) {
   size_t start = info.find('\x01');
   while (start != std::string_view::npos) {
     size_t next = info.find('\x01', start + 1);
-    std::string_view piece = info.substr(start, next == std::string_view::npos ? next : next - start);
+    std::string_view piece =
+        info.substr(start, next == std::string_view::npos ? next : next - start);
     std::string line(piece);
     line += '\n';
     lines.append(std::move(line));
@@ -91,19 +93,24 @@ SquishBase::SquishBase(std::string path, uint32_t userNumber)
   stripTrailingSeparator(path_);
 }
 
-SquishBase::~SquishBase() { close(); }
+SquishBase::~SquishBase() {
+  close();
+}
 
-std::string SquishBase::filePath(const char* extension) const { return path_ + extension; }
+std::string SquishBase::filePath(const char* extension) const {
+  return path_ + extension;
+}
 
-bool SquishBase::lockBase(bool) { return false; }
+bool SquishBase::lockBase(bool) {
+  return false;
+}
 
 bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
   // Other programs write the same files: what the stream read ahead earlier
   // is dropped (flushing a stream that was read from discards it), so the
   // bytes come from the file as it is now.
-  return file.flush() && file.seek(static_cast<int64_t>(offset)) &&
-         file.read(buffer, size) == size;
+  return file.flush() && file.seek(static_cast<int64_t>(offset)) && file.read(buffer, size) == size;
 }
 
 bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t size) {
@@ -138,27 +145,57 @@ bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
   return true;
 }
 
-int64_t SquishBase::sqdLength() { return sqd_ ? streamLength(*sqd_) : 0; }
+int64_t SquishBase::sqdLength() {
+  return sqd_ ? streamLength(*sqd_) : 0;
+}
 
-bool SquishBase::createBase() {
-  std::string names[3] = {filePath(".sqd"), filePath(".sqi"), filePath(".sql")};
-  sqd_ = openShared(names[0], "w+b");
-  sqi_ = openShared(names[1], "w+b");
-  sql_ = openShared(names[2], "w+b");
-  bool ok = sqd_ && sqi_ && sql_;
-  if (ok) {
-    base_ = newBaseHeader(path_);
-    ok = writeAt(*sqd_, 0, base_.raw.data(), base_.raw.size()) && sqd_->flush() && sqi_->flush() &&
-         sql_->flush();
+SquishBase::Creation SquishBase::createBase() {
+  // The data file comes first and complete with its header, locked until the
+  // index and the last-read file are made: another process that opens the
+  // area meanwhile waits for the lock instead of finding half a base.
+  SquishBaseHeader header = newBaseHeader(path_);
+  switch (createLockedFile(filePath(".sqd"), header.raw.data(), header.raw.size(), sqd_)) {
+    case CreateOutcome::Exists:
+      return Creation::LostRace;
+    case CreateOutcome::Failed:
+      fail(kErrorWrite);
+      return Creation::Failed;
+    case CreateOutcome::Created:
+      break;
   }
-  if (!ok) {
-    sqd_.reset();
-    sqi_.reset();
-    sql_.reset();
-    for (const std::string& name : names) platform::removeFile(name);
-    return fail(kErrorWrite);
+  base_ = header;
+  // An index without a data file was made by something else than a Squish
+  // writer; it is neither used nor truncated.
+  sqi_ = createEmptyFile(filePath(".sqi"));
+  bool madeLastRead = false;
+  if (sqi_ != nullptr) {
+    madeLastRead = !fileExists(filePath(".sql"));
+    madeLastRead = openLastReadFile() && madeLastRead;
   }
-  return true;
+  const bool indexTaken = sqi_ == nullptr && fileExists(filePath(".sqi"));
+  const bool ok = sqi_ != nullptr && sql_ != nullptr;
+  unlockStreamRegion(*sqd_, 0, 1);
+  if (ok) return Creation::Created;
+  // What this creation made goes again, so no incomplete base is left.
+  platform::removeFile(filePath(".sqd"));
+  if (sqi_ != nullptr) platform::removeFile(filePath(".sqi"));
+  if (madeLastRead) platform::removeFile(filePath(".sql"));
+  sqd_.reset();
+  sqi_.reset();
+  sql_.reset();
+  fail(indexTaken ? kErrorMissing : kErrorWrite);
+  return Creation::Failed;
+}
+
+bool SquishBase::openLastReadFile() {
+  // Made when missing, never truncated: another process may have made it a
+  // moment ago. A base on read-only media opens without it.
+  std::string sql = filePath(".sql");
+  sql_ = openShared(sql, "r+b");
+  if (sql_ == nullptr && fileExists(sql)) sql_ = openShared(sql, "rb");
+  if (sql_ == nullptr) sql_ = createEmptyFile(sql);
+  if (sql_ == nullptr) sql_ = openShared(sql, "r+b");
+  return sql_ != nullptr;
 }
 
 bool SquishBase::openFiles() {
@@ -169,25 +206,29 @@ bool SquishBase::openFiles() {
     sqi_.reset();
     return fail(kErrorMissing);
   }
-  // The last-read file is created when missing; a base on read-only media
-  // opens without it.
-  std::string sql = filePath(".sql");
-  sql_ = openShared(sql, "r+b");
-  if (!sql_) sql_ = fileExists(sql) ? openShared(sql, "rb") : openShared(sql, "w+b");
+  openLastReadFile();
   return true;
 }
 
-bool SquishBase::open() {
-  close();
-  clearError();
-  if (path_.empty()) return fail(kErrorMemory);
+bool SquishBase::openOnce(bool& incomplete) {
+  incomplete = false;
   readOnly_ = false;
   bool haveData = fileExists(filePath(".sqd"));
   bool haveIndex = fileExists(filePath(".sqi"));
+  bool created = false;
   if (!haveData && !haveIndex) {
-    if (!createBase()) return false;
-  } else if (!openFiles()) {
-    return false;
+    Creation creation = createBase();
+    if (creation == Creation::Failed) return false;
+    created = creation == Creation::Created;
+  }
+  if (!created) {
+    // The data file without its index, or too short for its header, is what
+    // another process's creation looks like until it is done.
+    if (!openFiles()) {
+      incomplete = fileExists(filePath(".sqd"));
+      return false;
+    }
+    if (sqdLength() < static_cast<int64_t>(kSquishBaseHeaderSize)) incomplete = true;
   }
   if (!readBaseHeader(base_) || !loadIndex()) {
     sqd_.reset();
@@ -195,6 +236,21 @@ bool SquishBase::open() {
     sql_.reset();
     index_.clear();
     return false;
+  }
+  return true;
+}
+
+bool SquishBase::open() {
+  close();
+  clearError();
+  if (path_.empty()) return fail(kErrorMemory);
+  // A base found incomplete is looked at once more after its creator, if any,
+  // has let go of the data file's lock.
+  bool incomplete = false;
+  if (!openOnce(incomplete)) {
+    if (!incomplete || !waitForCreator(filePath(".sqd"))) return false;
+    clearError();
+    if (!openOnce(incomplete)) return false;
   }
   sqdSize_ = static_cast<uint64_t>(std::max<int64_t>(sqdLength(), 0));
   open_ = true;
@@ -237,6 +293,9 @@ bool SquishBase::loadIndex() {
     decodeIndexRecord(raw.data() + i * kSquishIndexRecordSize, records[i]);
   }
   index_ = std::move(records);
+  indexSorted_ = std::is_sorted(
+      index_.begin(), index_.end(),
+      [](const SquishIndexRecord& a, const SquishIndexRecord& b) { return a.umsgid < b.umsgid; });
   return true;
 }
 
@@ -266,6 +325,13 @@ bool SquishBase::beginUpdate() {
     updating_ = false;
     return false;
   }
+  // Frames are appended behind everything the file holds: an end-of-file
+  // field below the file's length (a writer that stopped before it stored
+  // the header, or damage) is raised to it, never trusted into an overwrite.
+  int64_t length = sqdLength();
+  if (length > static_cast<int64_t>(base_.endOfFile) && length <= int64_t{UINT32_MAX}) {
+    base_.endOfFile = static_cast<uint32_t>(length);
+  }
   return true;
 }
 
@@ -276,14 +342,19 @@ bool SquishBase::freshIndex() {
   return true;
 }
 
-bool SquishBase::freshRecord(uint32_t position) {
-  if (!updating_ || !indexStale_) return true;
+bool SquishBase::readIndexRecord(uint32_t position, SquishIndexRecord& record) {
   unsigned char raw[kSquishIndexRecordSize];
   if (!readAt(*sqi_, static_cast<uint64_t>(position) * kSquishIndexRecordSize, raw, sizeof raw)) {
     return fail(kErrorRead);
   }
-  SquishIndexRecord record;
   decodeIndexRecord(raw, record);
+  return true;
+}
+
+bool SquishBase::freshRecord(uint32_t position) {
+  if (!updating_ || !indexStale_) return true;
+  SquishIndexRecord record;
+  if (!readIndexRecord(position, record)) return false;
   // A record that moved would mean the header lied about the base.
   if (record.umsgid != index_[position].umsgid) return fail(kErrorRead);
   index_[position] = record;
@@ -377,13 +448,82 @@ bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned cha
   return true;
 }
 
-bool SquishBase::findUnderLock(uint32_t umsgid, uint32_t& position) {
-  auto found = std::lower_bound(
-      index_.begin(), index_.end(), umsgid,
-      [](const SquishIndexRecord& record, uint32_t value) { return record.umsgid < value; });
-  if (found == index_.end() || found->umsgid != umsgid) return fail(kErrorMissing);
-  position = static_cast<uint32_t>(found - index_.begin());
+bool SquishBase::locateUnderLock(uint32_t position, const SquishIndexRecord& seen,
+                                 uint32_t& found) {
+  if (position < index_.size()) {
+    SquishIndexRecord record = index_[position];
+    if (indexStale_ && !readIndexRecord(position, record)) return false;
+    if (record.umsgid == seen.umsgid) {
+      index_[position] = record;
+      found = position;
+      return true;
+    }
+  }
+  // Messages were added or removed meanwhile.
+  if (!freshIndex()) return false;
+  size_t matches = 0;
+  size_t byUmsgid = index_.size();
+  size_t byFrame = index_.size();
+  for (size_t i = 0; i < index_.size(); ++i) {
+    if (index_[i].umsgid != seen.umsgid) continue;
+    ++matches;
+    byUmsgid = i;
+    if (index_[i].offset == seen.offset && byFrame == index_.size()) byFrame = i;
+  }
+  size_t at = matches == 1 ? byUmsgid : byFrame;
+  if (at == index_.size()) return fail(kErrorMissing);
+  found = static_cast<uint32_t>(at);
   return true;
+}
+
+bool SquishBase::frameShared(uint32_t position) const {
+  for (size_t i = 0; i < index_.size(); ++i) {
+    if (i != position && index_[i].offset == index_[position].offset) return true;
+  }
+  return false;
+}
+
+bool SquishBase::roomIsFree(uint32_t offset, uint32_t size, uint32_t own) const {
+  const uint64_t end = uint64_t{offset} + base_.frameHeaderLength + size;
+  for (size_t i = 0; i < index_.size(); ++i) {
+    if (i != own && index_[i].offset >= offset && index_[i].offset < end) return false;
+  }
+  return true;
+}
+
+size_t SquishBase::findNumber(uint32_t umsgid, bool atOrBelow) const {
+  if (indexSorted_) {
+    if (!atOrBelow) {
+      auto found = std::lower_bound(
+          index_.begin(), index_.end(), umsgid,
+          [](const SquishIndexRecord& record, uint32_t value) { return record.umsgid < value; });
+      return found != index_.end() && found->umsgid == umsgid
+                 ? static_cast<size_t>(found - index_.begin())
+                 : index_.size();
+    }
+    auto after = std::upper_bound(
+        index_.begin(), index_.end(), umsgid,
+        [](uint32_t value, const SquishIndexRecord& record) { return value < record.umsgid; });
+    return after == index_.begin() ? index_.size()
+                                   : static_cast<size_t>(after - index_.begin()) - 1;
+  }
+  // An index out of order (damage, or another program's doing) is searched
+  // from end to end, so that every message it lists is found.
+  size_t best = index_.size();
+  for (size_t i = 0; i < index_.size(); ++i) {
+    uint32_t id = index_[i].umsgid;
+    if (id == umsgid) return i;
+    if (atOrBelow && id < umsgid && (best == index_.size() || id > index_[best].umsgid)) best = i;
+  }
+  return atOrBelow ? best : index_.size();
+}
+
+uint32_t SquishBase::highestUmsgid() const {
+  if (index_.empty()) return 0;
+  if (indexSorted_) return index_.back().umsgid;
+  uint32_t highest = 0;
+  for (const SquishIndexRecord& record : index_) highest = std::max(highest, record.umsgid);
+  return highest;
 }
 
 bool SquishBase::setNeighbourLink(uint32_t neighbour, bool setNext, uint32_t target) {
@@ -456,8 +596,12 @@ bool SquishBase::detachFreeFrame(uint32_t offset, uint32_t previous,
 }
 
 bool SquishBase::frameAtEnd(uint32_t size, uint32_t& offset, SquishFrameHeader& frame) {
+  // Every frame ends inside the file, so a file shorter than its end-of-file
+  // field has lost frames: nothing is appended over the hole they left.
+  int64_t length = sqdLength();
+  if (length < 0 || length < static_cast<int64_t>(base_.endOfFile)) return fail(kErrorRead);
   uint64_t end = static_cast<uint64_t>(base_.endOfFile) + base_.frameHeaderLength + size;
-  if (end > UINT32_MAX) return fail(kErrorWrite);
+  if (end > UINT32_MAX) return fail(kErrorFull);
   offset = base_.endOfFile;
   frame = SquishFrameHeader();
   frame.frameLength = size;
@@ -521,9 +665,14 @@ bool SquishBase::relinkNeighbours(const SquishFrameHeader& frame, uint32_t targe
 bool SquishBase::removeMessage(uint32_t position) {
   // The records behind it move up, so all of them must be current.
   if (!freshIndex()) return false;
-  FrameRef ref;
-  if (!openMessageFrame(position, ref) || !checkUnlink(ref.offset, ref.frame)) return false;
-  if (!relinkNeighbours(ref.frame, 0) || !appendFreeFrame(ref.offset, ref.frame)) return false;
+  if (position >= index_.size()) return fail(kErrorMissing);
+  // A record that shares its frame with another is a duplicate: the record
+  // goes and the frame stays with the other one.
+  if (!frameShared(position)) {
+    FrameRef ref;
+    if (!openMessageFrame(position, ref) || !checkUnlink(ref.offset, ref.frame)) return false;
+    if (!relinkNeighbours(ref.frame, 0) || !appendFreeFrame(ref.offset, ref.frame)) return false;
+  }
   index_.erase(index_.begin() + position);
   if (base_.highWater > 0 && base_.highWater >= position + 1) --base_.highWater;
   markIndexChanged(position, true);
@@ -542,10 +691,12 @@ bool SquishBase::trimForNewMessage() {
 bool SquishBase::storeNew(std::string& payload, uint32_t controlLength, uint32_t& umsgid,
                           uint32_t& position) {
   if (!trimForNewMessage()) return false;
-  uint32_t last = index_.empty() ? 0 : index_.back().umsgid;
-  if (last == UINT32_MAX || base_.nextUmsgid == UINT32_MAX) return fail(kErrorWrite);
-  // UMSGIDs ascend along the index even where the header's next one lags.
-  umsgid = std::max({base_.nextUmsgid, last + 1, 1u});
+  if (index_.size() >= kSquishMaxMessages) return fail(kErrorFull);
+  // UMSGIDs ascend along the index even where the header's next one lags,
+  // and a new one is above every one in use even in an index out of order.
+  uint32_t highest = highestUmsgid();
+  if (highest == UINT32_MAX || base_.nextUmsgid == UINT32_MAX) return fail(kErrorFull);
+  umsgid = std::max({base_.nextUmsgid, highest + 1, 1u});
   if (base_.lastFrame != 0) {
     SquishFrameHeader tail;
     if (!readFrameHeader(base_.lastFrame, tail)) return false;
@@ -556,6 +707,11 @@ bool SquishBase::storeNew(std::string& payload, uint32_t controlLength, uint32_t
   uint32_t previous = 0;
   SquishFrameHeader frame;
   if (!findFreeFrame(size, offset, previous, frame)) return false;
+  // A free frame whose stored length reaches over a message is left alone.
+  if (offset != 0) {
+    if (!freshIndex()) return false;
+    if (!roomIsFree(offset, size, UINT32_MAX)) offset = 0;
+  }
   if (offset != 0 ? !detachFreeFrame(offset, previous, frame) : !frameAtEnd(size, offset, frame)) {
     return false;
   }
@@ -573,19 +729,25 @@ bool SquishBase::storeNew(std::string& payload, uint32_t controlLength, uint32_t
   }
   base_.lastFrame = offset;
   position = static_cast<uint32_t>(index_.size());
+  indexSorted_ = indexSorted_ && (index_.empty() || index_.back().umsgid <= umsgid);
   index_.push_back({offset, umsgid, squishIndexHash(*header_)});
   markIndexChanged(position);
   return true;
 }
 
 bool SquishBase::storeReplacement(std::string& payload, uint32_t controlLength,
-                                  uint32_t umsgid, uint32_t& position) {
+                                  uint32_t seenPosition, const SquishIndexRecord& seen,
+                                  uint32_t& position) {
   FrameRef old;
   unsigned char oldRaw[kSquishMessageHeaderSize];
-  if (!findUnderLock(umsgid, position) || !openMessageFrame(position, old, oldRaw) ||
-      !checkUnlink(old.offset, old.frame)) {
+  // The old frame is freed below: every record must be current to tell
+  // whether another one still points at it.
+  if (!locateUnderLock(seenPosition, seen, position) || !freshIndex()) return false;
+  if (frameShared(position)) return fail(kErrorRead);
+  if (!openMessageFrame(position, old, oldRaw) || !checkUnlink(old.offset, old.frame)) {
     return false;
   }
+  const uint32_t umsgid = index_[position].umsgid;
   SquishStoredExtras extras;
   MessageHeader ignored;
   decodeMessageHeader(oldRaw, ignored, &extras);
@@ -598,11 +760,12 @@ bool SquishBase::storeReplacement(std::string& payload, uint32_t controlLength,
   uint32_t previous = 0;
   SquishFrameHeader frame;
   if (!findFreeFrame(size, offset, previous, frame)) return false;
+  if (offset != 0 && !roomIsFree(offset, size, UINT32_MAX)) offset = 0;
   if (offset != 0) {
     if (!detachFreeFrame(offset, previous, frame) || !appendFreeFrame(old.offset, old.frame)) {
       return false;
     }
-  } else if (old.frame.frameLength >= size) {
+  } else if (old.frame.frameLength >= size && roomIsFree(old.offset, size, position)) {
     offset = old.offset;
     frame = old.frame;
   } else if (!appendFreeFrame(old.offset, old.frame) || !frameAtEnd(size, offset, frame)) {
@@ -619,14 +782,12 @@ bool SquishBase::storeReplacement(std::string& payload, uint32_t controlLength,
 
 uint32_t SquishBase::numberToIndex(uint32_t number) {
   if (number == 0) return 0;
-  auto found = std::lower_bound(
-      index_.begin(), index_.end(), number,
-      [](const SquishIndexRecord& record, uint32_t value) { return record.umsgid < value; });
-  if (found == index_.end() || found->umsgid != number) {
+  size_t position = findNumber(number, false);
+  if (position == index_.size()) {
     fail(kErrorMissing);
     return 0;
   }
-  return static_cast<uint32_t>(found - index_.begin()) + 1;
+  return static_cast<uint32_t>(position) + 1;
 }
 
 uint32_t SquishBase::indexToNumber(uint32_t index) {
@@ -664,6 +825,10 @@ bool SquishBase::readMessage(uint32_t mode) {
     return true;
   }
 
+  // UMSGIDs start at 1 and 0 names no message: a record numbered 0 could be
+  // listed but never looked up or linked to, so it counts as damage.
+  if (record.umsgid == 0) return fail(kErrorRead);
+
   // Header lists walk the area: their reads go through the read window. A
   // full read takes the frame from the file as it is now.
   const bool headerOnly = (mode & kReadHeader) || mode == kReadLinks;
@@ -683,7 +848,8 @@ bool SquishBase::readMessage(uint32_t mode) {
     return fail(kErrorSquishControlLength);
   }
   std::string bytes(stored, '\0');
-  uint64_t at = static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength + kSquishMessageHeaderSize;
+  uint64_t at =
+      static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength + kSquishMessageHeaderSize;
   if (stored > 0 && !readAt(*sqd_, at, bytes.data(), bytes.size())) return fail(kErrorRead);
 
   std::string_view all(bytes);
@@ -698,9 +864,10 @@ bool SquishBase::writeMessage(bool replace) {
   if (!open_) return fail(kErrorRead);
   if (readOnly_) return fail(kErrorWrite);
   uint32_t umsgid = 0;
+  SquishIndexRecord seen;
   if (replace) {
     if (current_ < 1 || current_ > index_.size()) return fail(kErrorRange);
-    umsgid = index_[current_ - 1].umsgid;
+    seen = index_[current_ - 1];
   }
   MessageHeader& h = *header_;
   // The frame's contents: room for the message header, the control
@@ -716,8 +883,9 @@ bool SquishBase::writeMessage(bool replace) {
 
   if (!beginUpdate()) return false;
   uint32_t position = 0;
-  bool stored = replace ? storeReplacement(payload, controlLength, umsgid, position)
+  bool stored = replace ? storeReplacement(payload, controlLength, current_ - 1, seen, position)
                         : storeNew(payload, controlLength, umsgid, position);
+  if (stored && replace) umsgid = index_[position].umsgid;
   uint32_t failure = stored ? kErrorNone : error();
   bool ended = endUpdate();
   if (!stored) return fail(failure);
@@ -728,12 +896,12 @@ bool SquishBase::writeMessage(bool replace) {
   return true;
 }
 
-bool SquishBase::changeStoredAttributes(uint32_t umsgid, uint32_t clear, uint32_t set,
-                                        uint32_t* before) {
+bool SquishBase::changeStoredAttributes(uint32_t seenPosition, const SquishIndexRecord& seen,
+                                        uint32_t clear, uint32_t set, uint32_t* before) {
   if (!beginUpdate()) return false;
   uint32_t position = 0;
   FrameRef ref;
-  bool ok = findUnderLock(umsgid, position) && openMessageFrame(position, ref);
+  bool ok = locateUnderLock(seenPosition, seen, position) && openMessageFrame(position, ref);
   uint32_t failure = ok ? kErrorNone : error();
   if (ok) {
     uint64_t at = static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength;
@@ -760,12 +928,14 @@ bool SquishBase::lockMessage() {
   if (readOnly_) return fail(kErrorWrite);
   // One message at a time: an earlier lock gets its marks back first.
   if (lockedMessage_ != 0) unlockMessage();
-  uint32_t umsgid = index_[current_ - 1].umsgid;
+  const SquishIndexRecord seen = index_[current_ - 1];
   uint32_t before = 0;
-  if (!changeStoredAttributes(umsgid, kSquishLocal, kSquishLocked, &before)) return false;
+  if (!changeStoredAttributes(current_ - 1, seen, kSquishLocal, kSquishLocked, &before)) {
+    return false;
+  }
   savedMarks_ = ((before & kSquishLocal) ? 1u : 0u) | ((before & kSquishLocked) ? 2u : 0u);
   lockedMessage_ = current_;
-  lockedUmsgid_ = umsgid;
+  lockedRecord_ = seen;
   return true;
 }
 
@@ -778,9 +948,9 @@ bool SquishBase::unlockMessage() {
   } else {
     clear |= kSquishLocked;
   }
-  bool ok = changeStoredAttributes(lockedUmsgid_, clear, set, nullptr);
+  bool ok = changeStoredAttributes(lockedMessage_ - 1, lockedRecord_, clear, set, nullptr);
   lockedMessage_ = 0;
-  lockedUmsgid_ = 0;
+  lockedRecord_ = SquishIndexRecord();
   return ok;
 }
 
@@ -788,19 +958,19 @@ bool SquishBase::rewriteHeader() {
   if (!open_) return fail(kErrorRead);
   if (current_ < 1 || current_ > index_.size()) return fail(kErrorRange);
   if (readOnly_) return fail(kErrorWrite);
-  uint32_t umsgid = index_[current_ - 1].umsgid;
+  const SquishIndexRecord seen = index_[current_ - 1];
   if (!beginUpdate()) return false;
   uint32_t position = 0;
   FrameRef ref;
   unsigned char raw[kSquishMessageHeaderSize];
   uint32_t failure = kErrorNone;
-  if (!findUnderLock(umsgid, position) || !openMessageFrame(position, ref, raw)) {
+  if (!locateUnderLock(current_ - 1, seen, position) || !openMessageFrame(position, ref, raw)) {
     failure = error();
   } else {
     MessageHeader ignored;
     SquishStoredExtras extras;
     decodeMessageHeader(raw, ignored, &extras);
-    encodeMessageHeader(*header_, umsgid, extras, raw);
+    encodeMessageHeader(*header_, index_[position].umsgid, extras, raw);
     if (!writeAt(*sqd_, static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength, raw,
                  sizeof raw)) {
       failure = kErrorWrite;
@@ -819,24 +989,31 @@ bool SquishBase::deleteMessage() {
   if (!open_) return fail(kErrorRead);
   if (current_ < 1 || current_ > index_.size()) return fail(kErrorMissing);
   if (readOnly_) return fail(kErrorWrite);
-  uint32_t umsgid = index_[current_ - 1].umsgid;
+  const SquishIndexRecord seen = index_[current_ - 1];
   if (!beginUpdate()) return false;
   uint32_t position = 0;
   uint32_t failure = kErrorNone;
-  if (!findUnderLock(umsgid, position) || !removeMessage(position)) failure = error();
+  if (!locateUnderLock(current_ - 1, seen, position) || !removeMessage(position)) {
+    failure = error();
+  }
   bool ended = endUpdate();
   handleOpen_ = false;
-  if (umsgid == lockedUmsgid_ && failure == kErrorNone) {
-    lockedMessage_ = 0;
-    lockedUmsgid_ = 0;
-  } else if (lockedMessage_ != 0) {
-    lockedMessage_ = numberToIndex(lockedUmsgid_);
+  if (failure == kErrorNone && lockedMessage_ != 0) {
+    // The locked message moves up with the others behind the deleted one.
+    if (lockedMessage_ == position + 1) {
+      lockedMessage_ = 0;
+      lockedRecord_ = SquishIndexRecord();
+    } else if (lockedMessage_ > position + 1) {
+      --lockedMessage_;
+    }
   }
   if (failure != kErrorNone) return fail(failure);
   return ended;
 }
 
-uint32_t SquishBase::messageCount() { return static_cast<uint32_t>(index_.size()); }
+uint32_t SquishBase::messageCount() {
+  return static_cast<uint32_t>(index_.size());
+}
 
 uint32_t SquishBase::lastRead() {
   if (!sql_ || userNumber_ > kMaxSquishLastReadUser) {
@@ -859,10 +1036,8 @@ uint32_t SquishBase::lastRead() {
   uint32_t umsgid = static_cast<uint32_t>(raw[0]) | (static_cast<uint32_t>(raw[1]) << 8) |
                     (static_cast<uint32_t>(raw[2]) << 16) | (static_cast<uint32_t>(raw[3]) << 24);
   // The index of that message, or of the highest one below it when it is gone.
-  auto after = std::upper_bound(
-      index_.begin(), index_.end(), umsgid,
-      [](uint32_t value, const SquishIndexRecord& record) { return value < record.umsgid; });
-  return static_cast<uint32_t>(after - index_.begin());
+  size_t position = findNumber(umsgid, true);
+  return position == index_.size() ? 0 : static_cast<uint32_t>(position) + 1;
 }
 
 bool SquishBase::setLastRead(uint32_t index) {

@@ -17,8 +17,8 @@
 namespace vt {
 
 // Squish error codes besides those of every base.
-inline constexpr uint32_t kErrorSquishLocked = 9;          // base or message locked or being rewritten
-inline constexpr uint32_t kErrorSquishFreeFrame = 11;      // the index points at a free frame
+inline constexpr uint32_t kErrorSquishLocked = 9;      // base or message locked or being rewritten
+inline constexpr uint32_t kErrorSquishFreeFrame = 11;  // the index points at a free frame
 inline constexpr uint32_t kErrorSquishControlLength = 12;  // impossible control information length
 
 // Users of the last-read file; keeps `.sql` below 256 KiB.
@@ -64,8 +64,14 @@ class SquishBase : public MessageBase {
   };
 
   std::string filePath(const char* extension) const;
-  bool createBase();
+  // One attempt at opening or creating the base; `incomplete` tells that the
+  // data file is there without its index or header, as while another process
+  // creates the base.
+  bool openOnce(bool& incomplete);
+  enum class Creation { Created, LostRace, Failed };
+  Creation createBase();
   bool openFiles();
+  bool openLastReadFile();
   bool readBaseHeader(SquishBaseHeader& header);
   bool loadIndex();
   int64_t sqdLength();
@@ -78,6 +84,7 @@ class SquishBase : public MessageBase {
   // it now.
   bool freshIndex();
   bool freshRecord(uint32_t position);
+  bool readIndexRecord(uint32_t position, SquishIndexRecord& record);
 
   bool readAt(File& file, uint64_t offset, void* buffer, size_t size);
   bool writeAt(File& file, uint64_t offset, const void* buffer, size_t size);
@@ -96,9 +103,22 @@ class SquishBase : public MessageBase {
   // that go forward; any other read, and every change this object makes,
   // fill it again, so another program's changes show at the next walk.
   bool readThroughWindow(uint64_t offset, void* buffer, size_t size);
-  // Under the base lock: the index position of a UMSGID after the index was
-  // read again (error 5 when it is gone).
-  bool findUnderLock(uint32_t umsgid, uint32_t& position);
+  // Under the base lock: where the message now stands that stood at index
+  // record `position` with the record `seen` when it was chosen. Positions
+  // hold while the area keeps its messages; otherwise the message is looked
+  // for by its UMSGID, and by its frame where the UMSGID repeats (error 5
+  // when it is gone or cannot be told apart).
+  bool locateUnderLock(uint32_t position, const SquishIndexRecord& seen, uint32_t& found);
+  // Another index record points at the same frame as the one at `position`.
+  bool frameShared(uint32_t position) const;
+  // No index record but `own` has its frame inside the bytes a frame at
+  // `offset` takes for `size` bytes: a stored frame length that reaches over
+  // its neighbours is never written into.
+  bool roomIsFree(uint32_t offset, uint32_t size, uint32_t own) const;
+  // The position of the first record with the UMSGID, or of the last one at
+  // or below it (`atOrBelow`); index_.size() when there is none.
+  size_t findNumber(uint32_t umsgid, bool atOrBelow) const;
+  uint32_t highestUmsgid() const;
 
   // Frame chains (under the base lock). Checks come before the first write,
   // so a damaged chain is refused without being changed.
@@ -120,16 +140,16 @@ class SquishBase : public MessageBase {
   // it and drops its record.
   bool removeMessage(uint32_t position);
   bool trimForNewMessage();
-  bool storeNew(std::string& payload, uint32_t controlLength, uint32_t& umsgid,
-                uint32_t& position);
-  bool storeReplacement(std::string& payload, uint32_t controlLength, uint32_t umsgid,
-                        uint32_t& position);
+  bool storeNew(std::string& payload, uint32_t controlLength, uint32_t& umsgid, uint32_t& position);
+  bool storeReplacement(std::string& payload, uint32_t controlLength, uint32_t seenPosition,
+                        const SquishIndexRecord& seen, uint32_t& position);
   // Index records to write back when the lock ends: the one at `position`,
   // or all from there on when records moved.
   void markIndexChanged(uint32_t position, bool toEnd = false);
 
-  // Changes the stored attribute word of the message with the UMSGID.
-  bool changeStoredAttributes(uint32_t umsgid, uint32_t clear, uint32_t set, uint32_t* before);
+  // Changes the stored attribute word of the message chosen at `position`.
+  bool changeStoredAttributes(uint32_t position, const SquishIndexRecord& seen, uint32_t clear,
+                              uint32_t set, uint32_t* before);
 
   std::string path_;
   uint32_t userNumber_;
@@ -140,9 +160,10 @@ class SquishBase : public MessageBase {
   bool readOnly_ = false;
   SquishBaseHeader base_;
   std::vector<SquishIndexRecord> index_;
+  bool indexSorted_ = true;  // UMSGIDs never fall along the index
   bool updating_ = false;
   bool baseChanged_ = false;
-  bool indexStale_ = false;  // records in memory may be older than the file's
+  bool indexStale_ = false;                 // records in memory may be older than the file's
   uint32_t indexChangedFrom_ = UINT32_MAX;  // index records to write back
   uint32_t indexChangedTo_ = 0;
   uint64_t sqdSize_ = 0;  // length of `.sqd` when last taken
@@ -150,8 +171,8 @@ class SquishBase : public MessageBase {
   std::vector<unsigned char> window_;
   uint64_t windowStart_ = 0;
   size_t windowLength_ = 0;
-  uint64_t windowServed_ = 0;  // end of the last read served from the window
-  uint32_t lockedUmsgid_ = 0;
+  uint64_t windowServed_ = 0;       // end of the last read served from the window
+  SquishIndexRecord lockedRecord_;  // the index record of lockedMessage_
   // The message handle: the frame last opened for reading.
   bool handleOpen_ = false;
   uint32_t handleUmsgid_ = 0;

@@ -26,8 +26,8 @@ TEST(ReplyPrefix, CountsAboveOneAreShown) {
     uint32_t count;
     const char* prefix;
   };
-  const Case cases[] = {{0, "Re: "}, {1, "Re: "}, {2, "Re^2: "}, {3, "Re^3: "},
-                        {4294967295u, "Re^4294967295: "}};
+  const Case cases[] = {
+      {0, "Re: "}, {1, "Re: "}, {2, "Re^2: "}, {3, "Re^3: "}, {4294967295u, "Re^4294967295: "}};
   for (const Case& c : cases) EXPECT_EQ(replyPrefix(c.count), c.prefix) << c.count;
 }
 
@@ -198,10 +198,10 @@ TEST(RebuildReplyLinks, BySubjectChainsEachThreadInIndexOrder) {
 
 TEST(RebuildReplyLinks, ByControlLinesInSquish) {
   std::vector<PlannedMessage> plan = {
-      {"", "2:5020/1 00000001", ""},                   // 1
-      {"", "2:5020/2 00000002", "2:5020/1 00000001"},  // 2: answers 1
+      {"", "2:5020/1 00000001", ""},                                                 // 1
+      {"", "2:5020/2 00000002", "2:5020/1 00000001"},                                // 2: answers 1
       {"", "2:5020/3 00000003", "2:5020/1 00000001", "\x01msgid:", "\x01Reply:  "},  // 3: answers 1
-      {"", "", "2:5020/2 00000002"},                   // 4: answers 2
+      {"", "", "2:5020/2 00000002"},                                                 // 4: answers 2
       {"", "2:5020/5 00000005", "2:5020/9 99999999"},  // 5: answers nothing here
       {"", "2:5020/6 00000006", "2:5020/6 00000006"},  // 6: answers itself
       {"", "", ""},                                    // 7
@@ -224,8 +224,10 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
     std::vector<uint32_t> replies;
   };
   std::vector<Want> want = {
-      {0, {2, 3}}, {1, {4}}, {1, {}}, {2, {}}, {0, {}}, {0, {}}, {0, {}},
-      {0, {9, 10, 11, 12, 13, 14, 15, 16, 17}},  // the base keeps nine
+      {0, {2, 3}}, {1, {4}},
+      {1, {}},     {2, {}},
+      {0, {}},     {0, {}},
+      {0, {}},     {0, {9, 10, 11, 12, 13, 14, 15, 16, 17}},  // the base keeps nine
   };
   for (int k = 0; k < 12; ++k) want.push_back({8, {}});
   for (uint32_t i = 1; i <= plan.size(); ++i) {
@@ -240,7 +242,7 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
 
 TEST(RebuildReplyLinks, ByHeaderCrcsInJam) {
   std::vector<PlannedMessage> plan = {
-      {"", "1:1/1 a1", ""},        // 1
+      {"", "1:1/1 a1", ""},          // 1
       {"", "1:1/1 a2", "1:1/1 a1"},  // 2: answers 1, and is answered by 4
       {"", "1:1/1 a3", "1:1/1 a1"},  // 3: answers 1
       {"", "1:1/1 a4", "1:1/1 a2"},  // 4: answers 2
@@ -269,11 +271,10 @@ TEST(RebuildReplyLinks, ByHeaderCrcsInJam) {
     uint32_t nextReply;
   };
   std::vector<Want> want = {
-      {0, 2, 0},   {1, 4, 3},  // 2 keeps its sibling link beside its first reply
-      {1, 0, 0},   {2, 0, 0},  {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-      {10, 9, 11},             // 8 got its first reply before its sibling link
-      {8, 0, 0},   {0, 8, 0},  {10, 0, 0},
-      {0, 13, 0},
+      {0, 2, 0}, {1, 4, 3},  // 2 keeps its sibling link beside its first reply
+      {1, 0, 0}, {2, 0, 0},   {0, 0, 0},  {0, 0, 0},
+      {0, 0, 0}, {10, 9, 11},  // 8 got its first reply before its sibling link
+      {8, 0, 0}, {0, 8, 0},   {10, 0, 0}, {0, 13, 0},
   };
   for (int k = 0; k < 65; ++k) want.push_back({12, 0, k < 64 ? 14u + k : 0u});
   for (uint32_t i = 1; i <= plan.size(); ++i) {
@@ -315,6 +316,44 @@ TEST(RebuildReplyLinks, ReportsProgressOverTwoPasses) {
     EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 83 372 6", "end"}));
     EXPECT_EQ(progress.positions, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
   }
+}
+
+TEST(RebuildReplyLinks, RepeatedUmsgidsKeepEveryMessageInItsOwnFrame) {
+  // Messages 1 and 2 carry the same UMSGID (a damaged or badly joined area):
+  // each one's links are written into its own frame, never into the other's.
+  testing::FixtureMessage parent;
+  parent.from = "Ann";
+  parent.subject = "Hello";
+  parent.control = "\x01MSGID: 1:1/1 1";
+  parent.umsgid = 1;
+  testing::FixtureMessage twin;
+  twin.from = "Bob";
+  twin.subject = "Other";
+  twin.control = "\x01REPLY: 1:1/1 1";
+  twin.umsgid = 1;
+  testing::FixtureMessage answer;
+  answer.from = "Cid";
+  answer.subject = "Re: Hello";
+  answer.control = "\x01REPLY: 1:1/1 1";
+  testing::SquishAreaBuilder::Built built =
+      testing::SquishAreaBuilder().add(parent).add(twin).add(answer).build();
+  ScratchDirectory dir;
+  dir.write("area.sqd", built.sqd);
+  dir.write("area.sqi", built.sqi);
+  SquishBase base(dir / "area", 0);
+  ASSERT_TRUE(base.open());
+  RelinkSummary summary;
+  ASSERT_TRUE(rebuildReplyLinks(base, nullptr, &summary));
+  EXPECT_EQ(summary.skipped, 0u);
+  const char* names[] = {"Ann", "Bob", "Cid"};
+  const char* subjects[] = {"Hello", "Other", "Re: Hello"};
+  for (uint32_t i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    const MessageHeader& h = readLinks(base, i);
+    EXPECT_EQ(h.fromName, names[i - 1]);
+    EXPECT_EQ(h.subject, subjects[i - 1]);
+  }
+  EXPECT_EQ(readLinks(base, 3).replyTo, 1u);
 }
 
 TEST(RebuildReplyLinks, UnreadableMessagesAreSkipped) {

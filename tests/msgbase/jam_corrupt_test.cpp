@@ -62,7 +62,11 @@ TEST(JamCorrupt, DamagedMessagesGiveErrorCodesAndAreNotWritten) {
     bool headerReads;  // mode 1 succeeds (the damage lies in the text)
     bool writable;     // the 76-byte header itself is sound
   } cases[] = {
-      {"header signature", [](JamFixtureMessage& m) { m.signature = "JAX"; m.signature += '\0'; },
+      {"header signature",
+       [](JamFixtureMessage& m) {
+         m.signature = "JAX";
+         m.signature += '\0';
+       },
        false, false},
       {"subfields past .jhr", [](JamFixtureMessage& m) { m.subfieldLength = 100000; }, false,
        false},
@@ -71,14 +75,18 @@ TEST(JamCorrupt, DamagedMessagesGiveErrorCodesAndAreNotWritten) {
       {"subfield past the header's subfield length",
        [](JamFixtureMessage& m) { m.subfieldLength = 10; }, false, true},
       {"subfield data length past the block",
-       [](JamFixtureMessage& m) { m.subfields[0].data = std::string(3, 'x'); m.subfieldLength = 8; },
+       [](JamFixtureMessage& m) {
+         m.subfields[0].data = std::string(3, 'x');
+         m.subfieldLength = 8;
+       },
        false, true},
       {"header offset in the base header", [](JamFixtureMessage& m) { m.headerOffset = 24; }, false,
        false},
       {"header offset past .jhr", [](JamFixtureMessage& m) { m.headerOffset = 900000; }, false,
        false},
       {"text offset past .jdt", [](JamFixtureMessage& m) { m.textOffset = 5000; }, true, true},
-      {"text length past .jdt", [](JamFixtureMessage& m) { m.textLength = 0xFFFFFFFF; }, true, true},
+      {"text length past .jdt", [](JamFixtureMessage& m) { m.textLength = 0xFFFFFFFF; }, true,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,12 +134,13 @@ TEST(JamCorrupt, HeaderOfAnotherNumberIsNotWrittenOver) {
   ASSERT_NE(jam, nullptr);
   ASSERT_TRUE(jam->selectMessage(2));
   ASSERT_TRUE(jam->readMessage(kReadHeader));
-  EXPECT_EQ(jam->header().number, 1u);
+  EXPECT_EQ(jam->header().subject, "One");
+  EXPECT_EQ(jam->header().number, 2u);  // the number the index gives, as lookups use it
   auto before = s.snapshot();
-  for (auto* op : {+[](JamBase& b) { return b.rewriteHeader(); },
-                   +[](JamBase& b) { return b.deleteMessage(); },
-                   +[](JamBase& b) { return b.lockMessage(); },
-                   +[](JamBase& b) { return b.writeMessage(true); }}) {
+  for (auto* op :
+       {+[](JamBase& b) { return b.rewriteHeader(); },
+        +[](JamBase& b) { return b.deleteMessage(); }, +[](JamBase& b) { return b.lockMessage(); },
+        +[](JamBase& b) { return b.writeMessage(true); }}) {
     EXPECT_FALSE(op(*jam));
     EXPECT_EQ(jam->error(), kErrorMissing);
   }
@@ -144,7 +153,7 @@ TEST(JamCorrupt, FilesCutShortAfterOpen) {
     size_t keep;
     uint32_t mode;
   } cases[] = {
-      {".jdx", 12, kReadText},       // record 2 is cut in half
+      {".jdx", 12, kReadText},  // record 2 is cut in half
       {".jdx", 8, kReadToKey},
       {".jhr", kSecondHeader + 40, kReadHeader},
       {".jhr", kSecondHeader + 80, kReadText},  // subfields cut
@@ -193,8 +202,62 @@ TEST(JamCorrupt, IndexLengthsAndNumbersAtTheLimits) {
   f.baseNumber = 0xFFFFFFFFu;
   auto jam = s.openWith(f);
   ASSERT_NE(jam, nullptr);
+  auto before = s.snapshot();
   EXPECT_FALSE(jam->writeMessage(false));
-  EXPECT_EQ(jam->error(), kErrorWrite);
+  EXPECT_EQ(jam->error(), kErrorFull);
+  EXPECT_TRUE(s.snapshot() == before);
+}
+
+TEST(JamCorrupt, BaseNumberZeroIsDamage) {
+  // Numbers count from the base number and 0 means "no message": with base
+  // number 0 every number would name its neighbour's record, the first
+  // message could not be read and a post would take a number in use.
+  JamScratch s;
+  JamFixture f = sample();
+  f.baseNumber = 0;
+  f.writeTo(s.base);
+  auto before = s.snapshot();
+  auto jam = s.make();
+  jam->setRereadPause(0);
+  EXPECT_FALSE(jam->open());
+  EXPECT_EQ(jam->error(), kErrorRead);
+  EXPECT_TRUE(s.snapshot() == before);
+
+  // Set to 0 by another program while the base is open: the next post
+  // reads the base header again and refuses.
+  jam = s.openWith(sample());
+  ASSERT_NE(jam, nullptr);
+  jam->setRereadPause(0);
+  std::string jhr = testing::ScratchDirectory::read(s.base + ".jhr");
+  jhr.replace(20, 4, std::string(4, '\0'));
+  s.dir.write("area.jhr", jhr);
+  before = s.snapshot();
+  jam->header().clear();
+  jam->header().toName = "All";
+  testing::setLines(jam->header().bodyLines, {"text\n"});
+  EXPECT_FALSE(jam->writeMessage(false));
+  EXPECT_EQ(jam->error(), kErrorRead);
+  EXPECT_TRUE(s.snapshot() == before);
+}
+
+TEST(JamCorrupt, OffsetsPastFourGigabytesMakeTheBaseFull) {
+  // Header and text offsets are 32 bits wide: a text file that leaves no room
+  // for the next text refuses the post, and nothing is written.
+  JamScratch s;
+  auto jam = s.openWith(sample());
+  ASSERT_NE(jam, nullptr);
+  std::filesystem::resize_file(s.base + ".jdt", uint64_t{UINT32_MAX} - 4);  // sparse
+  std::string jhr = testing::ScratchDirectory::read(s.base + ".jhr");
+  std::string jdx = testing::ScratchDirectory::read(s.base + ".jdx");
+  jam->header().clear();
+  jam->header().toName = "All";
+  testing::setLines(jam->header().bodyLines, {"a text longer than four bytes\n"});
+  EXPECT_FALSE(jam->writeMessage(false));
+  EXPECT_EQ(jam->error(), kErrorFull);
+  EXPECT_EQ(testing::ScratchDirectory::read(s.base + ".jhr"), jhr);
+  EXPECT_EQ(testing::ScratchDirectory::read(s.base + ".jdx"), jdx);
+  EXPECT_EQ(std::filesystem::file_size(s.base + ".jdt"), uint64_t{UINT32_MAX} - 4);
+  std::filesystem::remove(s.base + ".jdt");
 }
 
 TEST(JamCorrupt, ShortLastReadFileIsReadUpToItsLastWholeRecord) {
