@@ -425,7 +425,9 @@ bool MsgBase::deleteMessage() {
   std::string name = platform::resolvePathCase(messagePath(indexToNumber(current_)));
   // A read-only message is locked by an editor; as on DOS, it cannot be
   // deleted.
-  if (platform::isReadOnly(name) || !platform::removeFile(name)) return fail(kErrorRead, name);
+  if (platform::isReadOnly(name))
+    return fail(kErrorRead, name + ": read-only, locked by an editor");
+  if (!platform::removeFile(name)) return fail(kErrorRead, name);
   numbers_.erase(numbers_.begin() + (current_ - 1));
   // The editing lock follows its message: it is forgotten with the deleted
   // message and moves down with the messages behind it.
