@@ -518,9 +518,11 @@ bool HudsonBase::storeMessage(bool replace) {
   // Block numbers are 16-bit: a text that would end beyond the last block
   // number the header can hold is refused before anything is written.
   if (firstBlock > kHudsonLastBlock || firstBlock + blockCount > kHudsonLastBlock + 1) {
-    return fail(kErrorFull, filePath(kTextName) + ": " + std::to_string(firstBlock) + " of " +
-                                std::to_string(kHudsonLastBlock + 1) + " text blocks are used, " +
-                                std::to_string(blockCount) + " more are needed");
+    std::string blocksLeft = firstBlock > kHudsonLastBlock
+                                 ? "all 65536 text blocks are used"
+                                 : std::to_string(firstBlock) + " of 65536 text blocks are used, " +
+                                       "the text needs " + std::to_string(blockCount);
+    return fail(kErrorFull, filePath(kTextName) + ": " + blocksLeft);
   }
 
   int64_t oldText = textEnd;

@@ -46,8 +46,11 @@ constexpr AttributeSet kStoredBits[16] = {
 };
 
 constexpr size_t kReadBlock = 2048 * 8;
-constexpr int kCreateAttempts = 1000;
+constexpr int kCreateAttempts = 100;
 constexpr int kTemporaryAttempts = 100;
+constexpr int kTakenBeforeJump = 16;
+constexpr uint64_t kFirstGap = 64;
+constexpr uint64_t kLargestGap = 1024;
 
 uint16_t getWord(const unsigned char* raw, size_t offset) {
   return static_cast<uint16_t>(raw[offset] | (raw[offset + 1] << 8));
@@ -331,25 +334,43 @@ bool MsgBase::writeTemporaryFile(const std::string& bytes, std::string& temporar
   return true;
 }
 
+uint32_t MsgBase::highestNumberOnDisk() const {
+  uint32_t highest = 0;
+  for (const std::string& name : platform::listNames(path_, "*.msg")) {
+    highest = std::max(highest, numberOfName(name));
+  }
+  return highest;
+}
+
 bool MsgBase::publishMessage(const std::string& temporaryPath, uint32_t& number) {
   uint64_t candidate = numbers_.empty() ? 1 : std::max<uint32_t>(numbers_.back(), 1);
+  uint64_t gap = kFirstGap;
+  int taken = 0;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     ++candidate;
     if (candidate > kMaxMsgNumber) {
       platform::removeFile(temporaryPath);
-      return fail(kErrorFull, messagePath(static_cast<uint32_t>(candidate - 1)) +
-                                  ": message numbers have reached " +
+      return fail(kErrorFull, messagePath(kMaxMsgNumber) + ": message numbers have reached " +
                                   std::to_string(kMaxMsgNumber));
     }
     // The rename never replaces: a number another program took meanwhile (in
     // any case of its name) is skipped, never overwritten.
     std::string target = messagePath(static_cast<uint32_t>(candidate));
-    if (fileExists(target)) continue;
-    if (platform::renameFile(temporaryPath, target)) {
-      number = static_cast<uint32_t>(candidate);
-      return true;
+    if (!fileExists(target)) {
+      if (platform::renameFile(temporaryPath, target)) {
+        number = static_cast<uint32_t>(candidate);
+        return true;
+      }
+      if (errno != EEXIST) break;
     }
-    if (errno != EEXIST) break;
+    // Many numbers taken in a row: another program is writing messages here
+    // at this moment, and tossers create their files without checking that
+    // the name is still free. The next try goes beyond the highest number the
+    // folder holds now, out of the other writer's way, and further each time.
+    if (++taken >= kTakenBeforeJump) {
+      candidate = std::max<uint64_t>(candidate, highestNumberOnDisk()) + gap;
+      gap = std::min<uint64_t>(gap * 2, kLargestGap);
+    }
   }
   platform::removeFile(temporaryPath);
   return fail(kErrorWrite, path_);

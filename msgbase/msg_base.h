@@ -67,6 +67,8 @@ class MsgBase : public MessageBase {
   bool changeLocalBit(uint32_t number, bool setLocal, bool* wasLocal);
   // Writes a new message's bytes to a new temporary file of the area.
   bool writeTemporaryFile(const std::string& bytes, std::string& temporaryPath);
+  // The highest number of a message file name in the folder now.
+  uint32_t highestNumberOnDisk() const;
   // Gives the temporary file the next free number; it is removed on failure.
   bool publishMessage(const std::string& temporaryPath, uint32_t& number);
   // Moves every user's entry of the last-read file from old numbers to new.

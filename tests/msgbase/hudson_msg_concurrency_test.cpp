@@ -7,11 +7,13 @@
 #include <signal.h>
 
 #include <chrono>
-#include <functional>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/area_record.h"
@@ -43,8 +45,8 @@ std::vector<std::string> hudsonArea(const std::string& folder, int board) {
 }
 
 std::vector<std::string> postArgs(std::vector<std::string> area, const std::string& subject) {
-  std::vector<std::string> more = {"post", "--from", "Writer", "--to", "All",
-                                   "--subject", subject, "--orig", "2:240/5"};
+  std::vector<std::string> more = {"post",      "--from", "Writer", "--to",   "All",
+                                   "--subject", subject,  "--orig", "2:240/5"};
   area.insert(area.end(), more.begin(), more.end());
   return area;
 }
@@ -129,8 +131,8 @@ TEST(HudsonMsgConcurrency, HudsonPostsAtOnceIntoBoardsWithoutMessages) {
   std::vector<Post> posts;
   for (int i = 0; i < 8; ++i) {
     int board = 7 + i % 2;
-    posts.push_back({hudsonArea(folder, board), "hudson writer " + std::to_string(i),
-                     std::to_string(board)});
+    posts.push_back(
+        {hudsonArea(folder, board), "hudson writer " + std::to_string(i), std::to_string(board)});
   }
   std::vector<ProgramResult> results = postAtOnce(posts);
 
@@ -162,6 +164,99 @@ TEST(HudsonMsgConcurrency, HudsonPostsIntoAFolderWithoutABaseAllFailAndCreateNot
     EXPECT_NE(r.err.find("(error 5): " + dir.path() + "/msginfo.bbs"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// One packet of many echomail messages for TEST.ECHO, from the packet
+// header and message fields of a packet crashwrite made.
+std::string packetOf(const std::string& crashwritePacket, const std::vector<std::string>& texts) {
+  constexpr size_t kPacketHeader = 58;
+  constexpr size_t kFixedFields = 14 + 20;  // message type to cost, then the date
+  std::string packet = crashwritePacket.substr(0, kPacketHeader);
+  std::string fixed = crashwritePacket.substr(kPacketHeader, kFixedFields);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    char msgid[24];
+    std::snprintf(msgid, sizeof msgid, "%08zx", i + 1);
+    packet += fixed + "All" + '\0' + "Far Writer" + '\0' + "Tossed " + std::to_string(i) + '\0' +
+              "AREA:TEST.ECHO\r\x01MSGID: 2:240/1.0 " + msgid + "\r" + texts[i] +
+              "\r--- \r * Origin: Far (2:240/1.0)\r" + '\0';
+  }
+  return packet + std::string(2, '\0');
+}
+
+// crashmail tosses many echomail messages into the *.MSG area while the posts
+// go into it: they are let go once the first tossed message is there.
+TEST(HudsonMsgConcurrency, MsgPostsWhileCrashmailTossesIntoTheSameArea) {
+  if (testing::findProgram("crashmail").empty() || testing::findProgram("crashwrite").empty()) {
+    GTEST_SKIP() << "crashmail is not installed (apt-get install crashmail)";
+  }
+  ScratchDirectory dir;
+  const std::string root = dir.path();
+  for (const char* d : {"in", "out", "tmp", "template", "netmail", "echo", "bad"}) {
+    std::filesystem::create_directory(dir / d);
+  }
+  const std::string prefs = dir.write(
+      "crashmail.prefs",
+      "SYSOP \"Test Sysop\"\nLOGFILE \"" + root + "/log\"\nDUPEFILE \"" + root +
+          "/dupes\" 200\nDUPEMODE IGNORE\nINBOUND \"" + root + "/in\"\nOUTBOUND \"" + root +
+          "/out\"\nTEMPDIR \"" + root + "/tmp\"\nCREATEPKTDIR \"" + root + "/tmp\"\nPACKETDIR \"" +
+          root + "/out\"\nSTATSFILE \"" + root +
+          "/stats\"\nAKA 2:240/5\nNODE 2:240/1 \"\" \"\"\nMSG_HIGHWATER\n"
+          "NETMAIL \"NETMAIL\" 2:240/5 MSG \"" +
+          root + "/netmail\"\nAREA \"BAD\" 2:240/5 MSG \"" + root +
+          "/bad\"\nAREA \"TEST.ECHO\" 2:240/5 MSG \"" + root + "/echo\"\nEXPORT 2:240/1\n");
+  ProgramResult made = testing::runProgram(
+      {"crashwrite",  "DIR",      dir / "template", "TEXT",     dir.write("text.txt", "x\n"),
+       "PKTFROMADDR", "2:240/1",  "PKTTOADDR",      "2:240/5",  "FROMNAME",
+       "Far Writer",  "FROMADDR", "2:240/1",        "TONAME",   "All",
+       "TOADDR",      "2:240/5",  "SUBJECT",        "Template", "AREA",
+       "TEST.ECHO"});
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  std::string crashwritePacket;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "template")) {
+    crashwritePacket = ScratchDirectory::read(entry.path().string());
+  }
+  ASSERT_GT(crashwritePacket.size(), 100u);
+  std::vector<std::string> tossed;
+  for (int i = 0; i < 1500; ++i) tossed.push_back("tossed message " + std::to_string(i));
+  dir.write("in/00000001.pkt", packetOf(crashwritePacket, tossed));
+
+  std::vector<Post> posts;
+  std::vector<std::unique_ptr<StartedProgram>> programs;
+  for (int i = 0; i < 6; ++i) {
+    posts.push_back({msgArea(dir / "echo"), "posted " + std::to_string(i), "echo"});
+    programs.push_back(std::make_unique<StartedProgram>(
+        postArgs(posts.back().area, posts.back().text), posts.back().text + "\n", 0, true));
+  }
+  // The posts have looked at the folder and wait for their text when the
+  // tosser starts; they go once it is well under way. (crashmail creates its
+  // files without checking that the name is still free, so a message given
+  // the very number it is about to write would be written over by it; posts
+  // that find many numbers taken jump ahead of the writer.)
+  auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  for (auto& program : programs) {
+    while (!program->waitingForInput() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  StartedProgram tosser({"crashmail", "SETTINGS", prefs, "TOSS"}, "");
+  while (!std::filesystem::exists(dir / "echo/100.msg") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  for (auto& program : programs) program->release();
+  std::vector<ProgramResult> results;
+  for (auto& program : programs) results.push_back(program->finish(deadline));
+  ProgramResult toss = tosser.finish(deadline);
+  ASSERT_EQ(toss.status, 0) << toss.out << toss.err;
+
+  MsgBase base(dir / "echo", "lastread", 0);
+  std::map<std::string, BaseSnapshot> snapshots = {{"echo", testing::takeSnapshot(base)}};
+  EXPECT_EQ(snapshots["echo"].count, tossed.size() + posts.size());
+  EXPECT_EQ(snapshots["echo"].unreadable, 0u);
+  expectEachOnce(posts, results, snapshots);
+  for (const std::string& text : tossed) {
+    EXPECT_EQ(numbersHolding(snapshots["echo"], text).size(), 1u) << text;
+  }
 }
 
 // A post whose writes are cut off part-way (the process is ended by the

@@ -283,5 +283,47 @@ TEST(HudsonMsgDamage, DamagedMsgAreas) {
   testing::runDamageMatrix(kVtbase, healthyMsg(), cases);
 }
 
+// A base at one of its limits says so, names the file and the limit, and
+// stays as it was.
+TEST(HudsonMsgDamage, FullBasesSayWhichLimit) {
+  struct Case {
+    const char* name;
+    AreaUnderTest area;
+    std::string file;
+    std::string limit;
+  };
+  AreaUnderTest numbers = healthyHudson();
+  putLe16(numbers.files["msginfo.bbs"], 2, 32767);
+  AreaUnderTest blocks = healthyHudson();
+  blocks.files["msgtxt.bbs"].resize(65536u * 256u);
+  AreaUnderTest files = healthyMsg();
+  files.files["4294967295.msg"] = msgFile("Last", "The end\r");
+  const Case cases[] = {
+      {"Hudson numbers", numbers, "msginfo.bbs", "message numbers have reached 32767"},
+      {"Hudson text blocks", blocks, "msgtxt.bbs",
+       "all 65536 text blocks are used"},
+      {"*.MSG numbers", files, "4294967295.msg", "message numbers have reached 4294967295"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchDirectory dir;
+    const std::string folder = dir / "area";
+    testing::writeFolder(folder, c.area.files);
+    std::vector<std::string> args = c.area.vtbaseArea(folder);
+    args.insert(args.begin(), kVtbase);
+    for (const char* more :
+         {"post", "--from", "A", "--to", "B", "--subject", "C", "--orig", "2:240/5"}) {
+      args.push_back(more);
+    }
+    testing::ProgramResult r = testing::runProgram(args, "text\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "vtbase: cannot write the message: the message base is full: pack or "
+              "renumber it with its tosser (error 9): " +
+                  folder + "/" + c.file + ": " + c.limit + "\n");
+    EXPECT_TRUE(testing::readFolder(folder) == c.area.files);
+  }
+}
+
 }  // namespace
 }  // namespace vt

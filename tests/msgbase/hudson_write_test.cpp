@@ -446,6 +446,7 @@ TEST_F(HudsonWriteTest, WritesThatCannotBeStoredAreRefusedWithNothingWritten) {
     void (*prepare)(testing::HudsonFiles&);
     uint32_t error;
     std::string detail;  // the file the error names, and what about it
+    std::string body = "text\n";
   };
   const Case cases[] = {
       {"highest number at its limit",
@@ -457,10 +458,14 @@ TEST_F(HudsonWriteTest, WritesThatCannotBeStoredAreRefusedWithNothingWritten) {
       {"highest number negative", [](testing::HudsonFiles& f) { testing::putWord(f.info, 2, -3); },
        kErrorFull, "msginfo.bbs: message numbers have gone past 32767"},
       {"text file at its last block", [](testing::HudsonFiles& f) { f.text.resize(65536u * 256u); },
-       kErrorFull, "msgtxt.bbs: 65536 of 65536 text blocks are used, 1 more are needed"},
+       kErrorFull, "msgtxt.bbs: all 65536 text blocks are used"},
       {"text file one short block before its last",
        [](testing::HudsonFiles& f) { f.text.resize(65535u * 256u + 1); }, kErrorFull,
-       "msgtxt.bbs: 65536 of 65536 text blocks are used"},
+       "msgtxt.bbs: all 65536 text blocks are used"},
+      {"text longer than the blocks left",
+       [](testing::HudsonFiles& f) { f.text.resize(65535u * 256u); }, kErrorFull,
+       "msgtxt.bbs: 65535 of 65536 text blocks are used, the text needs 2",
+       std::string(300, 'x') + "\n"},
       {"header pointing behind the end of the text file",
        [](testing::HudsonFiles& f) { testing::putWord(f.header, 10, 3); }, kErrorRead,
        "msgtxt.bbs: shorter than the message headers say (1 of 3 blocks)"},
@@ -474,7 +479,7 @@ TEST_F(HudsonWriteTest, WritesThatCannotBeStoredAreRefusedWithNothingWritten) {
     std::vector<std::string> before = snapshot(dir);
     HudsonBase base(1, dir.path(), "", 0);
     ASSERT_TRUE(base.open());
-    fillNewMessage(base.header(), "text\n");
+    fillNewMessage(base.header(), c.body);
     EXPECT_FALSE(base.writeMessage(false));
     EXPECT_EQ(base.error(), c.error);
     EXPECT_EQ(base.errorDetail().substr(0, dir.path().size() + 1), dir.path() + "/");

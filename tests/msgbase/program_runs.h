@@ -3,6 +3,7 @@
 // while it writes.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,7 +38,9 @@ class StartedProgram {
     int inFd = -1;
     int pipeFds[2] = {-1, -1};
     if (holdInput) {
-      if (::pipe(pipeFds) != 0) return;
+      // Close-on-exec, so that programs started later do not hold the pipe
+      // open (dup2 clears the flag on the child's standard input).
+      if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
       inFd = pipeFds[0];
       heldInput_ = pipeFds[1];
     } else {
@@ -141,6 +144,14 @@ class StartedProgram {
     return result;
   }
   int signal() const { return signal_; }
+  // True once the program waits for its held input (blocked reading its
+  // standard input), as Linux shows it.
+  bool waitingForInput() const {
+    std::ifstream syscall("/proc/" + std::to_string(child_) + "/syscall");
+    std::string number, descriptor;
+    syscall >> number >> descriptor;
+    return number == "0" && descriptor == "0x0";
+  }
 
  private:
   std::string input_;
