@@ -632,8 +632,9 @@ bool HudsonBase::deleteMessage() {
     // Only the deleted bit changes; the rest of the record stays as stored.
     unsigned char raw[kHudsonHeaderSize];
     int64_t position = record * static_cast<int64_t>(kHudsonHeaderSize);
-    if (!readAt(*headerFile_, position, raw, sizeof raw))
+    if (!readAt(*headerFile_, position, raw, sizeof raw)) {
       return fail(kErrorRead, filePath(kHeaderName));
+    }
     raw[24] = static_cast<unsigned char>(raw[24] | hudson::kDeleted);
     if (!writeAt(*headerFile_, position, raw, sizeof raw) ||
         !writeToIndexRecord(at, kHudsonDeletedName) ||
@@ -666,8 +667,9 @@ bool HudsonBase::changeEditMarks(uint32_t record, bool lock) {
   bool ok = [&] {
     unsigned char raw[kHudsonHeaderSize];
     int64_t position = static_cast<int64_t>(record) * kHudsonHeaderSize;
-    if (!readAt(*headerFile_, position, raw, sizeof raw))
+    if (!readAt(*headerFile_, position, raw, sizeof raw)) {
       return fail(kErrorRead, filePath(kHeaderName));
+    }
     // Only the attribute word changes; the rest of the record stays as read.
     uint16_t word = static_cast<uint16_t>(raw[24] | (raw[25] << 8));
     if (lock) {

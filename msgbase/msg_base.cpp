@@ -211,8 +211,9 @@ bool MsgBase::releaseMessage() {
 }
 
 bool MsgBase::readStoredHeader(File& file, unsigned char (&raw)[kMsgHeaderSize]) {
-  if (!file.seek(0) || file.read(raw, kMsgHeaderSize) != kMsgHeaderSize)
+  if (!file.seek(0) || file.read(raw, kMsgHeaderSize) != kMsgHeaderSize) {
     return fail(kErrorRead, file.path());
+  }
   return true;
 }
 
@@ -446,8 +447,9 @@ bool MsgBase::deleteMessage() {
   std::string name = platform::resolvePathCase(messagePath(indexToNumber(current_)));
   // A read-only message is locked by an editor; as on DOS, it cannot be
   // deleted.
-  if (platform::isReadOnly(name))
+  if (platform::isReadOnly(name)) {
     return fail(kErrorRead, name + ": read-only, locked by an editor");
+  }
   if (!platform::removeFile(name)) return fail(kErrorRead, name);
   numbers_.erase(numbers_.begin() + (current_ - 1));
   // The editing lock follows its message: it is forgotten with the deleted
