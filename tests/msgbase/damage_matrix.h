@@ -224,6 +224,8 @@ inline void checkOperation(const std::string& vtbase, const AreaUnderTest& area,
     EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << " " << r.err;
     if (r.status == 1) {
       EXPECT_EQ(r.err.rfind("vtbase: ", 0), 0u) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
     }
     return r;
   };
