@@ -76,12 +76,10 @@ int64_t HudsonBase::recordOf(uint32_t index) const {
 
 bool HudsonBase::lockBase(bool lock) {
   if (lock == baseLocked_) return false;
-  if (!infoFile_) return fail(kErrorBaseLock);
-  if (lock) {
-    if (!lockStreamRegion(*infoFile_, 0, kHudsonInfoSize)) return fail(kErrorBaseLock);
-  } else {
-    if (!unlockStreamRegion(*infoFile_, 0, kHudsonInfoSize)) return fail(kErrorBaseLock);
-  }
+  if (!infoFile_) return fail(kErrorBaseLock, filePath(kInfoName));
+  bool done = lock ? lockStreamRegion(*infoFile_, 0, kHudsonInfoSize)
+                   : unlockStreamRegion(*infoFile_, 0, kHudsonInfoSize);
+  if (!done) return fail(kErrorBaseLock, filePath(kInfoName));
   baseLocked_ = lock;
   return true;
 }
@@ -89,7 +87,7 @@ bool HudsonBase::lockBase(bool lock) {
 bool HudsonBase::takeLock(bool& took) {
   took = false;
   if (!baseLocked_) {
-    if (!lockBase(true)) return fail(kErrorBaseLock);
+    if (!lockBase(true)) return fail(kErrorBaseLock, filePath(kInfoName));
     took = true;
   }
   // What the streams buffered before may have been changed by other writers
@@ -125,8 +123,11 @@ void HudsonBase::releaseLock(bool took) {
   invalidateWindows();
   if (!took) return;
   uint32_t saved = error_;
+  std::string savedDetail = errorDetail_;
   lockBase(false);
-  error_ = saved;  // the operation's own outcome is what the caller needs
+  // The operation's own outcome is what the caller needs.
+  error_ = saved;
+  errorDetail_ = std::move(savedDetail);
 }
 
 bool HudsonBase::open() {
@@ -139,13 +140,18 @@ bool HudsonBase::open() {
   toIndexFile_ = openBaseFile(filePath(kToIndexName));
   headerFile_ = openBaseFile(filePath(kHeaderName));
   textFile_ = openBaseFile(filePath(kTextName));
-  if (!infoFile_ || !indexFile_ || !headerFile_ || !textFile_) {
-    close();
-    return fail(kErrorMissing);
+  for (auto [file, name] : {std::pair{infoFile_.get(), kInfoName},
+                            {indexFile_.get(), kIndexName},
+                            {headerFile_.get(), kHeaderName},
+                            {textFile_.get(), kTextName}}) {
+    if (file == nullptr) {
+      close();
+      return fail(kErrorMissing, filePath(name));
+    }
   }
   if (!readInfo()) {
     close();
-    return fail(kErrorRead);
+    return fail(kErrorRead, filePath(kInfoName));
   }
   table_.reserve(256);
   sorted_ = true;
@@ -157,7 +163,7 @@ bool HudsonBase::open() {
   });
   if (!read) {
     close();
-    return fail(kErrorRead);
+    return fail(kErrorRead, filePath(kIndexName));
   }
   info_.active[static_cast<size_t>(board_ - 1)] =
       static_cast<uint16_t>(std::min<size_t>(table_.size(), UINT16_MAX));
@@ -263,22 +269,49 @@ bool HudsonBase::ensureToIndex() {
   return toIndexFile_ != nullptr;
 }
 
-bool HudsonBase::scanIndexForWrite(int32_t& highestNumber, uint32_t& recordCount) {
-  highestNumber = 0;
-  uint32_t records = 0;
-  bool read = forEachIndexRecord(*indexFile_, [&](uint32_t record, int16_t number, uint8_t) {
-    highestNumber = std::max<int32_t>(highestNumber, number);
-    records = record + 1;
+bool HudsonBase::scanForWrite(WriteScan& scan) {
+  scan = WriteScan();
+  std::vector<bool> active;
+  bool read = forEachIndexRecord(*indexFile_, [&](uint32_t, int16_t number, uint8_t board) {
+    scan.highestNumber = std::max<int32_t>(scan.highestNumber, number);
+    active.push_back(number > 0);
+    if (number <= 0) return;
+    ++scan.active;
+    if (scan.lowestNumber == 0 || number < scan.lowestNumber) scan.lowestNumber = number;
+    if (board >= 1 && board <= kHudsonBoards) {
+      uint16_t& count = scan.boardActive[static_cast<size_t>(board - 1)];
+      if (count < UINT16_MAX) ++count;
+    }
   });
-  if (!read) return false;
+  if (!read) return fail(kErrorRead, filePath(kIndexName));
   // A new record goes behind the last whole record of every index file, so
   // that no complete record of another message is ever overwritten and
   // record k stays the same message in all three files.
   int64_t headerRecords = headerFile_->length() / static_cast<int64_t>(kHudsonHeaderSize);
   int64_t toIndexRecords = toIndexFile_->length() / static_cast<int64_t>(kHudsonToIndexSize);
-  if (headerRecords < 0 || toIndexRecords < 0) return false;
-  recordCount = static_cast<uint32_t>(
-      std::max<int64_t>({records, headerRecords, toIndexRecords}));
+  if (headerRecords < 0) return fail(kErrorRead, filePath(kHeaderName));
+  if (toIndexRecords < 0) return fail(kErrorRead, filePath(kToIndexName));
+  scan.recordCount = static_cast<uint32_t>(
+      std::max<int64_t>({static_cast<int64_t>(active.size()), headerRecords, toIndexRecords}));
+
+  // The text blocks every active message's header points at: new text must
+  // go behind all of them.
+  if (!headerFile_->seek(0)) return fail(kErrorRead, filePath(kHeaderName));
+  std::vector<unsigned char> buffer(kHudsonHeaderSize * 256);
+  size_t record = 0;
+  while (record < active.size()) {
+    size_t got = headerFile_->read(buffer.data(), buffer.size());
+    for (size_t at = 0; at + kHudsonHeaderSize <= got && record < active.size();
+         at += kHudsonHeaderSize, ++record) {
+      if (!active[record]) continue;
+      uint16_t count = readLe16(buffer.data() + at + 10);
+      if (count == 0) continue;
+      uint64_t end = static_cast<uint64_t>(readLe16(buffer.data() + at + 8)) + count;
+      scan.claimedBlocks = std::max(scan.claimedBlocks, end);
+    }
+    if (got < buffer.size()) break;
+  }
+  if (headerFile_->hasError()) return fail(kErrorRead, filePath(kHeaderName));
   return true;
 }
 
@@ -341,10 +374,10 @@ bool HudsonBase::readMessage(uint32_t mode) {
     header_->number = indexToNumber(current_);
     header_->index = current_;
     unsigned char raw[kHudsonToIndexSize];
-    if (!toIndexFile_) return fail(kErrorRead);
+    if (!toIndexFile_) return fail(kErrorRead, filePath(kToIndexName));
     uint32_t at = static_cast<uint32_t>(record);
     if (!toIndexWindow_.read(*toIndexFile_, at, raw, readAheadSpan(toIndexWindow_))) {
-      return fail(kErrorRead);
+      return fail(kErrorRead, filePath(kToIndexName));
     }
     header_->toKey = squishHash(readCountedText(raw, sizeof raw, kHudsonNameLength));
     return true;
@@ -359,7 +392,7 @@ bool HudsonBase::readMessage(uint32_t mode) {
   if (!headerOnly) headerFile_->flush();
   HudsonHeaderRecord stored;
   if (!readHeaderRecord(static_cast<uint32_t>(record), stored, headerOnly)) {
-    return fail(kErrorRead);
+    return fail(kErrorRead, filePath(kHeaderName));
   }
   header_->clear();
   convertHeader(stored);
@@ -396,7 +429,7 @@ bool HudsonBase::readText(const HudsonHeaderRecord& r) {
     }
   }
   header_->textSize = assembler.finish();
-  if (!complete) return fail(kErrorRead);
+  if (!complete) return fail(kErrorRead, filePath(kTextName));
   return true;
 }
 
@@ -439,9 +472,11 @@ bool HudsonBase::writeMessage(bool replace) {
 
 bool HudsonBase::storeMessage(bool replace) {
   // Other programs may have written since open: numbers and counts are taken
-  // from msginfo.bbs as it is now, under the lock.
-  if (!readInfo()) return fail(kErrorRead);
-  if (!ensureToIndex()) return fail(kErrorWrite);
+  // from the files as they are now, under the lock.
+  if (!readInfo()) return fail(kErrorRead, filePath(kInfoName));
+  if (!ensureToIndex()) return fail(kErrorWrite, filePath(kToIndexName));
+  WriteScan scan;
+  if (!scanForWrite(scan)) return false;
 
   int32_t number = 0;
   uint32_t record = 0;
@@ -449,26 +484,45 @@ bool HudsonBase::storeMessage(bool replace) {
     number = static_cast<int32_t>(table_[current_ - 1].number);
     record = table_[current_ - 1].record;
   } else {
-    int32_t highestIndexed = 0;
-    if (!scanIndexForWrite(highestIndexed, record)) return fail(kErrorRead);
     // A number beyond the 16-bit range would read back as a deleted or
     // negative one: the base has to be renumbered by its tosser first.
-    if (info_.highest < 0) return fail(kErrorWrite);
-    int32_t highest = std::max<int32_t>(info_.highest, highestIndexed);
-    if (highest >= kHudsonHighestNumber) return fail(kErrorWrite);
+    if (info_.highest < 0) {
+      return fail(kErrorFull, filePath(kInfoName) + ": message numbers have gone past " +
+                                  std::to_string(kHudsonHighestNumber));
+    }
+    int32_t highest = std::max<int32_t>(info_.highest, scan.highestNumber);
+    if (highest >= kHudsonHighestNumber) {
+      return fail(kErrorFull, filePath(kInfoName) + ": message numbers have reached " +
+                                  std::to_string(kHudsonHighestNumber));
+    }
     number = highest + 1;
+    record = scan.recordCount;
   }
 
   int64_t textEnd = textFile_->length();
-  if (textEnd < 0) return fail(kErrorRead);
+  if (textEnd < 0) return fail(kErrorRead, filePath(kTextName));
+  // New text starts at the first whole block behind the end of the file: a
+  // short last block (a tosser that does not pad, a cut copy) still holds
+  // the end of a message's text.
+  uint64_t firstBlock = (static_cast<uint64_t>(textEnd) + kHudsonBlockSize - 1) / kHudsonBlockSize;
+  // A header pointing behind the end of the file means the file lost blocks:
+  // writing there would give that message's place to the new text.
+  if (scan.claimedBlocks > firstBlock) {
+    return fail(kErrorRead, filePath(kTextName) + ": shorter than the message headers say (" +
+                                std::to_string(firstBlock) + " of " +
+                                std::to_string(scan.claimedBlocks) + " blocks)");
+  }
   uint64_t textLength = 0;
   std::string blocks = buildTextBlocks(textLength);
-  uint64_t firstBlock = static_cast<uint64_t>(textEnd) / kHudsonBlockSize;
   uint64_t blockCount = blocks.size() / kHudsonBlockSize;
   // Block numbers are 16-bit: a text that would end beyond the last block
   // number the header can hold is refused before anything is written.
-  if (blockCount > UINT16_MAX || (blockCount > 0 && firstBlock + blockCount > 0x10000)) {
-    return fail(kErrorWrite);
+  if (firstBlock > kHudsonLastBlock || firstBlock + blockCount > kHudsonLastBlock + 1) {
+    std::string blocksLeft = firstBlock > kHudsonLastBlock
+                                 ? "all 65536 text blocks are used"
+                                 : std::to_string(firstBlock) + " of 65536 text blocks are used, " +
+                                       "the text needs " + std::to_string(blockCount);
+    return fail(kErrorFull, filePath(kTextName) + ": " + blocksLeft);
   }
 
   int64_t oldText = textEnd;
@@ -494,42 +548,45 @@ bool HudsonBase::storeMessage(bool replace) {
                 blocks.size()) ||
        !textFile_->flush())) {
     undoAppends(false);
-    return fail(kErrorWrite);
+    return fail(kErrorWrite, filePath(kTextName));
   }
 
   HudsonHeaderRecord stored =
-      buildHeader(number, static_cast<uint16_t>(std::min<uint64_t>(firstBlock, UINT16_MAX)),
-                  static_cast<uint16_t>(blockCount));
+      buildHeader(number, static_cast<uint16_t>(firstBlock), static_cast<uint16_t>(blockCount));
   if (!writeHeaderRecord(record, stored) || !headerFile_->flush()) {
     undoAppends(!replace);
-    return fail(kErrorWrite);
+    return fail(kErrorWrite, filePath(kHeaderName));
   }
   bool received = (header_->attributes & attr::kReceived) != 0;
-  if (!writeToIndexRecord(record, received ? kHudsonReceivedName : header_->toName) ||
-      !writeIndexRecord(record, number)) {
+  bool namesWritten = writeToIndexRecord(record, received ? kHudsonReceivedName : header_->toName);
+  if (!namesWritten || !writeIndexRecord(record, number)) {
     // A replaced header already points at the new text: only a new message
     // can be taken back whole.
     if (!replace) undoAppends(true);
-    return fail(kErrorWrite);
+    return fail(kErrorWrite, filePath(namesWritten ? kIndexName : kToIndexName));
   }
 
   if (!replace) {
+    // The counts come from the index as it is, so counts that disagree with
+    // it are put right with this write.
     size_t slot = static_cast<size_t>(board_ - 1);
-    if (info_.total == 0 || info_.lowest <= 0) info_.lowest = static_cast<int16_t>(number);
+    info_.lowest =
+        static_cast<int16_t>(scan.lowestNumber == 0 ? number : std::min(scan.lowestNumber, number));
     info_.highest = static_cast<int16_t>(number);
-    if (info_.total < UINT16_MAX) ++info_.total;
+    info_.total = static_cast<uint16_t>(std::min<uint32_t>(scan.active + 1, UINT16_MAX));
+    info_.active = scan.boardActive;
     if (info_.active[slot] < UINT16_MAX) ++info_.active[slot];
     if (!flushAll() || !writeInfo()) {
       undoAppends(true);
       readInfo();
-      return fail(kErrorWrite);
+      return fail(kErrorWrite, filePath(kInfoName));
     }
     if (!table_.empty() && static_cast<uint32_t>(number) <= table_.back().number) sorted_ = false;
     table_.push_back(Entry{static_cast<uint32_t>(number), record});
     current_ = messageCount();
     header_->index = current_;
   }
-  if (!flushAll()) return fail(kErrorWrite);
+  if (!flushAll()) return fail(kErrorWrite, path_);
   header_->number = static_cast<uint32_t>(number);
   header_->toKey = record;
   return true;
@@ -542,10 +599,10 @@ bool HudsonBase::rewriteHeader() {
   bool took = false;
   if (!takeLock(took)) return false;
   bool ok = [&] {
-    if (!ensureToIndex()) return fail(kErrorWrite);
+    if (!ensureToIndex()) return fail(kErrorWrite, filePath(kToIndexName));
     uint32_t at = static_cast<uint32_t>(record);
     HudsonHeaderRecord old;
-    if (!readHeaderRecord(at, old)) return fail(kErrorWrite);
+    if (!readHeaderRecord(at, old)) return fail(kErrorWrite, filePath(kHeaderName));
     int32_t number = static_cast<int32_t>(table_[current_ - 1].number);
     HudsonHeaderRecord stored = buildHeader(number, old.firstBlock, old.blockCount);
     stored.attributes = static_cast<uint16_t>((stored.attributes & ~hudson::kExportMarks) |
@@ -554,7 +611,7 @@ bool HudsonBase::rewriteHeader() {
     if (!writeHeaderRecord(at, stored) ||
         !writeToIndexRecord(at, received ? kHudsonReceivedName : header_->toName) ||
         !writeIndexRecord(at, number) || !flushAll()) {
-      return fail(kErrorWrite);
+      return fail(kErrorWrite, filePath(kHeaderName));
     }
     return true;
   }();
@@ -569,24 +626,26 @@ bool HudsonBase::deleteMessage() {
   bool took = false;
   if (!takeLock(took)) return false;
   bool ok = [&] {
-    if (!readInfo()) return fail(kErrorRead);
-    if (!ensureToIndex()) return fail(kErrorWrite);
+    if (!readInfo()) return fail(kErrorRead, filePath(kInfoName));
+    if (!ensureToIndex()) return fail(kErrorWrite, filePath(kToIndexName));
     uint32_t at = static_cast<uint32_t>(record);
     // Only the deleted bit changes; the rest of the record stays as stored.
     unsigned char raw[kHudsonHeaderSize];
     int64_t position = record * static_cast<int64_t>(kHudsonHeaderSize);
-    if (!readAt(*headerFile_, position, raw, sizeof raw)) return fail(kErrorRead);
+    if (!readAt(*headerFile_, position, raw, sizeof raw)) {
+      return fail(kErrorRead, filePath(kHeaderName));
+    }
     raw[24] = static_cast<unsigned char>(raw[24] | hudson::kDeleted);
     if (!writeAt(*headerFile_, position, raw, sizeof raw) ||
         !writeToIndexRecord(at, kHudsonDeletedName) ||
         !writeIndexRecord(at, kHudsonDeletedNumber) || !flushAll()) {
-      return fail(kErrorWrite);
+      return fail(kErrorWrite, filePath(kHeaderName));
     }
     table_.erase(table_.begin() + (current_ - 1));
     size_t slot = static_cast<size_t>(board_ - 1);
     if (info_.total > 0) --info_.total;
     if (info_.active[slot] > 0) --info_.active[slot];
-    if (!writeInfo()) return fail(kErrorWrite);
+    if (!writeInfo()) return fail(kErrorWrite, filePath(kInfoName));
     return true;
   }();
   if (ok) {
@@ -608,7 +667,9 @@ bool HudsonBase::changeEditMarks(uint32_t record, bool lock) {
   bool ok = [&] {
     unsigned char raw[kHudsonHeaderSize];
     int64_t position = static_cast<int64_t>(record) * kHudsonHeaderSize;
-    if (!readAt(*headerFile_, position, raw, sizeof raw)) return fail(kErrorRead);
+    if (!readAt(*headerFile_, position, raw, sizeof raw)) {
+      return fail(kErrorRead, filePath(kHeaderName));
+    }
     // Only the attribute word changes; the rest of the record stays as read.
     uint16_t word = static_cast<uint16_t>(raw[24] | (raw[25] << 8));
     if (lock) {
@@ -623,7 +684,7 @@ bool HudsonBase::changeEditMarks(uint32_t record, bool lock) {
     raw[24] = static_cast<unsigned char>(word & 0xFF);
     raw[25] = static_cast<unsigned char>(word >> 8);
     if (!writeAt(*headerFile_, position, raw, sizeof raw) || !headerFile_->flush()) {
-      return fail(kErrorWrite);
+      return fail(kErrorWrite, filePath(kHeaderName));
     }
     return true;
   }();
@@ -661,7 +722,7 @@ uint32_t HudsonBase::lastRead() {
   }
   std::unique_ptr<File> file = openShared(lastReadPath(), "rb");
   if (!file) {
-    error_ = kErrorRead;
+    fail(kErrorRead, lastReadPath());
     return 0;
   }
   unsigned char raw[kHudsonLastReadSize];
@@ -685,14 +746,14 @@ bool HudsonBase::setLastRead(uint32_t index) {
   std::unique_ptr<File> file = openShared(path, "r+b");
   if (!file) file = openShared(path, "w+bx");
   if (!file) file = openShared(path, "r+b");
-  if (!file) return fail(kErrorRead);
+  if (!file) return fail(kErrorRead, path);
   int64_t position = static_cast<int64_t>(userNumber_) * kHudsonLastReadSize;
   unsigned char raw[kHudsonLastReadSize] = {};
   if (seekTo(*file, position)) file->read(raw, sizeof raw);  // what is missing stays zero
   uint32_t number = indexToNumber(index);
   if (number == 0) number = 1;
   writeLe16(raw + 2 * (board_ - 1), static_cast<uint16_t>(number));
-  if (!writeAt(*file, position, raw, sizeof raw) || !file->flush()) return fail(kErrorWrite);
+  if (!writeAt(*file, position, raw, sizeof raw) || !file->flush()) return fail(kErrorWrite, path);
   return true;
 }
 

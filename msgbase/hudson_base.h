@@ -6,6 +6,7 @@
 // serialise on a lock of msginfo.bbs; readers take no lock.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,9 +86,16 @@ class HudsonBase : public MessageBase {
   bool writeToIndexRecord(uint32_t record, std::string_view name);
   // Opens (creating when missing) msgtoidx.bbs for a write.
   bool ensureToIndex();
-  // The highest message number in msgidx.bbs, and the number of whole
-  // records of the three index files.
-  bool scanIndexForWrite(int32_t& highestNumber, uint32_t& recordCount);
+  // What a write learns from the files themselves under the lock.
+  struct WriteScan {
+    int32_t highestNumber = 0;  // highest number in msgidx.bbs
+    int32_t lowestNumber = 0;   // lowest active number; 0 when none
+    uint32_t recordCount = 0;   // whole records of the longest index file
+    uint32_t active = 0;        // active messages of every board
+    std::array<uint16_t, kHudsonBoards> boardActive{};
+    uint64_t claimedBlocks = 0;  // end of the text blocks active headers point at
+  };
+  bool scanForWrite(WriteScan& scan);
   void convertHeader(const HudsonHeaderRecord& record);
   HudsonHeaderRecord buildHeader(int32_t number, uint16_t firstBlock, uint16_t blockCount) const;
   bool readText(const HudsonHeaderRecord& record);

@@ -35,6 +35,8 @@ inline constexpr size_t kHudsonDateLength = 8;
 // Message numbers are signed 16-bit; -1 marks a deleted index record.
 inline constexpr int32_t kHudsonDeletedNumber = -1;
 inline constexpr int32_t kHudsonHighestNumber = 32767;
+// Text block numbers are 16-bit: msgtxt.bbs holds at most 65536 blocks.
+inline constexpr uint64_t kHudsonLastBlock = 0xFFFF;
 
 // The addressee names the index of names keeps for messages that are no
 // longer addressed to anybody.

@@ -4,18 +4,36 @@
 
 #include <cstring>
 
+#include "msgbase/squish_base.h"
+
 namespace vt {
 
 const char* errorText(uint32_t code) {
   switch (code) {
-    case kErrorNone: return "no error";
-    case kErrorRead: return "a file cannot be opened, positioned or read";
-    case kErrorMemory: return "memory exhausted, or the base has no path";
-    case kErrorWrite: return "a write failed, or a file cannot be created";
-    case kErrorMissing: return "the base or the message does not exist";
-    case kErrorRange: return "message index out of range";
-    case kErrorBaseLock: return "the base lock cannot be obtained";
-    default: return "message base error";
+    case kErrorNone:
+      return "no error";
+    case kErrorRead:
+      return "a file cannot be opened, positioned or read, or holds a damaged record";
+    case kErrorMemory:
+      return "memory exhausted, or the base has no path";
+    case kErrorWrite:
+      return "a write failed, or a file cannot be created";
+    case kErrorMissing:
+      return "the base or the message does not exist";
+    case kErrorRange:
+      return "message index out of range";
+    case kErrorBaseLock:
+      return "the base lock cannot be obtained: another program is writing";
+    case kErrorSquishLocked:
+      return "the base or the message is locked or being rewritten by another program";
+    case kErrorFull:
+      return "the message base is full: pack or renumber it with its tosser";
+    case kErrorSquishFreeFrame:
+      return "the index points at a free frame: the base is damaged";
+    case kErrorSquishControlLength:
+      return "a message has an impossible control information length";
+    default:
+      return "message base error";
   }
 }
 

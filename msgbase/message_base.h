@@ -82,12 +82,25 @@ class MessageBase {
   uint32_t lockedMessage() const { return lockedMessage_; }
   uint32_t savedMarks() const { return savedMarks_; }
   uint32_t error() const { return error_; }
-  void clearError() { error_ = kErrorNone; }
+  // The file, or the limit, the last failure concerns, when the base knows
+  // it; empty otherwise. Set together with the code.
+  const std::string& errorDetail() const { return errorDetail_; }
+  void clearError() {
+    error_ = kErrorNone;
+    errorDetail_.clear();
+  }
 
  protected:
   // Sets the error code and answers false, for `return fail(kErrorRead);`.
   bool fail(uint32_t code) {
     error_ = code;
+    errorDetail_.clear();
+    return false;
+  }
+  // The same with the file or limit it concerns.
+  bool fail(uint32_t code, std::string detail) {
+    error_ = code;
+    errorDetail_ = std::move(detail);
     return false;
   }
 
@@ -100,6 +113,7 @@ class MessageBase {
   uint32_t lockedMessage_ = 0;  // 0: none
   uint32_t savedMarks_ = 0;
   uint32_t error_ = kErrorNone;
+  std::string errorDetail_;
 };
 
 // Turns stored text bytes into lines by the rules every format shares: line

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "msgbase/msg_date.h"
 #include "msgbase/name_keys.h"
@@ -44,7 +46,11 @@ constexpr AttributeSet kStoredBits[16] = {
 };
 
 constexpr size_t kReadBlock = 2048 * 8;
-constexpr int kCreateAttempts = 1000;
+constexpr int kCreateAttempts = 100;
+constexpr int kTemporaryAttempts = 100;
+constexpr int kTakenBeforeJump = 16;
+constexpr uint64_t kFirstGap = 64;
+constexpr uint64_t kLargestGap = 1024;
 
 uint16_t getWord(const unsigned char* raw, size_t offset) {
   return static_cast<uint16_t>(raw[offset] | (raw[offset + 1] << 8));
@@ -136,8 +142,8 @@ bool MsgBase::lockBase(bool) { return false; }
 bool MsgBase::open() {
   close();
   if (path_.empty() || lastReadName_.empty()) return fail(kErrorMemory);
-  if (!directoryExists(path_) && !makePath(path_)) return fail(kErrorMissing);
-  if (!directoryExists(path_)) return fail(kErrorMissing);
+  if (!directoryExists(path_) && !makePath(path_)) return fail(kErrorMissing, path_);
+  if (!directoryExists(path_)) return fail(kErrorMissing, path_);
   return scanDirectory();
 }
 
@@ -193,7 +199,7 @@ bool MsgBase::selectMessage(uint32_t index) {
   if (index < 1 || index > messageCount()) return fail(kErrorRange);
   if (lockedMessage_ != 0 && index == lockedMessage_) unlockMessage();
   file_.reset();
-  if (!openMessageFile(index)) return fail(kErrorRead);
+  if (!openMessageFile(index)) return fail(kErrorRead, messagePath(indexToNumber(index)));
   current_ = index;
   return true;
 }
@@ -205,7 +211,9 @@ bool MsgBase::releaseMessage() {
 }
 
 bool MsgBase::readStoredHeader(File& file, unsigned char (&raw)[kMsgHeaderSize]) {
-  if (!file.seek(0) || file.read(raw, kMsgHeaderSize) != kMsgHeaderSize) return fail(kErrorRead);
+  if (!file.seek(0) || file.read(raw, kMsgHeaderSize) != kMsgHeaderSize) {
+    return fail(kErrorRead, file.path());
+  }
   return true;
 }
 
@@ -269,14 +277,14 @@ void MsgBase::buildHeader(unsigned char (&raw)[kMsgHeaderSize]) const {
 }
 
 bool MsgBase::readMessage(uint32_t mode) {
-  if (!file_) return fail(kErrorRead);
+  if (!file_) return fail(kErrorRead, messagePath(indexToNumber(current_)));
   unsigned char raw[kMsgHeaderSize];
   // A file just opened is at its start: one system call less per message.
   bool atStart = fileAtStart_;
   fileAtStart_ = false;
   if (atStart ? file_->read(raw, kMsgHeaderSize) != kMsgHeaderSize
               : !readStoredHeader(*file_, raw)) {
-    return fail(kErrorRead);
+    return fail(kErrorRead, file_->path());
   }
 
   MessageHeader& h = *header_;
@@ -301,25 +309,72 @@ bool MsgBase::readMessage(uint32_t mode) {
     if (got < block.size()) break;
   }
   h.textSize = text.finish();
-  if (file_->hasError()) return fail(kErrorRead);
+  if (file_->hasError()) return fail(kErrorRead, file_->path());
   return true;
 }
 
-bool MsgBase::createNewFile(uint32_t& number, std::unique_ptr<File>& file) {
+bool MsgBase::writeTemporaryFile(const std::string& bytes, std::string& temporaryPath) {
+  // A name no reader takes for a message ("vt" and eight hex digits ".tmp"),
+  // created exclusively so that two writers never share one.
+  static std::mt19937 names{std::random_device{}()};
+  std::unique_ptr<File> file;
+  for (int attempt = 0; attempt < kTemporaryAttempts && !file; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/vt%08x.tmp", static_cast<unsigned>(names()));
+    temporaryPath = path_ + name;
+    file = openShared(temporaryPath, "w+bx");
+    if (!file && errno != EEXIST) break;
+  }
+  if (!file) return fail(kErrorWrite, path_);
+  bool written = writeAll(*file, bytes);
+  file.reset();
+  if (!written) {
+    platform::removeFile(temporaryPath);
+    return fail(kErrorWrite, temporaryPath);
+  }
+  return true;
+}
+
+uint32_t MsgBase::highestNumberOnDisk() const {
+  uint32_t highest = 0;
+  for (const std::string& name : platform::listNames(path_, "*.msg")) {
+    highest = std::max(highest, numberOfName(name));
+  }
+  return highest;
+}
+
+bool MsgBase::publishMessage(const std::string& temporaryPath, uint32_t& number) {
   uint64_t candidate = numbers_.empty() ? 1 : std::max<uint32_t>(numbers_.back(), 1);
+  uint64_t gap = kFirstGap;
+  int taken = 0;
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     ++candidate;
-    if (candidate > UINT32_MAX) break;
-    // Exclusive create: a number another program took meanwhile (in any case
-    // of its name) is skipped, never overwritten.
-    file = openShared(messagePath(static_cast<uint32_t>(candidate)), "w+bx");
-    if (file) {
-      number = static_cast<uint32_t>(candidate);
-      return true;
+    if (candidate > kMaxMsgNumber) {
+      platform::removeFile(temporaryPath);
+      return fail(kErrorFull, messagePath(kMaxMsgNumber) + ": message numbers have reached " +
+                                  std::to_string(kMaxMsgNumber));
     }
-    if (errno != EEXIST) break;
+    // The rename never replaces: a number another program took meanwhile (in
+    // any case of its name) is skipped, never overwritten.
+    std::string target = messagePath(static_cast<uint32_t>(candidate));
+    if (!fileExists(target)) {
+      if (platform::renameFile(temporaryPath, target)) {
+        number = static_cast<uint32_t>(candidate);
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    // Many numbers taken in a row: another program is writing messages here
+    // at this moment, and tossers create their files without checking that
+    // the name is still free. The next try goes beyond the highest number the
+    // folder holds now, out of the other writer's way, and further each time.
+    if (++taken >= kTakenBeforeJump) {
+      candidate = std::max<uint64_t>(candidate, highestNumberOnDisk()) + gap;
+      gap = std::min<uint64_t>(gap * 2, kLargestGap);
+    }
   }
-  return fail(kErrorWrite);
+  platform::removeFile(temporaryPath);
+  return fail(kErrorWrite, path_);
 }
 
 bool MsgBase::writeMessage(bool replace) {
@@ -337,52 +392,51 @@ bool MsgBase::writeMessage(bool replace) {
 
   if (replace) {
     if (current_ < 1 || current_ > messageCount()) return fail(kErrorRange);
-    if (!openMessageFile(current_)) return fail(kErrorRead);
+    std::string name = messagePath(indexToNumber(current_));
+    if (!openMessageFile(current_)) return fail(kErrorRead, name);
     if (fileReadOnly_ || !file_->isWritable()) {
       file_.reset();
-      return fail(kErrorRead);
+      return fail(kErrorRead, name);
     }
     // Written over the old contents first and cut afterwards, so the file is
     // never seen empty.
     fileAtStart_ = false;
     if (!file_->seek(0) || !writeAll(*file_, bytes) ||
         !file_->setLength(static_cast<int64_t>(bytes.size()))) {
-      return fail(kErrorWrite);
+      return fail(kErrorWrite, name);
     }
     header_->number = indexToNumber(current_);
     header_->index = current_;
     return true;
   }
 
-  uint32_t number = 0;
-  std::unique_ptr<File> file;
-  if (!createNewFile(number, file)) return false;
-  if (!writeAll(*file, bytes)) {
-    // A half-written new file would show as a damaged message: remove it.
-    std::string name = file->path();
-    file.reset();
-    platform::removeFile(name);
-    return fail(kErrorWrite);
+  // A new message is written whole under a temporary name and only then
+  // given its number, so an interrupted write leaves no half message.
+  if (!numbers_.empty() && numbers_.back() >= kMaxMsgNumber) {
+    return fail(kErrorFull, messagePath(numbers_.back()) + ": message numbers have reached " +
+                                std::to_string(kMaxMsgNumber));
   }
+  std::string temporaryPath;
+  if (!writeTemporaryFile(bytes, temporaryPath)) return false;
+  uint32_t number = 0;
+  if (!publishMessage(temporaryPath, number)) return false;
   numbers_.push_back(number);
-  file_ = std::move(file);
-  fileReadOnly_ = false;
-  fileAtStart_ = false;
   current_ = messageCount();
+  // The message file stays open as the current message.
+  openMessageFile(current_);
   header_->number = number;
   header_->index = current_;
   return true;
 }
 
 bool MsgBase::rewriteHeader() {
-  if (!file_) return fail(kErrorRead);
-  if (fileReadOnly_ || !file_->isWritable()) return fail(kErrorWrite);
+  if (!file_) return fail(kErrorRead, messagePath(indexToNumber(current_)));
+  if (fileReadOnly_ || !file_->isWritable()) return fail(kErrorWrite, file_->path());
   fileAtStart_ = false;
   unsigned char raw[kMsgHeaderSize];
   buildHeader(raw);
-  if (!file_->seek(0) || file_->write(raw, kMsgHeaderSize) != kMsgHeaderSize ||
-      !file_->flush()) {
-    return fail(kErrorWrite);
+  if (!file_->seek(0) || file_->write(raw, kMsgHeaderSize) != kMsgHeaderSize || !file_->flush()) {
+    return fail(kErrorWrite, file_->path());
   }
   return true;
 }
@@ -393,7 +447,10 @@ bool MsgBase::deleteMessage() {
   std::string name = platform::resolvePathCase(messagePath(indexToNumber(current_)));
   // A read-only message is locked by an editor; as on DOS, it cannot be
   // deleted.
-  if (platform::isReadOnly(name) || !platform::removeFile(name)) return fail(kErrorRead);
+  if (platform::isReadOnly(name)) {
+    return fail(kErrorRead, name + ": read-only, locked by an editor");
+  }
+  if (!platform::removeFile(name)) return fail(kErrorRead, name);
   numbers_.erase(numbers_.begin() + (current_ - 1));
   // The editing lock follows its message: it is forgotten with the deleted
   // message and moves down with the messages behind it.
@@ -410,7 +467,7 @@ uint32_t MsgBase::lastRead() {
   if (userNumber_ > kMaxMsgLastReadUser) return 0;
   std::unique_ptr<File> file = openShared(lastReadPath(), "rb");
   if (!file) {
-    fail(kErrorRead);
+    fail(kErrorRead, lastReadPath());
     return 0;
   }
   unsigned char entry[2];
@@ -429,22 +486,22 @@ bool MsgBase::setLastRead(uint32_t index) {
   std::unique_ptr<File> file = openShared(name, "r+b");
   if (!file) file = openShared(name, "w+bx");
   if (!file) file = openShared(name, "r+b");
-  if (!file) return fail(kErrorWrite);
+  if (!file) return fail(kErrorWrite, name);
   int64_t offset = 2 * static_cast<int64_t>(userNumber_);
   int64_t length = streamLength(*file);
-  if (length < offset + 2 && !file->setLength(offset + 2)) return fail(kErrorWrite);
+  if (length < offset + 2 && !file->setLength(offset + 2)) return fail(kErrorWrite, name);
   uint32_t number = std::min<uint32_t>(indexToNumber(index), 0xFFFF);
   unsigned char entry[2];
   putWord(entry, 0, number);
   if (!file->seek(offset) || file->write(entry, 2) != 2 || !file->flush()) {
-    return fail(kErrorWrite);
+    return fail(kErrorWrite, name);
   }
   return true;
 }
 
 bool MsgBase::changeLocalBit(uint32_t number, bool setLocal, bool* wasLocal) {
   std::unique_ptr<File> file = openShared(messagePath(number), "r+b");
-  if (!file) return fail(kErrorRead);
+  if (!file) return fail(kErrorRead, messagePath(number));
   unsigned char raw[kMsgHeaderSize];
   if (!readStoredHeader(*file, raw)) return false;
   uint16_t word = getWord(raw, kAttributeOffset);
@@ -454,7 +511,7 @@ bool MsgBase::changeLocalBit(uint32_t number, bool setLocal, bool* wasLocal) {
   putWord(raw, kAttributeOffset, word);
   if (!file->seek(kAttributeOffset) || file->write(raw + kAttributeOffset, 2) != 2 ||
       !file->flush()) {
-    return fail(kErrorWrite);
+    return fail(kErrorWrite, file->path());
   }
   return true;
 }
@@ -475,9 +532,9 @@ bool MsgBase::lockMessage() {
   if (!platform::setReadOnly(name, true)) {
     changeLocalBit(number, wasLocal, nullptr);
     openMessageFile(current_);
-    return fail(kErrorWrite);
+    return fail(kErrorWrite, name);
   }
-  if (!openMessageFile(current_)) return fail(kErrorRead);
+  if (!openMessageFile(current_)) return fail(kErrorRead, name);
   return true;
 }
 
@@ -491,10 +548,10 @@ bool MsgBase::unlockMessage() {
   std::string name = platform::resolvePathCase(messagePath(number));
   if (!platform::isReadOnly(name)) return true;
   file_.reset();
-  if (!platform::setReadOnly(name, false)) return fail(kErrorWrite);
+  if (!platform::setReadOnly(name, false)) return fail(kErrorWrite, name);
   current_ = index;
   bool restored = changeLocalBit(number, (marks & 1) != 0, nullptr);
-  if (!openMessageFile(index)) return fail(kErrorRead);
+  if (!openMessageFile(index)) return fail(kErrorRead, name);
   return restored;
 }
 
@@ -546,7 +603,7 @@ bool MsgBase::renumberArea() {
     next = number + 1;
   }
   translateLastRead(oldNumbers, numbers_);
-  if (!allRenamed) return fail(kErrorWrite);
+  if (!allRenamed) return fail(kErrorWrite, path_);
   return true;
 }
 

@@ -17,6 +17,8 @@ inline constexpr size_t kMsgHeaderSize = 190;
 // Users of the last-read file: its entries are 16-bit, so the file stays
 // below 128 KiB.
 inline constexpr uint32_t kMaxMsgLastReadUser = 65535;
+// Message numbers are the 32-bit numbers of the file names.
+inline constexpr uint32_t kMaxMsgNumber = 4294967295u;
 
 class MsgBase : public MessageBase {
  public:
@@ -64,7 +66,12 @@ class MsgBase : public MessageBase {
   // Flips the Local bit of the stored header of the number; saves the old
   // bit in `wasLocal` when given.
   bool changeLocalBit(uint32_t number, bool setLocal, bool* wasLocal);
-  bool createNewFile(uint32_t& number, std::unique_ptr<File>& file);
+  // Writes a new message's bytes to a new temporary file of the area.
+  bool writeTemporaryFile(const std::string& bytes, std::string& temporaryPath);
+  // The highest number of a message file name in the folder now.
+  uint32_t highestNumberOnDisk() const;
+  // Gives the temporary file the next free number; it is removed on failure.
+  bool publishMessage(const std::string& temporaryPath, uint32_t& number);
   // Moves every user's entry of the last-read file from old numbers to new.
   void translateLastRead(const std::vector<uint32_t>& oldNumbers,
                          const std::vector<uint32_t>& newNumbers);

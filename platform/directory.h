@@ -29,6 +29,9 @@ bool dosWildcardMatch(std::string_view name, std::string_view pattern);
 // Entries of `directory` (not "." and "..") whose names match `pattern`, in
 // name order. An unreadable directory gives an empty list.
 std::vector<DirectoryEntry> listDirectory(std::string_view directory, std::string_view pattern = "*");
+// Only the names of the matching entries, in no particular order: no entry is
+// looked at, so a large folder is listed quickly.
+std::vector<std::string> listNames(std::string_view directory, std::string_view pattern = "*");
 
 // The path as it exists on disk: every component that does not exist under its
 // exact name is replaced by an entry of its directory that differs only in ASCII

@@ -133,9 +133,11 @@ int usage(std::ostream& err, const std::string& why) {
   return kToolUsage;
 }
 
+// The error and, where the base knows it, the file or the limit it concerns.
 int baseError(std::ostream& err, const MessageBase& base, const std::string& what) {
-  err << "vtbase: " << what << ": " << errorText(base.error()) << " (error " << base.error()
-      << ")\n";
+  err << "vtbase: " << what << ": " << errorText(base.error()) << " (error " << base.error() << ")";
+  if (!base.errorDetail().empty()) err << ": " << base.errorDetail();
+  err << "\n";
   return kToolBaseError;
 }
 

@@ -119,6 +119,21 @@ std::vector<DirectoryEntry> listDirectory(std::string_view directory, std::strin
   return entries;
 }
 
+std::vector<std::string> listNames(std::string_view directory, std::string_view pattern) {
+  std::vector<std::string> names;
+  std::string dirPath = detail::nativePath(directory);
+  if (dirPath.empty()) dirPath = ".";
+  DIR* dir = ::opendir(dirPath.c_str());
+  if (dir == nullptr) return names;
+  while (struct dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (dosWildcardMatch(name, pattern)) names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 std::string resolvePathCase(std::string_view path) {
   std::string input = detail::nativePath(path);
   std::string result;

@@ -444,13 +444,31 @@ TEST_F(HudsonWriteTest, WritesThatCannotBeStoredAreRefusedWithNothingWritten) {
   struct Case {
     std::string name;
     void (*prepare)(testing::HudsonFiles&);
+    uint32_t error;
+    std::string detail;  // the file the error names, and what about it
+    std::string body = "text\n";
   };
   const Case cases[] = {
       {"highest number at its limit",
-       [](testing::HudsonFiles& f) { testing::putWord(f.info, 2, 32767); }},
-      {"highest number negative", [](testing::HudsonFiles& f) { testing::putWord(f.info, 2, -3); }},
-      {"text file at its last block",
-       [](testing::HudsonFiles& f) { f.text.resize(65536u * 256u); }},
+       [](testing::HudsonFiles& f) { testing::putWord(f.info, 2, 32767); }, kErrorFull,
+       "msginfo.bbs: message numbers have reached 32767"},
+      {"highest indexed number at its limit",
+       [](testing::HudsonFiles& f) { testing::putWord(f.index, 0, 32767); }, kErrorFull,
+       "msginfo.bbs: message numbers have reached 32767"},
+      {"highest number negative", [](testing::HudsonFiles& f) { testing::putWord(f.info, 2, -3); },
+       kErrorFull, "msginfo.bbs: message numbers have gone past 32767"},
+      {"text file at its last block", [](testing::HudsonFiles& f) { f.text.resize(65536u * 256u); },
+       kErrorFull, "msgtxt.bbs: all 65536 text blocks are used"},
+      {"text file one short block before its last",
+       [](testing::HudsonFiles& f) { f.text.resize(65535u * 256u + 1); }, kErrorFull,
+       "msgtxt.bbs: all 65536 text blocks are used"},
+      {"text longer than the blocks left",
+       [](testing::HudsonFiles& f) { f.text.resize(65535u * 256u); }, kErrorFull,
+       "msgtxt.bbs: 65535 of 65536 text blocks are used, the text needs 2",
+       std::string(300, 'x') + "\n"},
+      {"header pointing behind the end of the text file",
+       [](testing::HudsonFiles& f) { testing::putWord(f.header, 10, 3); }, kErrorRead,
+       "msgtxt.bbs: shorter than the message headers say (1 of 3 blocks)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -461,12 +479,59 @@ TEST_F(HudsonWriteTest, WritesThatCannotBeStoredAreRefusedWithNothingWritten) {
     std::vector<std::string> before = snapshot(dir);
     HudsonBase base(1, dir.path(), "", 0);
     ASSERT_TRUE(base.open());
-    fillNewMessage(base.header(), "text\n");
+    fillNewMessage(base.header(), c.body);
     EXPECT_FALSE(base.writeMessage(false));
-    EXPECT_EQ(base.error(), kErrorWrite);
+    EXPECT_EQ(base.error(), c.error);
+    EXPECT_EQ(base.errorDetail().substr(0, dir.path().size() + 1), dir.path() + "/");
+    EXPECT_NE(base.errorDetail().find(c.detail), std::string::npos) << base.errorDetail();
     EXPECT_FALSE(base.baseLocked());
     EXPECT_EQ(snapshot(dir), before);
     EXPECT_EQ(base.messageCount(), 1u);
+  }
+}
+
+TEST_F(HudsonWriteTest, ShortLastTextBlockKeepsItsTextWhenTheNextMessageIsWritten) {
+  // msgtxt.bbs ends inside the last message's block (a tosser that does not
+  // pad, a cut copy): that message stays as it was, and the new text goes
+  // behind its block. Cut points: just its text, some bytes of padding, one
+  // byte short of a whole block, and a two-block text cut in its second.
+  HudsonMessage longer = message(2, 1);
+  longer.text = std::string(300, 'L') + "\r";
+  struct Case {
+    std::string name;
+    HudsonMessage last;
+    size_t keep;  // bytes of the last message's last block that remain
+  } cases[] = {
+      {"text only", message(2, 1), 1 + 12},
+      {"some padding", message(2, 1), 100},
+      {"one byte short", message(2, 1), 255},
+      {"second block of two", longer, 1 + 46},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    testing::HudsonFiles files = testing::buildHudson({message(1, 1), c.last});
+    files.text.resize(files.text.size() - 256 + c.keep);
+    testing::writeHudson(dir.path(), files);
+    HudsonBase base(1, dir.path(), "", 0);
+    ASSERT_TRUE(base.open());
+    ASSERT_TRUE(base.selectMessage(2));
+    ASSERT_TRUE(base.readMessage(kReadText)) << base.error();
+    std::vector<std::string> lastBefore = linesOf(base.header().bodyLines);
+
+    fillNewMessage(base.header(), "new text\n");
+    ASSERT_TRUE(base.writeMessage(false)) << base.error();
+    for (uint32_t index : {2u, 3u}) {
+      ASSERT_TRUE(base.selectMessage(index));
+      ASSERT_TRUE(base.readMessage(kReadText)) << base.error();
+    }
+    EXPECT_EQ(linesOf(base.header().bodyLines),
+              (std::vector<std::string>{"\x01MSGID: 2:240/5 12345678\n", "new text\n"}));
+    ASSERT_TRUE(base.selectMessage(2));
+    ASSERT_TRUE(base.readMessage(kReadText));
+    EXPECT_EQ(linesOf(base.header().bodyLines), lastBefore);
+    EXPECT_EQ(testing::decodeRecord(dir.path(), 2).firstBlock,
+              static_cast<int>((files.text.size() + 255) / 256));
   }
 }
 

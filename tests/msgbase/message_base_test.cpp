@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "config/settings.h"
 #include "msgbase/msg_base.h"
 #include "msgbase/name_keys.h"
+#include "msgbase/squish_base.h"
 
 namespace vt {
 namespace {
@@ -23,6 +25,20 @@ std::vector<std::string> assemble(const std::vector<std::string>& blocks, uint32
   std::vector<std::string> texts;
   for (const TextLine& line : lines) texts.push_back(line.text);
   return texts;
+}
+
+TEST(ErrorText, EveryCodeInUseHasItsOwnText) {
+  const std::string fallback = errorText(1);
+  std::vector<std::string> seen;
+  for (uint32_t code :
+       {kErrorRead, kErrorMemory, kErrorWrite, kErrorMissing, kErrorRange, kErrorBaseLock,
+        kErrorSquishLocked, kErrorFull, kErrorSquishFreeFrame, kErrorSquishControlLength}) {
+    std::string text = errorText(code);
+    EXPECT_NE(text, fallback) << code;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), text), seen.end()) << code;
+    seen.push_back(text);
+  }
+  EXPECT_NE(std::string(errorText(kErrorFull)).find("full"), std::string::npos);
 }
 
 TEST(TextAssembler, LineRules) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -356,6 +357,24 @@ TEST_F(MsgBaseTest, NewNumbersSkipTakenNames) {
       EXPECT_EQ(RawMsg().bytes(), ScratchDirectory::read(dir / (std::to_string(n) + ".MSG")));
     }
   }
+}
+
+TEST_F(MsgBaseTest, AreaAtTheHighestNumberIsFullAndNothingIsWritten) {
+  putMessage(2);
+  putMessage(4294967295u);
+  auto base = openBase();
+  base->header().clear();
+  base->header().subject = "one too many";
+  EXPECT_FALSE(base->writeMessage(false));
+  EXPECT_EQ(base->error(), kErrorFull);
+  EXPECT_EQ(base->errorDetail(), fileOf(4294967295u) + ": message numbers have reached 4294967295");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(area())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"2.msg", "4294967295.msg"}));
+  EXPECT_EQ(base->messageCount(), 2u);
 }
 
 TEST_F(MsgBaseTest, ReplaceRewritesAndShortens) {
