@@ -2,34 +2,32 @@
 
 #include <memory>
 
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/keywords.h"
 #include "config/report.h"
 #include "config/settings.h"
 #include "fido/attributes.h"
-#include "base/text_helpers.h"
 
 namespace vt {
 
 namespace {
 
-void badValue(const LineContext& where, const std::string& text) {
-  report(24, where.file, where.line, {where.file, text, where.line});
-}
-
-void badCount(const LineContext& where) {
-  report(25, where.file, where.line, {where.file, where.line});
-}
-
 int kindOfWord(const std::string& text) {
   switch (wordCrc(text)) {
-    case word::kEcho: return kKindEchomail;
-    case word::kNet: return kKindNetmail;
-    case word::kLocal: return kKindLocal;
-    case word::kEmail: return kKindEmail;
-    case word::kNews: return kKindNews;
-    default: return 0;
+    case word::kEcho:
+      return kKindEchomail;
+    case word::kNet:
+      return kKindNetmail;
+    case word::kLocal:
+      return kKindLocal;
+    case word::kEmail:
+      return kKindEmail;
+    case word::kNews:
+      return kKindNews;
+    default:
+      return 0;
   }
 }
 
@@ -37,11 +35,16 @@ int baseOfWord(const std::string& text) {
   switch (wordCrc(text)) {
     case word::kFts1:
     case word::kFido:
-    case word::kOpus: return kBaseMsg;
-    case word::kHudson: return kBaseHudson;
-    case word::kJam: return kBaseJam;
-    case word::kSquish: return kBaseSquish;
-    default: return 0;
+    case word::kOpus:
+      return kBaseMsg;
+    case word::kHudson:
+      return kBaseHudson;
+    case word::kJam:
+      return kBaseJam;
+    case word::kSquish:
+      return kBaseSquish;
+    default:
+      return 0;
   }
 }
 
@@ -145,8 +148,8 @@ void readAreaSeparator(const LineContext& where, const std::string& value) {
   if (space != std::string_view::npos) {
     std::string_view rest = trimView(text.substr(space));
     // A description in quotes may hold escaped quotes, as the area file writes them.
-    area->description = !rest.empty() && rest[0] == '"' ? splitTokens(rest, 1).front().text
-                                                         : unquote(rest);
+    area->description =
+        !rest.empty() && rest[0] == '"' ? splitTokens(rest, 1).front().text : unquote(rest);
   }
   area->areaFlags |= kAreaIsSeparator;
   area->profile = &defaultProfile();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/area_record.h"
-#include "config/config_reader.h"
+#include "config/report.h"
 
 namespace vt {
 

@@ -2,11 +2,11 @@
 
 #include <iterator>
 
+#include "base/colour_table.h"
+#include "base/text_helpers.h"
 #include "config/config_text.h"
 #include "config/keywords.h"
 #include "config/report.h"
-#include "base/text_helpers.h"
-#include "base/colour_table.h"
 
 namespace vt {
 
@@ -23,49 +23,96 @@ struct Element {
 
 constexpr Element kElements[] = {
     // Message header.
-    {0x0AB6, 0x359A, 2, false}, {0x0AB6, 0xC02C, 3, false}, {0x0AB6, 0xBBF6, 4, false},
-    {0x0AB6, 0xEDC0, 5, false}, {0x0AB6, 0x79F0, 6, false}, {0x0AB6, 0x665F, 7, false},
-    {0x0AB6, 0x82A5, 8, false}, {0x0AB6, 0xE0B7, 9, false}, {0x0AB6, 0x5D39, 10, false},
-    {0x0AB6, 0x816B, 11, false}, {0x0AB6, 0x976D, 12, false}, {0x0AB6, 0x262A, 13, false},
+    {0x0AB6, 0x359A, 2, false},
+    {0x0AB6, 0xC02C, 3, false},
+    {0x0AB6, 0xBBF6, 4, false},
+    {0x0AB6, 0xEDC0, 5, false},
+    {0x0AB6, 0x79F0, 6, false},
+    {0x0AB6, 0x665F, 7, false},
+    {0x0AB6, 0x82A5, 8, false},
+    {0x0AB6, 0xE0B7, 9, false},
+    {0x0AB6, 0x5D39, 10, false},
+    {0x0AB6, 0x816B, 11, false},
+    {0x0AB6, 0x976D, 12, false},
+    {0x0AB6, 0x262A, 13, false},
     {0x0AB6, 0xB5DA, 14, false},
     // Dialogs.
-    {0x8E80, 0xF5E5, 15, false}, {0x8E80, 0x359A, 16, false}, {0x8E80, 0x4A61, 17, false},
-    {0x8E80, 0xC21D, 18, false}, {0x8E80, 0x2DAC, 19, true}, {0x8E80, 0x63F6, 20, false},
-    {0x8E80, 0xBBF6, 89, false}, {0x8E80, 0xD5A3, 128, false},
+    {0x8E80, 0xF5E5, 15, false},
+    {0x8E80, 0x359A, 16, false},
+    {0x8E80, 0x4A61, 17, false},
+    {0x8E80, 0xC21D, 18, false},
+    {0x8E80, 0x2DAC, 19, true},
+    {0x8E80, 0x63F6, 20, false},
+    {0x8E80, 0xBBF6, 89, false},
+    {0x8E80, 0xD5A3, 128, false},
     // Status line.
-    {0x2DAA, 0xC21D, 21, false}, {0x2DAA, 0x5FB4, 22, false},
+    {0x2DAA, 0xC21D, 21, false},
+    {0x2DAA, 0x5FB4, 22, false},
     // Information windows.
-    {0x01C6, 0xD5A3, 40, false}, {0x01C6, 0x359A, 48, false}, {0x01C6, 0x4A61, 49, false},
-    {0x01C6, 0xC21D, 50, false}, {0x01C6, 0x01A5, 51, false}, {0x01C6, 0x2DAC, 52, true},
+    {0x01C6, 0xD5A3, 40, false},
+    {0x01C6, 0x359A, 48, false},
+    {0x01C6, 0x4A61, 49, false},
+    {0x01C6, 0xC21D, 50, false},
+    {0x01C6, 0x01A5, 51, false},
+    {0x01C6, 0x2DAC, 52, true},
     // Menus.
-    {0x0114, 0x359A, 41, false}, {0x0114, 0x4A61, 42, false}, {0x0114, 0xC21D, 43, false},
-    {0x0114, 0xD5A3, 44, false}, {0x0114, 0x17AC, 45, false}, {0x0114, 0x63F6, 46, false},
+    {0x0114, 0x359A, 41, false},
+    {0x0114, 0x4A61, 42, false},
+    {0x0114, 0xC21D, 43, false},
+    {0x0114, 0xD5A3, 44, false},
+    {0x0114, 0x17AC, 45, false},
+    {0x0114, 0x63F6, 46, false},
     {0x0114, 0x2DAC, 47, true},
     // Start-up screen.
-    {0xBF35, 0x5C99, 60, false}, {0xBF35, 0x359A, 61, false}, {0xBF35, 0x4A61, 62, false},
-    {0xBF35, 0x2DAC, 63, true}, {0xBF35, 0xB982, 65, false}, {0xBF35, 0xC21D, 66, false},
+    {0xBF35, 0x5C99, 60, false},
+    {0xBF35, 0x359A, 61, false},
+    {0xBF35, 0x4A61, 62, false},
+    {0xBF35, 0x2DAC, 63, true},
+    {0xBF35, 0xB982, 65, false},
+    {0xBF35, 0xC21D, 66, false},
     {0xBF35, 0x5D6F, 67, false},
     // Area list.
-    {0x069A, 0xC21D, 68, false}, {0x069A, 0x4A61, 69, false}, {0x069A, 0x2DAC, 70, true},
-    {0x069A, 0xD5A3, 71, false}, {0x069A, 0x7433, 72, false}, {0x069A, 0x359A, 73, false},
-    {0x069A, 0x63F6, 74, false}, {0x069A, 0xEAD2, 75, false},
+    {0x069A, 0xC21D, 68, false},
+    {0x069A, 0x4A61, 69, false},
+    {0x069A, 0x2DAC, 70, true},
+    {0x069A, 0xD5A3, 71, false},
+    {0x069A, 0x7433, 72, false},
+    {0x069A, 0x359A, 73, false},
+    {0x069A, 0x63F6, 74, false},
+    {0x069A, 0xEAD2, 75, false},
     // Message list.
-    {0x67CF, 0x359A, 76, false}, {0x67CF, 0x4A61, 77, false}, {0x67CF, 0xC21D, 78, false},
-    {0x67CF, 0xD5A3, 79, false}, {0x67CF, 0x63F6, 80, false}, {0x67CF, 0xBBF6, 81, false},
-    {0x67CF, 0xCF4D, 82, false}, {0x67CF, 0x2DAC, 83, true},
+    {0x67CF, 0x359A, 76, false},
+    {0x67CF, 0x4A61, 77, false},
+    {0x67CF, 0xC21D, 78, false},
+    {0x67CF, 0xD5A3, 79, false},
+    {0x67CF, 0x63F6, 80, false},
+    {0x67CF, 0xBBF6, 81, false},
+    {0x67CF, 0xCF4D, 82, false},
+    {0x67CF, 0x2DAC, 83, true},
     // Reader.
-    {0x9630, 0x723A, 88, false}, {0x9630, 0x2DAC, 90, true}, {0x9630, 0x4A61, 91, false},
-    {0x9630, 0xC21D, 92, false}, {0x9630, 0x359A, 93, false}, {0x9630, 0xB9C8, 94, false},
-    {0x9630, 0xEE65, 95, false}, {0x9630, 0x7C4F, 96, false}, {0x9630, 0x4201, 97, false},
-    {0x9630, 0x63F6, 120, false}, {0x9630, 0xF5E5, 121, false},
+    {0x9630, 0x723A, 88, false},
+    {0x9630, 0x2DAC, 90, true},
+    {0x9630, 0x4A61, 91, false},
+    {0x9630, 0xC21D, 92, false},
+    {0x9630, 0x359A, 93, false},
+    {0x9630, 0xB9C8, 94, false},
+    {0x9630, 0xEE65, 95, false},
+    {0x9630, 0x7C4F, 96, false},
+    {0x9630, 0x4201, 97, false},
+    {0x9630, 0x63F6, 120, false},
+    {0x9630, 0xF5E5, 121, false},
     // Help.
-    {0x8B96, 0x359A, 98, false}, {0x8B96, 0x4A61, 99, false}, {0x8B96, 0xC21D, 100, false},
-    {0x8B96, 0x63F6, 101, false}, {0x8B96, 0x2DAC, 102, true}, {0x8B96, 0xAEB9, 103, false},
+    {0x8B96, 0x359A, 98, false},
+    {0x8B96, 0x4A61, 99, false},
+    {0x8B96, 0xC21D, 100, false},
+    {0x8B96, 0x63F6, 101, false},
+    {0x8B96, 0x2DAC, 102, true},
+    {0x8B96, 0xAEB9, 103, false},
     {0x8B96, 0xD5A3, 104, false},
 };
 
-constexpr const char* kMarkupElements[] = {"B",  "I",   "BI",  "R",   "RB",  "RI",  "RBI", "U",
-                                           "BU", "IU",  "BIU", "RU",  "RBU", "RIU", "RBIU"};
+constexpr const char* kMarkupElements[] = {"B",  "I",  "BI",  "R",  "RB",  "RI",  "RBI", "U",
+                                           "BU", "IU", "BIU", "RU", "RBU", "RIU", "RBIU"};
 
 bool knownGroup(uint16_t group) {
   if (group == kMarkupGroup) return true;
@@ -73,10 +120,6 @@ bool knownGroup(uint16_t group) {
     if (e.group == group) return true;
   }
   return false;
-}
-
-void badValue(const LineContext& where, const std::string& text) {
-  report(24, where.file, where.line, {where.file, text, where.line});
 }
 
 }  // namespace
@@ -107,7 +150,7 @@ int colourValue(const std::string& text) {
 void readColourLine(const LineContext& where, const std::string& value) {
   std::vector<Token> tokens = splitTokens(value, 5);
   if (tokens.size() < 3) {
-    report(25, where.file, where.line, {where.file, where.line});
+    badCount(where);
     return;
   }
   uint16_t group = wordCrc(tokens[0].text);

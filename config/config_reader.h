@@ -1,21 +1,16 @@
 // The configuration reader: the load sequence, one file with its includes and
-// conditionals, keyword dispatch, profiles and the final checks.
+// conditionals, keyword dispatch through the keyword table, profiles and the
+// final checks.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "config/report.h"
 #include "config/settings.h"
 
 namespace vt {
-
-// Where a line came from, for messages.
-struct LineContext {
-  std::string file;
-  int line = 0;
-  std::string keyword;
-};
 
 // Reads configuration files into settings(), the profiles and areaList().
 class ConfigReader {
@@ -34,9 +29,16 @@ class ConfigReader {
   // The profile keywords' target: the open profile, else the default one.
   SettingsProfile& profileTarget();
   bool profileOpen() const { return openProfile_ != nullptr; }
+  // Opens a profile (closing one that is open); a value that does not end
+  // with ':' gives its area patterns.
   void beginProfile(const std::string& value);
+  // Adds area patterns to the open profile; nothing when none is open.
+  void addProfilePatterns(const std::string& value);
   // false when none is open.
   bool endProfile();
+
+  // Reads an included file after the depth and cycle checks (message 24).
+  void includeFile(const LineContext& where, const std::string& path);
 
   // Registered profiles with their patterns, in registration order.
   struct Registration {
@@ -53,11 +55,8 @@ class ConfigReader {
   static constexpr int kMaxIncludeDepth = 16;
 
  private:
+  // Runs the handler of the line's keyword (message 28 for an unknown one).
   void dispatch(const LineContext& where, const std::string& value);
-  // Reads an included file after the depth and cycle checks (message 24).
-  void includeFile(const LineContext& where, const std::string& path);
-  void readNodelist(const LineContext& where, const std::string& value);
-  void readSemaphore(const LineContext& where, const std::string& value);
 
   std::unique_ptr<SettingsProfile> openProfile_;
   std::vector<std::string> openPatterns_;

@@ -2,13 +2,13 @@
 // whole load sequence.
 #include <algorithm>
 
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "base/file_access.h"
-#include "base/text_helpers.h"
 
 namespace vt {
 
@@ -64,12 +64,14 @@ int compareAreas(const AreaRecord& a, const AreaRecord& b, int mode) {
 
 bool patternMatches(const std::string& pattern, const AreaRecord& area) {
   if (pattern.size() > 1 && pattern[0] == '#' &&
-      std::all_of(pattern.begin() + 1, pattern.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      std::all_of(pattern.begin() + 1, pattern.end(),
+                  [](char c) { return c >= '0' && c <= '9'; })) {
     return std::stol(pattern.substr(1).substr(0, 9)) == area.group;
   }
-  if (pattern.size() == 1 && ((pattern[0] >= 'A' && pattern[0] <= 'Z') ||
-                              (pattern[0] >= 'a' && pattern[0] <= 'z'))) {
-    return !area.groupIsNumber() && asciiUpper(pattern[0]) == asciiUpper(static_cast<char>(area.group));
+  if (pattern.size() == 1 &&
+      ((pattern[0] >= 'A' && pattern[0] <= 'Z') || (pattern[0] >= 'a' && pattern[0] <= 'z'))) {
+    return !area.groupIsNumber() &&
+           asciiUpper(pattern[0]) == asciiUpper(static_cast<char>(area.group));
   }
   return wildMatchNoCase(area.tag, pattern);
 }
@@ -84,9 +86,8 @@ ConfigHooks& configHooks() {
 void sortAreas(int mode) {
   if (mode < 1 || mode > 5) return;
   auto& records = areaList().records;
-  std::stable_sort(records.begin(), records.end(), [mode](const auto& a, const auto& b) {
-    return compareAreas(*a, *b, mode) < 0;
-  });
+  std::stable_sort(records.begin(), records.end(),
+                   [mode](const auto& a, const auto& b) { return compareAreas(*a, *b, mode) < 0; });
 }
 
 bool finishConfiguration(bool jamLogDirectorySet) {
@@ -161,7 +162,7 @@ bool loadConfiguration(const std::string& path, const std::string& programDirect
 
   Settings& s = settings();
   const ConfigHooks& hooks = configHooks();
-  if ((s.optionFlags2 & 0x01) && hooks.buildExtendedKeyTable) hooks.buildExtendedKeyTable();
+  if (s.defaultKeyBindings && hooks.buildExtendedKeyTable) hooks.buildExtendedKeyTable();
   if (hooks.readKeyBindings) {
     std::string keys = s.keyBindingFile;
     if (!fileExists(keys)) {

@@ -1,11 +1,11 @@
 // Text area lists: Squish-style area lines, keyword area files, path-tag
 // lists, the sectioned bbtarea.ini and description lists.
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/import_support.h"
 #include "config/settings.h"
 #include "config/tosser_import.h"
-#include "base/text_helpers.h"
 
 namespace vt {
 
@@ -13,10 +13,6 @@ namespace {
 
 constexpr size_t kShortLine = 1023;
 constexpr size_t kLongLine = 8191;
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
 
 std::string_view skipBlanks(std::string_view text) {
   size_t at = 0;
@@ -74,11 +70,20 @@ void addSection(const Section& section) {
   if (!section.open || section.name.empty()) return;
   uint8_t baseType = 0;
   switch (asciiUpper(section.base)) {
-    case 'H': baseType = kBaseHudson; break;
-    case 'J': baseType = kBaseJam; break;
-    case 'N': baseType = kBaseMsg; break;
-    case 'S': baseType = kBaseSquish; break;
-    default: return;
+    case 'H':
+      baseType = kBaseHudson;
+      break;
+    case 'J':
+      baseType = kBaseJam;
+      break;
+    case 'N':
+      baseType = kBaseMsg;
+      break;
+    case 'S':
+      baseType = kBaseSquish;
+      break;
+    default:
+      return;
   }
   std::unique_ptr<AreaRecord> area = newImportedArea();
   area->tag = section.name;
@@ -117,16 +122,16 @@ void importSquishAreas(const std::string& path) {
     bool skip = false;
     for (size_t i = 3; i < tokens.size(); ++i) {
       const std::string& option = tokens[i].text;
-      if (startsWith(option, "-$g")) {
+      if (option.starts_with("-$g")) {
         if (option.size() > 3) setCharacterGroup(*area, option[3]);
         area->setBaseType(kBaseSquish);
-      } else if (startsWith(option, "-$")) {
+      } else if (option.starts_with("-$")) {
         area->setBaseType(kBaseSquish);
-      } else if (startsWith(option, "-f")) {
+      } else if (option.starts_with("-f")) {
         area->setBaseType(kBaseMsg);
-      } else if (startsWith(option, "-0")) {
+      } else if (option.starts_with("-0")) {
         skip = true;
-      } else if (startsWith(option, "-p")) {
+      } else if (option.starts_with("-p")) {
         parseFullAddress(area->address, std::string_view(option).substr(2));
       }
     }
@@ -223,9 +228,8 @@ void importBbtArea(const std::string& directory) {
       section = Section{};
       section.open = true;
       size_t close = line.rfind(']');
-      section.name = std::string(line.substr(1, close == std::string_view::npos || close == 0
-                                                    ? std::string_view::npos
-                                                    : close - 1));
+      section.name = std::string(line.substr(
+          1, close == std::string_view::npos || close == 0 ? std::string_view::npos : close - 1));
       continue;
     }
     size_t equals = line.find('=');

@@ -1,168 +1,253 @@
-// The configuration keywords and value words: each is recognised by its first
-// letter (keywords only) and its keywordCrc. Every entry carries the name this
-// program documents; a name whose own CRC differs from the entry's is accepted
-// as well (compared without case).
+// The configuration keywords and value words, recognised by their
+// keywordCrc (keywords also by their first letter).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vt {
 
-// X(letter, crc, name, Id)
-#define VT_CONFIG_KEYWORDS(X)                              \
-  X('A', 0x0229, "AKAMATCH", AkaMatch)                     \
-  X('A', 0x0298, "AREAFILE", AreaFile)                     \
-  X('A', 0x1425, "APPKEYFILE", KeyBindingFile)             \
-  X('A', 0x185B, "APPHOMEDIR", HomeDirectory)              \
-  X('A', 0x1DBE, "AREAKEEPLAST", KeepLastRead)             \
-  X('A', 0x1ECC, "AUTOCHGSUBJ", ProfileFlag5)              \
-  X('A', 0x2009, "AREALISTFORMAT", AreaListLayout)         \
-  X('A', 0x2A92, "AREAPMSCANINCL", SecondPassReincluded)   \
-  X('A', 0x3629, "ATTRIBSXREPLY", CrossReplyAttributes)    \
-  X('A', 0x3CFA, "AKAMATCHNET", ProfileFlag2)              \
-  X('A', 0x3FE8, "ADDRESS", Address)                       \
-  X('A', 0x4630, "AREALISTPAGEBAR", AreaListSecondPane)    \
-  X('A', 0x5298, "AREASCANINCL", FirstPassReincluded)      \
-  X('A', 0x53C3, "AKAMATCHLOCAL", ProfileFlag1)            \
-  X('A', 0x55C9, "ATTRIBSNET", NetmailAttributes)          \
-  X('A', 0x5E55, "AKAMATCHECHO", ProfileFlag0)             \
-  X('A', 0x5ED6, "AREADEF", AreaDefinition)                \
-  X('A', 0x686C, "AREAAUTONEXT", ProfileChoice)            \
-  X('A', 0x6C00, "AREAEXCL", ExcludedAreas)                \
-  X('A', 0x6FD2, "AKA", Aka)                               \
-  X('A', 0x71D7, "AREALISTSORT", AreaSortMode)             \
-  X('A', 0x8615, "ATTRIBUTES", ProfileAttributes)          \
-  X('A', 0x8749, "AREACOPYDIRECT", ProfileFlag4)           \
-  X('A', 0x90AE, "AREAPMSCAN", SecondPassAreas)            \
-  X('A', 0x90DA, "ATTRIBSECHO", EchomailAttributes)        \
-  X('A', 0x9463, "AREAPMSCANEXCL", SecondPassExcluded)     \
-  X('A', 0x9BF2, "AREAFREQTO", NetmailAreaTag)             \
-  X('A', 0xA160, "AREAMISCOPTION", MiscFlag0)              \
-  X('A', 0xA58C, "AREASCAN", FirstPassAreas)               \
-  X('A', 0xACB0, "AREALISTWRAP", AreaListWrap)             \
-  X('A', 0xB24B, "APP", Ignored)                           \
-  X('A', 0xBD5C, "AREAGROUPORDER", GroupOrder)             \
-  X('A', 0xC46D, "AREADISPLAY", AreaListStyle)             \
-  X('A', 0xC575, "AREAREPLYTO", ProfileText10)             \
-  X('A', 0xC7F8, "AREAREPLYDIRECT", ProfileFlag3)          \
-  X('A', 0xD50F, "ADDRESSMACRO", AddressBookLine)          \
-  X('A', 0xE441, "ATTRIBSLOCAL", LocalAttributes)          \
-  X('A', 0xE91A, "AREACHANGE", AreaChange)                 \
-  X('A', 0xEAD2, "AREASEP", AreaSeparator)                 \
-  X('A', 0xEC69, "AREASCANEXCL", FirstPassExcluded)        \
-  X('A', 0xF390, "AREACOPYTO", AreaKludgeTag)              \
-  X('C', 0x5B4D, "COLOR", Colour)                          \
-  X('C', 0xB56B, "CROSSPOSTLIST", CarbonCopyMode)          \
-  X('D', 0x2A4B, "DISPPAGEBAR", EditorFlag2)               \
-  X('D', 0xB670, "DATEARRIVED", EditorFlag3)               \
-  X('D', 0xCBCF, "DISPMARGIN", InternetHeaderWidth)        \
-  X('D', 0xD025, "DISPINDENT", TextStartColumn)            \
-  X('D', 0xEDE8, "DISPHARDCR", EditorFlag0)                \
-  X('E', 0x15F3, "EXPORTFILE", WriteFilePath)              \
-  X('E', 0x4BE7, "EDITCOMPLETION", EditorReplacement)      \
-  X('E', 0x7849, "ENDGROUP", EndProfile)                   \
-  X('E', 0xA868, "EDITMENU", OptionFlag2)                  \
-  X('E', 0xA8AB, "EDITINTERNAL", OptionFlag0)              \
-  X('E', 0xA954, "EDITSAVEMENU", OptionFlag1)              \
-  X('E', 0xB190, "EDITHARDCR", EditorFlag4)                \
-  X('E', 0xB803, "EDITOPTION", EditorFlag6)                \
-  X('E', 0xB8ED, "EDITREPLYRE", EditorFlag5)               \
-  X('E', 0xBF7B, "EDITQUOTEMARGIN", LineWidth)             \
-  X('E', 0xC7CF, "EDITOR", ExternalEditor)                 \
-  X('E', 0xC932, "EDITPAGEBAR", EditorFlag7)               \
-  X('E', 0xD30B, "EDITFILENAME", ExternalEditorFile)       \
-  X('F', 0x4277, "FORMATREADER", OptionFlag2Bit1)          \
-  X('F', 0x6ECB, "FIDOUSERNO", MsgLastReadNumber)          \
-  X('F', 0x8C2E, "FIDOLASTREAD", MsgLastReadName)          \
-  X('F', 0xD0E5, "FRQEXT", FileExtensions)                 \
-  X('G', 0x65C0, "GROUP", BeginProfile)                    \
-  X('H', 0x2A53, "HUDSONSIZEWARN", HudsonSizeWarning)      \
-  X('H', 0x4CE9, "HUDSONPATH", HudsonPath)                 \
-  X('H', 0x5927, "HUDSONUSERNO", HudsonUserNumber)         \
-  X('H', 0xD538, "HUDSONSYSPATH", HudsonBasePath)          \
-  X('I', 0x38AC, "INVALIDATE", Invalidate)                 \
-  X('I', 0x5EE2, "IMPORTEND", InsertFooter)                \
-  X('I', 0x5F1E, "INCLUDE", Include)                       \
-  X('I', 0x8232, "IGNOREREPLYTO", ListFlag0)               \
-  X('I', 0xCE19, "IMPORTBEGIN", InsertHeader)              \
-  X('I', 0xD6BF, "IMPORTFILE", InsertFilePath)             \
-  X('J', 0x94DF, "JAMPATH", JamLogDirectory)               \
-  X('K', 0xB9C8, "KLUDGE", HiddenLinePrefix)               \
-  X('K', 0xCEF7, "KLUDGECHRS", MiscFlag1)                  \
-  X('K', 0xD808, "KEYBDEFAULTS", OptionFlag2Bit0)          \
-  X('K', 0xE255, "KEYLISTMODE", ListChoice)                \
-  X('L', 0xF9BC, "LOCALMONTHS", MonthNames)                \
-  X('M', 0x1369, "MSGLISTFAST", ListFlag3)                 \
-  X('M', 0x41DC, "MSGLISTWRAP", ListFlag6)                 \
-  X('M', 0x9767, "MSGREADERFLAG", ReaderFlag0)             \
-  X('M', 0x9F28, "MSGLISTHEADER", ListFlag4)               \
-  X('M', 0xA8BB, "MAPPATH", PathReplacement)               \
-  X('M', 0xB425, "MEMBER", ProfileMember)                  \
-  X('M', 0xC97C, "MSGLISTWIDESUBJ", ListFlag5)             \
-  X('M', 0xEA17, "MSGLISTPAGEBAR", ListFlag7)              \
-  X('N', 0x1F3F, "NODETYPENAMES", NodeTypeName)            \
-  X('N', 0x2DC6, "NODELIST", Nodelist)                     \
-  X('N', 0xCC87, "NEWUNREAD", OptionFlag7)                 \
-  X('N', 0xCFA8, "NODEFLAGNAMES", NodeFlagName)            \
-  X('N', 0xFA31, "NAMESFILE", AddressBookFile)             \
-  X('O', 0x6BF8, "ORIGINHEADER", HeaderFlag3)              \
-  X('O', 0xA5BF, "OUTPUTFILE", ExportFile)                 \
-  X('O', 0xEB3A, "ORIGIN", Origins)                        \
-  X('P', 0x97C3, "PRINTRESET", PrinterStart)               \
-  X('P', 0xC25F, "PRINTFORMFEED", OptionFlag2Bit2)         \
-  X('P', 0xE652, "PRINTINIT", PrinterMessage)              \
-  X('Q', 0x1FC7, "QUOTEMARGIN", QuoteWidth)                \
-  X('Q', 0xB152, "QUOTESTRING", QuotePrefix)               \
-  X('R', 0x9762, "REM", Ignored2)                          \
-  X('R', 0xF6A2, "ROBOTNAME", RobotName)                   \
-  X('S', 0x0E43, "STYLECODES", MarkupCharacters)           \
-  X('S', 0x2064, "SEMAPHORE", Semaphore)                   \
-  X('S', 0x2387, "STATUSLINECLOCK", OptionFlag3)           \
-  X('S', 0x2CAF, "SQUISHECHOTOSS", EchotossLogName)        \
-  X('S', 0x8B31, "STYLEMODE", MarkupMode)                  \
-  X('S', 0xB728, "STYLEDELIMITERS", WordDelimiters)        \
-  X('S', 0xC58B, "STARTUPFILE", ExtraStartupFile)          \
-  X('S', 0xEB94, "SQUISHUSERNO", SquishUserNumber)         \
-  X('S', 0xEFC4, "STATUSLINELOGO", OptionFlag4)            \
-  X('T', 0x049B, "TIMEZONEOFFSET", UtcOffset)              \
-  X('T', 0x07CD, "TWITMODE", HighlightMode)                \
-  X('T', 0x17A3, "TAGLINE", Taglines)                      \
-  X('T', 0x3D88, "TWITNAME", HighlightBoth)                \
-  X('T', 0x4512, "TWITFROM", HighlightSender)              \
-  X('T', 0x61DB, "TWITSUBJ", HighlightFourth)              \
-  X('T', 0x6E76, "TWITTO", HighlightRecipient)             \
-  X('T', 0xB134, "TEMPLATE", TemplateFile)                 \
-  X('T', 0xBB4D, "TEARLINE", TearLines)                    \
-  X('U', 0x3431, "USENETMACRO", GatewayBookLine)           \
-  X('U', 0x5F20, "UUCPGATE", Gateway)                      \
-  X('U', 0x7DFB, "USERNAME", UserName)                     \
-  X('U', 0x80F3, "USEFLAGS", ReaderFlag1)                  \
-  X('V', 0x136A, "VIEWKLUDGE", HeaderFlag1)                \
-  X('V', 0x44C7, "VIEWHIDDEN", HeaderFlag0)                \
-  X('V', 0x6001, "VIEWQUOTE", HeaderFlag2)                 \
-  X('W', 0xC279, "WHOTO", DefaultRecipient)                \
-  X('X', 0x3560, "XLATEXPORT", Charset)
+// The configuration keywords. Each is recognised by its first letter and its
+// keywordCrc; every entry carries the name this program documents (a name
+// whose own CRC differs from the entry's is accepted as well, compared
+// without case), the kind of value it takes and the handler that stores it.
+// Handlers of the form set::kind<&Owner::member> store into that member of
+// the settings or of the profile being read (config/keyword_setters.h); the
+// others have their own syntax (config/keyword_handlers.h).
+//
+// X(letter, crc, name, Id, kind, handler)
+// clang-format off
+#define VT_CONFIG_KEYWORDS(X)                                                                      \
+  X('A', 0x0229, "AKAMATCH", AkaMatch, Custom, readAkaMatch)                                       \
+  X('A', 0x0298, "AREAFILE", AreaFile, Custom, readAreaFile)                                       \
+  X('A', 0x1425, "APPKEYFILE", KeyBindingFile, Path, readKeyBindingFile)                           \
+  X('A', 0x185B, "APPHOMEDIR", HomeDirectory, Path, (set::directory<&Settings::homeDirectory>))    \
+  X('A', 0x1DBE, "AREAKEEPLAST", KeepLastRead, Flag, (set::flag<&Settings::keepLastRead>))         \
+  X('A', 0x1ECC, "AUTOCHGSUBJ", AutoChangeSubject, Flag,                                           \
+    (set::flag<&SettingsProfile::autoChangeSubject>))                                              \
+  X('A', 0x2009, "AREALISTFORMAT", AreaListLayout, Text, (set::text<&Settings::areaListLayout>))   \
+  X('A', 0x2A92, "AREAPMSCANINCL", SecondPassReincluded, List,                                     \
+    (set::patterns<&Settings::secondPassReincluded>))                                              \
+  X('A', 0x3629, "ATTRIBSXREPLY", CrossReplyAttributes, Attributes,                                \
+    (set::attributes<&Settings::crossReplyAttributes>))                                            \
+  X('A', 0x3CFA, "AKAMATCHNET", AkaMatchNetmail, Flag,                                             \
+    (set::flag<&SettingsProfile::akaMatchNetmail>))                                                \
+  X('A', 0x3FE8, "ADDRESS", Address, List, readAddress)                                            \
+  X('A', 0x4630, "AREALISTPAGEBAR", AreaListSecondPane, Flag,                                      \
+    (set::flag<&Settings::areaListSecondPane>))                                                    \
+  X('A', 0x5298, "AREASCANINCL", FirstPassReincluded, List,                                        \
+    (set::patterns<&Settings::firstPassReincluded>))                                               \
+  X('A', 0x53C3, "AKAMATCHLOCAL", AkaMatchLocal, Flag,                                             \
+    (set::flag<&SettingsProfile::akaMatchLocal>))                                                  \
+  X('A', 0x55C9, "ATTRIBSNET", NetmailAttributes, Attributes,                                      \
+    (set::attributes<&Settings::netmailDefaultAttributes>))                                        \
+  X('A', 0x5E55, "AKAMATCHECHO", AkaMatchEchomail, Flag,                                           \
+    (set::flag<&SettingsProfile::akaMatchEchomail>))                                               \
+  X('A', 0x5ED6, "AREADEF", AreaDefinition, Custom, (set::line<readAreaDefinition>))               \
+  X('A', 0x686C, "AREAAUTONEXT", EndOfAreaMode, Choice,                                            \
+    (set::choice<&SettingsProfile::endOfAreaMode, kEndOfAreaWords>))                               \
+  X('A', 0x6C00, "AREAEXCL", ExcludedAreas, List, (set::patterns<&Settings::excludedAreas>))       \
+  X('A', 0x6FD2, "AKA", Aka, List, readAddress)                                                    \
+  X('A', 0x71D7, "AREALISTSORT", AreaSortMode, Number, readAreaSortMode)                           \
+  X('A', 0x8615, "ATTRIBUTES", ProfileAttributes, Attributes,                                      \
+    (set::attributes<&SettingsProfile::defaultAttributes>))                                        \
+  X('A', 0x8749, "AREACOPYDIRECT", CopyToTargetDirectly, Flag,                                     \
+    (set::flag<&SettingsProfile::copyToTargetDirectly>))                                           \
+  X('A', 0x90AE, "AREAPMSCAN", SecondPassAreas, List, (set::patterns<&Settings::secondPassAreas>)) \
+  X('A', 0x90DA, "ATTRIBSECHO", EchomailAttributes, Attributes,                                    \
+    (set::attributes<&Settings::echomailDefaultAttributes>))                                       \
+  X('A', 0x9463, "AREAPMSCANEXCL", SecondPassExcluded, List,                                       \
+    (set::patterns<&Settings::secondPassExcluded>))                                                \
+  X('A', 0x9BF2, "AREAFREQTO", NetmailAreaTag, Text,                                               \
+    (set::text<&SettingsProfile::netmailAreaTag>))                                                 \
+  X('A', 0xA160, "AREAMISCOPTION", RecountPersonalOnLeave, Flag,                                   \
+    (set::flag<&SettingsProfile::recountPersonalOnLeave>))                                         \
+  X('A', 0xA58C, "AREASCAN", FirstPassAreas, List, (set::patterns<&Settings::firstPassAreas>))     \
+  X('A', 0xACB0, "AREALISTWRAP", AreaListWrap, Flag, (set::flag<&Settings::areaListWrap>))         \
+  X('A', 0xB24B, "APP", Application, Ignored, set::ignore)                                         \
+  X('A', 0xBD5C, "AREAGROUPORDER", GroupOrder, Custom, readGroupOrder)                             \
+  X('A', 0xC46D, "AREADISPLAY", AreaListStyle, Choice,                                             \
+    (set::choice<&Settings::areaListStyle, kAreaListStyleWords>))                                  \
+  X('A', 0xC575, "AREAREPLYTO", ReplyAreaTag, Text, (set::text<&SettingsProfile::replyAreaTag>))   \
+  X('A', 0xC7F8, "AREAREPLYDIRECT", RepliesFollowAreaLine, Flag,                                   \
+    (set::flag<&SettingsProfile::repliesFollowAreaLine>))                                          \
+  X('A', 0xD50F, "ADDRESSMACRO", AddressBookLine, List, readAddressBookLine)                       \
+  X('A', 0xE441, "ATTRIBSLOCAL", LocalAttributes, Attributes,                                      \
+    (set::attributes<&Settings::localDefaultAttributes>))                                          \
+  X('A', 0xE91A, "AREACHANGE", AreaChange, Custom, (set::line<readAreaChange>))                    \
+  X('A', 0xEAD2, "AREASEP", AreaSeparator, Custom, (set::line<readAreaSeparator>))                 \
+  X('A', 0xEC69, "AREASCANEXCL", FirstPassExcluded, List,                                          \
+    (set::patterns<&Settings::firstPassExcluded>))                                                 \
+  X('A', 0xF390, "AREACOPYTO", AreaKludgeTag, Text, (set::text<&SettingsProfile::areaKludgeTag>))  \
+  X('C', 0x5B4D, "COLOR", Colour, Custom, (set::line<readColourLine>))                             \
+  X('C', 0xB56B, "CROSSPOSTLIST", CarbonCopyMode, Choice,                                          \
+    (set::choice<&Settings::carbonCopyMode, kCarbonCopyWords>))                                    \
+  X('D', 0x2A4B, "DISPPAGEBAR", ReaderScrollBar, Flag,                                             \
+    (set::flag<&SettingsProfile::readerScrollBar>))                                                \
+  X('D', 0xB670, "DATEARRIVED", ShowArrivalDate, Flag,                                             \
+    (set::flag<&SettingsProfile::showArrivalDate>))                                                \
+  X('D', 0xCBCF, "DISPMARGIN", InternetHeaderWidth, Number, readInternetHeaderWidth)               \
+  X('D', 0xD025, "DISPINDENT", TextStartColumn, Number,                                            \
+    (set::number<&SettingsProfile::textStartColumn, 1>))                                           \
+  X('D', 0xEDE8, "DISPHARDCR", VisibleSpaces, Flag, (set::flag<&SettingsProfile::visibleSpaces>))  \
+  X('E', 0x15F3, "EXPORTFILE", WriteFilePath, Path, (set::path<&SettingsProfile::writeFilePath>))  \
+  X('E', 0x4BE7, "EDITCOMPLETION", EditorReplacement, List,                                        \
+    (set::pairs<&Settings::editorReplacements>))                                                   \
+  X('E', 0x7849, "ENDGROUP", EndProfile, Custom, readProfileEnd)                                   \
+  X('E', 0xA868, "EDITMENU", PostHeaderMenu, Flag, (set::flag<&Settings::postHeaderMenu>))         \
+  X('E', 0xA8AB, "EDITINTERNAL", UseInternalEditor, Flag,                                          \
+    (set::flag<&Settings::useInternalEditor>))                                                     \
+  X('E', 0xA954, "EDITSAVEMENU", PostEditMenu, Flag, (set::flag<&Settings::postEditMenu>))         \
+  X('E', 0xB190, "EDITHARDCR", EditorShowsHardReturns, Flag,                                       \
+    (set::flag<&SettingsProfile::editorShowsHardReturns>))                                         \
+  X('E', 0xB803, "EDITOPTION", FullScreenEditor, Flag,                                             \
+    (set::flag<&SettingsProfile::fullScreenEditor>))                                               \
+  X('E', 0xB8ED, "EDITREPLYRE", NumberedReplySubjects, Flag,                                       \
+    (set::flag<&SettingsProfile::numberedReplySubjects>))                                          \
+  X('E', 0xBF7B, "EDITQUOTEMARGIN", LineWidth, Number,                                             \
+    (set::number<&SettingsProfile::lineWidth, 32>))                                                \
+  X('E', 0xC7CF, "EDITOR", ExternalEditor, Custom, readExternalEditor)                             \
+  X('E', 0xC932, "EDITPAGEBAR", EditorScrollBar, Flag,                                             \
+    (set::flag<&SettingsProfile::editorScrollBar>))                                                \
+  X('E', 0xD30B, "EDITFILENAME", ExternalEditorFile, Path,                                         \
+    (set::path<&Settings::externalEditorFile>))                                                    \
+  X('F', 0x4277, "FORMATREADER", FormatReaderText, Flag, (set::flag<&Settings::formatReaderText>)) \
+  X('F', 0x6ECB, "FIDOUSERNO", MsgLastReadNumber, Number,                                          \
+    (set::number<&Settings::msgLastReadNumber>))                                                   \
+  X('F', 0x8C2E, "FIDOLASTREAD", MsgLastReadName, Path,                                            \
+    (set::expanded<&Settings::msgLastReadName>))                                                   \
+  X('F', 0xD0E5, "FRQEXT", FileExtensions, List, readFileExtensions)                               \
+  X('G', 0x65C0, "GROUP", BeginProfile, Custom, readProfileBegin)                                  \
+  X('H', 0x2A53, "HUDSONSIZEWARN", HudsonSizeWarning, Number,                                      \
+    (set::number<&Settings::hudsonSizeWarning>))                                                   \
+  X('H', 0x4CE9, "HUDSONPATH", HudsonPath, Path, (set::directory<&Settings::hudsonPath>))          \
+  X('H', 0x5927, "HUDSONUSERNO", HudsonUserNumber, Number,                                         \
+    (set::number<&Settings::hudsonUserNumber>))                                                    \
+  X('H', 0xD538, "HUDSONSYSPATH", HudsonBasePath, Path,                                            \
+    (set::directory<&Settings::hudsonBasePath>))                                                   \
+  X('I', 0x38AC, "INVALIDATE", Invalidate, Custom, readInvalidate)                                 \
+  X('I', 0x5EE2, "IMPORTEND", InsertFooter, Text, (set::text<&SettingsProfile::insertFooter>))     \
+  X('I', 0x5F1E, "INCLUDE", Include, Custom, readInclude)                                          \
+  X('I', 0x8232, "IGNOREREPLYTO", GatedRepliesToGateway, Flag,                                     \
+    (set::flag<&SettingsProfile::gatedRepliesToGateway>))                                          \
+  X('I', 0xCE19, "IMPORTBEGIN", InsertHeader, Text, (set::text<&SettingsProfile::insertHeader>))   \
+  X('I', 0xD6BF, "IMPORTFILE", InsertFilePath, Path,                                               \
+    (set::path<&SettingsProfile::insertFilePath>))                                                 \
+  X('J', 0x94DF, "JAMPATH", JamLogDirectory, Path, readJamLogDirectory)                            \
+  X('K', 0xB9C8, "KLUDGE", HiddenLinePrefix, List, (set::append<&Settings::hiddenLinePrefixes>))   \
+  X('K', 0xCEF7, "KLUDGECHRS", UseChrsKludge, Flag, (set::flag<&SettingsProfile::useChrsKludge>))  \
+  X('K', 0xD808, "KEYBDEFAULTS", DefaultKeyBindings, Flag,                                         \
+    (set::flag<&Settings::defaultKeyBindings>))                                                    \
+  X('K', 0xE255, "KEYLISTMODE", AnsweredNetmail, Choice,                                           \
+    (set::choice<&SettingsProfile::answeredNetmail, kAnsweredNetmailWords>))                       \
+  X('L', 0xF9BC, "LOCALMONTHS", MonthNames, List, readMonthNames)                                  \
+  X('M', 0x1369, "MSGLISTFAST", FastMessageList, Flag,                                             \
+    (set::flag<&SettingsProfile::fastMessageList>))                                                \
+  X('M', 0x41DC, "MSGLISTWRAP", ListWrap, Flag, (set::flag<&SettingsProfile::listWrap>))           \
+  X('M', 0x9767, "MSGREADERFLAG", ListStartsInThreadView, Flag,                                    \
+    (set::flag<&SettingsProfile::listStartsInThreadView>))                                         \
+  X('M', 0x9F28, "MSGLISTHEADER", ListHeaderPanel, Flag,                                           \
+    (set::flag<&SettingsProfile::listHeaderPanel>))                                                \
+  X('M', 0xA8BB, "MAPPATH", PathReplacement, List, (set::pairs<&Settings::pathReplacements>))      \
+  X('M', 0xB425, "MEMBER", ProfileMember, Custom, readProfileMembers)                              \
+  X('M', 0xC97C, "MSGLISTWIDESUBJ", ListTwoColumns, Flag,                                          \
+    (set::flag<&SettingsProfile::listTwoColumns>))                                                 \
+  X('M', 0xEA17, "MSGLISTPAGEBAR", ListScrollBar, Flag,                                            \
+    (set::flag<&SettingsProfile::listScrollBar>))                                                  \
+  X('N', 0x1F3F, "NODETYPENAMES", NodeTypeName, List, (set::bitName<&Settings::nodeTypeNames>))    \
+  X('N', 0x2DC6, "NODELIST", Nodelist, Custom, readNodelist)                                       \
+  X('N', 0xCC87, "NEWUNREAD", NewMessagesUnread, Flag, (set::flag<&Settings::newMessagesUnread>))  \
+  X('N', 0xCFA8, "NODEFLAGNAMES", NodeFlagName, List, (set::bitName<&Settings::nodeFlagNames>))    \
+  X('N', 0xFA31, "NAMESFILE", AddressBookFile, List, readAddressBookFile)                          \
+  X('O', 0x6BF8, "ORIGINHEADER", OriginHeader, Flag, (set::flag<&SettingsProfile::originHeader>))  \
+  X('O', 0xA5BF, "OUTPUTFILE", ExportFile, Path, (set::path<&SettingsProfile::exportFile>))        \
+  X('O', 0xEB3A, "ORIGIN", Origins, List, (set::entries<&SettingsProfile::origins>))               \
+  X('P', 0x97C3, "PRINTRESET", PrinterStart, List,                                                 \
+    (set::printerString<&Settings::printerStartStrings>))                                          \
+  X('P', 0xC25F, "PRINTFORMFEED", PrintFormFeed, Flag, (set::flag<&Settings::printFormFeed>))      \
+  X('P', 0xE652, "PRINTINIT", PrinterMessage, List,                                                \
+    (set::printerString<&Settings::printerMessageStrings>))                                        \
+  X('Q', 0x1FC7, "QUOTEMARGIN", QuoteWidth, Number,                                                \
+    (set::number<&SettingsProfile::quoteWidth, 32>))                                               \
+  X('Q', 0xB152, "QUOTESTRING", QuotePrefix, Text, (set::unquoted<&SettingsProfile::quotePrefix>)) \
+  X('R', 0x9762, "REM", Remark, Ignored, set::ignore)                                              \
+  X('R', 0xF6A2, "ROBOTNAME", RobotName, List, (set::append<&Settings::robotNames>))               \
+  X('S', 0x0E43, "STYLECODES", MarkupCharacters, Text, (set::text<&Settings::markupCharacters>))   \
+  X('S', 0x2064, "SEMAPHORE", Semaphore, Custom, readSemaphore)                                    \
+  X('S', 0x2387, "STATUSLINECLOCK", ShowClock, Flag, (set::flag<&Settings::showClock>))            \
+  X('S', 0x2CAF, "SQUISHECHOTOSS", EchotossLogName, Path, (set::path<&Settings::echotossLogName>)) \
+  X('S', 0x8B31, "STYLEMODE", MarkupMode, Choice,                                                  \
+    (set::choice<&Settings::markupMode, kMarkupWords>))                                            \
+  X('S', 0xB728, "STYLEDELIMITERS", WordDelimiters, Text, (set::text<&Settings::wordDelimiters>))  \
+  X('S', 0xC58B, "STARTUPFILE", ExtraStartupFile, List,                                            \
+    (set::append<&Settings::extraStartupFiles>))                                                   \
+  X('S', 0xEB94, "SQUISHUSERNO", SquishUserNumber, Number,                                         \
+    (set::number<&Settings::squishUserNumber>))                                                    \
+  X('S', 0xEFC4, "STATUSLINELOGO", ShowVersion, Flag, (set::flag<&Settings::showVersion>))         \
+  X('T', 0x049B, "TIMEZONEOFFSET", UtcOffset, Number, (set::number<&Settings::utcOffset>))         \
+  X('T', 0x07CD, "TWITMODE", HighlightMode, Choice,                                                \
+    (set::choice<&SettingsProfile::highlightMode, kHighlightModeWords>))                           \
+  X('T', 0x17A3, "TAGLINE", Taglines, List, (set::entries<&SettingsProfile::taglines>))            \
+  X('T', 0x3D88, "TWITNAME", HighlightBoth, List, (readHighlightRule<kHighlightBoth>))             \
+  X('T', 0x4512, "TWITFROM", HighlightSender, List, (readHighlightRule<kHighlightSender>))         \
+  X('T', 0x61DB, "TWITSUBJ", HighlightSubject, List, readSubjectHighlightRule)                     \
+  X('T', 0x6E76, "TWITTO", HighlightRecipient, List, (readHighlightRule<kHighlightRecipient>))     \
+  X('T', 0xB134, "TEMPLATE", TemplateFile, Path, (set::path<&SettingsProfile::templateFile>))      \
+  X('T', 0xBB4D, "TEARLINE", TearLines, List, (set::entries<&SettingsProfile::tearLines>))         \
+  X('U', 0x3431, "USENETMACRO", GatewayBookLine, List, readGatewayBookLine)                        \
+  X('U', 0x5F20, "UUCPGATE", Gateway, Custom, readGateway)                                         \
+  X('U', 0x7DFB, "USERNAME", UserName, Custom, readUserName)                                       \
+  X('U', 0x80F3, "USEFLAGS", WriteFlagsKludge, Flag,                                               \
+    (set::flag<&SettingsProfile::writeFlagsKludge>))                                               \
+  X('V', 0x136A, "VIEWKLUDGE", ShowKludges, Flag, (set::flag<&SettingsProfile::showKludges>))      \
+  X('V', 0x44C7, "VIEWHIDDEN", ShowHiddenLines, Flag,                                              \
+    (set::flag<&SettingsProfile::showHiddenLines>))                                                \
+  X('V', 0x6001, "VIEWQUOTE", ShowQuotes, Flag, (set::flag<&SettingsProfile::showQuotes>))         \
+  X('W', 0xC279, "WHOTO", DefaultRecipient, Text, (set::text<&SettingsProfile::defaultRecipient>)) \
+  X('X', 0x3560, "XLATEXPORT", Charset, Text, (set::text<&SettingsProfile::charset>))
+// clang-format on
 
 enum class Keyword : uint16_t {
   None,
-#define VT_KEYWORD_ENUM(letter, crc, name, id) id,
+#define VT_KEYWORD_ENUM(letter, crc, name, id, kind, handler) id,
   VT_CONFIG_KEYWORDS(VT_KEYWORD_ENUM)
 #undef VT_KEYWORD_ENUM
 };
+
+// What a keyword's value is.
+enum class ValueKind : uint8_t {
+  Ignored,     // accepted and ignored
+  Flag,        // yes or no
+  Number,      // a number, perhaps with a minimum
+  Text,        // a text kept as written (or unquoted)
+  Path,        // a path or file name, environment references expanded
+  Attributes,  // an attribute mask written as flag names
+  Choice,      // one of a few value words
+  List,        // adds an entry to a list
+  Custom,      // a syntax of its own
+};
+
+// The reader's state while a keyword is handled (config/keyword_setters.h).
+struct KeywordContext;
+using KeywordHandler = void (*)(KeywordContext& context, const std::string& value);
 
 struct KeywordEntry {
   char letter;
   uint16_t crc;
   const char* name;
   Keyword id;
+  ValueKind kind;
+  KeywordHandler handler;
 };
 
 // Every keyword entry, in letter order.
 const KeywordEntry* keywordTable(size_t* count);
 
 // The entry a keyword text selects: first letter and CRC, or the documented
-// name; Keyword::None when neither matches.
+// name; null when neither matches.
+const KeywordEntry* findKeywordEntry(std::string_view text);
+// The same as an identity; Keyword::None when nothing matches.
 Keyword findKeyword(std::string_view text);
 const KeywordEntry* keywordEntry(Keyword id);
 

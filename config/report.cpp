@@ -60,6 +60,16 @@ void report(int message, const std::string& file, int line, std::initializer_lis
   }
 }
 
-void report(int message, std::initializer_list<FormatArg> args) { report(message, "", 0, args); }
+void report(int message, std::initializer_list<FormatArg> args) {
+  report(message, "", 0, args);
+}
+
+void badValue(const LineContext& where, const std::string& text) {
+  report(24, where.file, where.line, {where.file, text, where.line});
+}
+
+void badCount(const LineContext& where) {
+  report(25, where.file, where.line, {where.file, where.line});
+}
 
 }  // namespace vt

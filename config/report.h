@@ -12,13 +12,20 @@
 namespace vt {
 
 struct Report {
-  int message = 0;       // language text number
-  std::string file;      // the file the problem is in; empty when none
-  int line = 0;          // its line number; 0 when none
-  std::string text;      // the message formatted with its arguments
+  int message = 0;   // language text number
+  std::string file;  // the file the problem is in; empty when none
+  int line = 0;      // its line number; 0 when none
+  std::string text;  // the message formatted with its arguments
 };
 
 using ReportSink = std::function<void(const Report&)>;
+
+// Where a configuration line came from, for messages.
+struct LineContext {
+  std::string file;
+  int line = 0;
+  std::string keyword;
+};
 
 // Installs a sink (an empty one restores the default); answers the previous.
 ReportSink setReportSink(ReportSink sink);
@@ -30,5 +37,10 @@ void report(int message, std::initializer_list<FormatArg> args);
 
 // The default sink.
 void printReport(const Report& r);
+
+// The two reports of a configuration line that cannot be used: message 24
+// names the offending text, message 25 a wrong number of tokens or parts.
+void badValue(const LineContext& where, const std::string& text);
+void badCount(const LineContext& where);
 
 }  // namespace vt

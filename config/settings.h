@@ -26,12 +26,12 @@ struct Identity {
 
 // One entry of the address book used by header entry.
 struct AddressBookEntry {
-  std::string nickname;                     // the key typed in the recipient field
+  std::string nickname;  // the key typed in the recipient field
   std::string fullName;
   std::optional<std::string> subject;
   std::optional<std::string> greetingName;  // the name the templates greet
   FidoAddress address;
-  uint32_t attributes = 0;                  // bits 0..19 are ticked in the header form
+  uint32_t attributes = 0;  // bits 0..19 are ticked in the header form
 };
 
 // A pair of texts: path replacements (from, to) and editor replacements
@@ -53,7 +53,7 @@ struct TextEntry {
 inline constexpr uint8_t kHighlightSender = 1;
 inline constexpr uint8_t kHighlightRecipient = 2;
 inline constexpr uint8_t kHighlightBoth = 3;
-inline constexpr uint8_t kHighlightFourth = 4;
+inline constexpr uint8_t kHighlightSubject = 4;
 struct HighlightRule {
   uint8_t kind = kHighlightSender;
   std::string namePattern;
@@ -74,24 +74,78 @@ struct SemaphoreEntry {
   std::string areaTagFile;
 };
 
+// The reader's answer at the end of an area (AREAAUTONEXT).
+enum class EndOfAreaMode : uint8_t {
+  NoPrompt = 0,         // NO
+  Prompt = 1,           // YES: offer the next area with new mail
+  PromptAndRescan = 2,  // SCAN: the same, counting each candidate area afresh
+};
+
+// What becomes of the netmail answered once the reply is saved (KEYLISTMODE).
+enum class AnsweredNetmail : uint8_t {
+  Keep = 0,    // NO
+  Delete = 1,  // YES
+  Ask = 2,     // ASK
+};
+
 // Settings that can differ per group of areas. A new profile starts as a copy
 // of the default profile (with empty highlight rules and no lists of its own).
+// The comments name the keyword that sets each switch.
 struct SettingsProfile {
-  // bits 0-2: address matching per area kind; bits 6-7: a three-way choice.
-  uint8_t profileFlags = 0x84;
-  uint8_t miscFlags = 0x02;
+  // The own address is chosen by the AKA match list, per area kind (e-mail
+  // and news areas have no switch).
+  bool akaMatchEchomail = false;  // AKAMATCHECHO
+  bool akaMatchLocal = false;     // AKAMATCHLOCAL
+  bool akaMatchNetmail = true;    // AKAMATCHNET
+  // Replies go to the area named by the text's AREA line, or else to
+  // replyAreaTag, instead of the current area (AREAREPLYDIRECT).
+  bool repliesFollowAreaLine = false;
+  // Copy and move use the copy target without offering the area picker
+  // (AREACOPYDIRECT).
+  bool copyToTargetDirectly = false;
+  bool autoChangeSubject = false;                                // AUTOCHGSUBJ
+  EndOfAreaMode endOfAreaMode = EndOfAreaMode::PromptAndRescan;  // AREAAUTONEXT
+  // Leaving an area counts its personal mail again (AREAMISCOPTION).
+  bool recountPersonalOnLeave = false;
+  // The charset kludge is written as CHRS, otherwise as CHARSET (KLUDGECHRS).
+  bool useChrsKludge = true;
   std::string charset = "IBMPC";
   std::string netmailAreaTag = "NETMAIL";
-  std::string profileText10;   // empty: none
-  std::string areaKludgeTag;   // empty: none
+  std::string replyAreaTag;   // AREAREPLYTO; empty: none
+  std::string areaKludgeTag;  // empty: none
   uint32_t defaultAttributes = kNoAttributes;
   int32_t textStartColumn = 1;
   int32_t internetHeaderWidth = 80;  // set to the screen width with the defaults
-  // bit 1 (message numbers in the message list) is set only by the list command.
-  uint8_t editorFlags = 0x80;
-  // bits 1-2: a three-way choice.
-  uint8_t listFlags = 0x88;
-  uint8_t readerFlags = 0x02;
+
+  // Reader and editor display.
+  bool visibleSpaces = false;  // DISPHARDCR: blanks and line ends shown as marks
+  // The message list numbers its rows by message number instead of list
+  // position; only the list command switches it.
+  bool listMessageNumbers = false;
+  bool readerScrollBar = false;         // DISPPAGEBAR
+  bool showArrivalDate = false;         // DATEARRIVED
+  bool editorShowsHardReturns = false;  // EDITHARDCR
+  // Reply subjects get a numbered "Re:" prefix; without it the subject
+  // answered is taken without its prefix (EDITREPLYRE).
+  bool numberedReplySubjects = false;
+  // The editor covers the screen instead of sitting under a header panel
+  // (EDITOPTION).
+  bool fullScreenEditor = false;
+  bool editorScrollBar = true;  // EDITPAGEBAR
+
+  // Message list and replies.
+  // Replies to mail that came through a gateway go to the configured gateway
+  // (IGNOREREPLYTO).
+  bool gatedRepliesToGateway = false;
+  AnsweredNetmail answeredNetmail = AnsweredNetmail::Keep;  // KEYLISTMODE
+  bool fastMessageList = true;                              // MSGLISTFAST
+  bool listHeaderPanel = false;         // MSGLISTHEADER: the focused header above the list
+  bool listTwoColumns = false;          // MSGLISTWIDESUBJ: sender and a wide subject only
+  bool listWrap = false;                // MSGLISTWRAP: the cursor wraps at the ends
+  bool listScrollBar = true;            // MSGLISTPAGEBAR
+  bool listStartsInThreadView = false;  // MSGREADERFLAG
+  bool writeFlagsKludge = true;         // USEFLAGS: attributes also in a FLAGS kludge
+
   int32_t lineWidth = 78;
   std::string insertHeader = "=== Begin of @file ===\n";
   std::string insertFooter = "=== End of @file ===\n";
@@ -106,10 +160,32 @@ struct SettingsProfile {
   std::optional<Identity> identity;
   uint8_t highlightMode = 4;  // 0..4
   std::vector<HighlightRule> highlightRules;
-  uint8_t headerFlags = 0x0C;
+
+  // What the reader shows of a message.
+  bool showHiddenLines = false;  // VIEWHIDDEN: lines with a hidden-line prefix
+  bool showKludges = false;      // VIEWKLUDGE: kludge and mail header lines
+  bool showQuotes = true;        // VIEWQUOTE: quoted lines
+  bool originHeader = true;      // ORIGINHEADER
+
   int32_t quoteWidth = 78;
   std::string quotePrefix = "FML> ";
   std::string defaultRecipient = "All";
+};
+
+// How crosspost lines in a text are handled (CROSSPOSTLIST).
+enum class CarbonCopyMode : uint8_t {
+  Note = 0,               // YES: lines removed, a note names the areas
+  KeepLine = 1,           // ASK: lines kept
+  KeepLineWriteOnce = 2,  // lines kept, the message written to the first area only
+  Ask = 3,                // NO: the choice is asked for
+};
+
+// How markup in message text is shown (STYLEMODE).
+enum class MarkupMode : uint8_t {
+  Off = 0,              // IGNORE
+  Colour = 1,           // SHOW
+  HideMarkers = 2,      // HIDE: coloured, the marker characters hidden
+  MarkersAsBlanks = 3,  // SPACE: coloured, the markers shown as blanks
 };
 
 // The process-wide configuration record.
@@ -121,8 +197,8 @@ struct Settings {
   FidoAddress gatewayAddress;
   std::vector<AkaPattern> akaMatchList;
   std::vector<std::string> hiddenLinePrefixes{"SEEN-BY"};
-  std::vector<std::string> robotNames{"AreaFix", "AreaMgr", "FileFix",  "FileScan", "AreaLink",
-                                      "AllFix",  "TicMgr",  "Raid",     "GEcho"};
+  std::vector<std::string> robotNames{"AreaFix", "AreaMgr", "FileFix", "FileScan", "AreaLink",
+                                      "AllFix",  "TicMgr",  "Raid",    "GEcho"};
   std::vector<std::string> fileExtensions{
       ".arj", ".zip", ".arc", ".pak", ".lzh", ".sqz", ".com", ".exe", ".lha", ".zoo",
       ".txt", ".sdn", ".sda", ".ans", ".jpg", ".gif", ".tar", ".rar", ".ico", ".bat",
@@ -150,8 +226,8 @@ struct Settings {
   std::array<std::string, 8> printerMessageStrings;  // LPT1..LPT8; empty: none
   // Group codes: a character code, or a group number + 255.
   std::vector<int> groupOrder;
-  uint8_t areaSortMode = 1;  // 1..6 meaningful
-  uint8_t areaListStyle = 1; // 1, 2, 4 or 6
+  uint8_t areaSortMode = 1;   // 1..6 meaningful
+  uint8_t areaListStyle = 1;  // 1, 2, 4 or 6
   bool keepLastRead = true;
   bool areaListSecondPane = false;
   bool areaListWrap = true;
@@ -165,7 +241,7 @@ struct Settings {
   std::string jamLogDirectory;  // hudsonPath when not given
   std::string msgLastReadName = "lastread";
   uint32_t msgLastReadNumber = 0;
-  uint16_t nodelistKind = 0;  // keywordCrc of the kind word; 0: none
+  uint16_t nodelistKind = 0;      // keywordCrc of the kind word; 0: none
   std::string nodelistPath;       // at most 79 characters
   std::string nodelistDataName;   // at most 12 characters
   std::string nodelistIndexName;  // at most 12 characters
@@ -178,8 +254,22 @@ struct Settings {
   std::vector<std::string> extraStartupFiles;
   std::vector<SemaphoreEntry> semaphoreEntries;
   int32_t semaphoreInterval = 0;  // seconds
-  uint8_t optionFlags = 0xFF;
-  uint8_t optionFlags2 = 0x17;
+
+  // Writing (the comments name the keyword that sets each switch).
+  bool useInternalEditor = true;  // EDITINTERNAL; otherwise the external editor
+  bool postHeaderMenu = true;     // EDITMENU: the editor menu after the header dialog
+  bool postEditMenu = true;       // EDITSAVEMENU: the save menu after each edit
+  CarbonCopyMode carbonCopyMode = CarbonCopyMode::Ask;  // CROSSPOSTLIST
+  // Messages written are saved unread, not with times-read 1 (NEWUNREAD).
+  bool newMessagesUnread = true;
+  // Status line.
+  bool showClock = true;    // STATUSLINECLOCK
+  bool showVersion = true;  // STATUSLINELOGO
+  // Keys, reading and printing.
+  bool defaultKeyBindings = true;  // KEYBDEFAULTS: start from the built-in key bindings
+  bool formatReaderText = true;    // FORMATREADER
+  bool printFormFeed = true;       // PRINTFORMFEED: a form feed after each printed message
+  MarkupMode markupMode = MarkupMode::HideMarkers;  // STYLEMODE
 
   // Profiles: the default one, and those the configuration registered. Areas
   // point into this store; it lives for the whole run.
@@ -195,15 +285,6 @@ SettingsProfile& defaultProfile();
 // Puts every field back to its default. homeDirectory and keyBindingFile come
 // from programDirectory, internetHeaderWidth from screenWidth (80 when 0).
 void resetSettings(const std::string& programDirectory, int32_t screenWidth);
-
-// Carbon-copy mode (optionFlags bits 5-6): 3 means the choice is asked for.
-inline int carbonCopyMode(const Settings& s) { return (s.optionFlags >> 5) & 3; }
-// Markup mode (optionFlags2 bits 3-5), 0..3.
-inline int markupMode(const Settings& s) { return (s.optionFlags2 >> 3) & 7; }
-// The profile's three-way choice in profileFlags bits 6-7.
-inline int profileChoice(const SettingsProfile& p) { return (p.profileFlags >> 6) & 3; }
-// The three-way choice in listFlags bits 1-2.
-inline int listChoice(const SettingsProfile& p) { return (p.listFlags >> 1) & 3; }
 
 // The area-list options word of the area list: bits 0-3 the sort (search)
 // mode, bits 4-7 the view mode at start, 0x100 keep area states, 0x200 the

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "areas/hudson_size_check.h"
+#include "base/version.h"
 #include "config/language.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "areas/hudson_size_check.h"
 #include "platform/clock.h"
 #include "platform/console/code_page.h"
 #include "platform/console/headless_console.h"
@@ -20,7 +21,6 @@
 #include "shell/idle_task.h"
 #include "shell/input_histories.h"
 #include "shell/startup_screen.h"
-#include "base/version.h"
 #include "ui/dialog.h"
 #include "ui/event.h"
 #include "ui/keyboard.h"
@@ -34,8 +34,6 @@ constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
 constexpr int kOutOfMemoryText = 2;
 constexpr int kReadingConfigurationText = 4;
-constexpr int kOptionStatusLineClock = 0x08;
-constexpr int kOptionStatusLineVersion = 0x10;
 
 struct ConsoleSession {
   SavedCursor savedCursor;
@@ -170,8 +168,8 @@ void showStatusText(int textNumber) {
 void applyStatusLineSettings() {
   TMainStatusLine* line = mainStatusLine();
   if (!line) return;
-  line->showClock = (settings().optionFlags & kOptionStatusLineClock) != 0;
-  line->showVersion = (settings().optionFlags & kOptionStatusLineVersion) != 0;
+  line->showClock = settings().showClock;
+  line->showVersion = settings().showVersion;
   line->setText("");
 }
 

@@ -1,12 +1,13 @@
+#include "config/config_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "config/config_reader.h"
+#include "base/colour_table.h"
 #include "base/keyword_crc.h"
 #include "fido/address.h"
 #include "tests/config/config_fixture.h"
-#include "base/colour_table.h"
 
 namespace vt {
 namespace {
@@ -56,9 +57,11 @@ TEST_F(ReaderTest, MessagesCarryTheirArguments) {
        "AKAMATCH 2:*\n"
        "NODETYPENAMES 12 Twelve\n"
        "PRINTINIT LPT9 x\n"
-       "TAGLINE @" + (scratch / "no-taglines.txt") + "\n"
-       "AREAEXCL @no-such-list\n"
-       "INCLUDE missing.cfg\n");
+       "TAGLINE @" +
+           (scratch / "no-taglines.txt") +
+           "\n"
+           "AREAEXCL @no-such-list\n"
+           "INCLUDE missing.cfg\n");
   std::string file = scratch / "part.cfg";
   std::vector<std::pair<int, std::string>> got;
   for (const Report& r : captured.reports) got.push_back({r.message, r.text});
@@ -66,7 +69,8 @@ TEST_F(ReaderTest, MessagesCarryTheirArguments) {
       {24, "Configuration file " + file + ":\nthe value \"sideways\" in line 1 cannot be used."},
       {25, "Configuration file " + file + ":\nwrong number of values in line 2."},
       {26, "Configuration file " + file + ":\narea sort mode 7 in line 3 is not valid."},
-      {27, "Configuration file " + file + ":\nENDGROUP in line 4 ends a group that was never begun."},
+      {27,
+       "Configuration file " + file + ":\nENDGROUP in line 4 ends a group that was never begun."},
       {24, "Configuration file " + file + ":\nthe value \"2:*\" in line 5 cannot be used."},
       {24, "Configuration file " + file + ":\nthe value \"12\" in line 6 cannot be used."},
       {24, "Configuration file " + file + ":\nthe value \"LPT9\" in line 7 cannot be used."},
@@ -87,19 +91,19 @@ TEST_F(ReaderTest, ConditionalsAndIgnoreRegions) {
   ConfigReader reader;
   read(reader,
        "IF W32\n"
-       "AKA 1:1/1\n"          // skipped: W32 is false here
+       "AKA 1:1/1\n"  // skipped: W32 is false here
        "ELSE\n"
        "AKA 1:1/2\n"
        "ENDIF\n"
        "if linux\n"
        "AKA 1:1/3\n"
        "ELIF UNIX\n"
-       "AKA 1:1/4\n"          // ELIF does not remember the taken branch
+       "AKA 1:1/4\n"  // ELIF does not remember the taken branch
        "ELSEIF W32\n"
        "AKA 1:1/5\n"
        "ENDIF\n"
        "IF OS2\n"
-       "IF UNIX\n"            // evaluated inside a skipped region: switches reading on
+       "IF UNIX\n"  // evaluated inside a skipped region: switches reading on
        "AKA 1:1/6\n"
        "ENDIF\n"
        "IGNORE\n"
@@ -107,7 +111,7 @@ TEST_F(ReaderTest, ConditionalsAndIgnoreRegions) {
        "IGNORE\n"
        "AKA 1:1/8\n"
        "IGNORE\n"
-       "AKA 1:1/9\n");        // odd IGNORE: skipped to the end of this file
+       "AKA 1:1/9\n");  // odd IGNORE: skipped to the end of this file
   std::vector<std::string> got;
   for (const FidoAddress& a : settings().akaList) got.push_back(formatAddress4D(a));
   EXPECT_EQ(got, (std::vector<std::string>{"1:1/2", "1:1/3", "1:1/4", "1:1/6", "1:1/8"}));
@@ -117,15 +121,17 @@ TEST_F(ReaderTest, IncludesKeepTheirOwnLineCountersAndSkipState) {
   CapturedReports captured;
   scratch.write("inner.cfg",
                 "AKA 2:2/1\n"
-                "IGNORE\n"              // open to the end of the included file only
+                "IGNORE\n"  // open to the end of the included file only
                 "UNKNOWN1 x\n");
   scratch.write("second.cfg", "\n\nUNKNOWN2 x\n");
   ConfigReader reader;
-  read(reader,
-       "INCLUDE " + (scratch / "inner.cfg") + "\n"
-       "AKA 2:2/2\n"
-       "INCLUDE " + (scratch / "second.cfg") + "\n"
-       "UNKNOWN3 x\n");
+  read(reader, "INCLUDE " + (scratch / "inner.cfg") +
+                   "\n"
+                   "AKA 2:2/2\n"
+                   "INCLUDE " +
+                   (scratch / "second.cfg") +
+                   "\n"
+                   "UNKNOWN3 x\n");
   ASSERT_EQ(captured.reports.size(), 2u);
   EXPECT_EQ(captured.reports[0].file, scratch / "second.cfg");
   EXPECT_EQ(captured.reports[0].line, 3);
@@ -212,10 +218,13 @@ TEST_F(ReaderTest, PlainSettersFlagsAndMinimums) {
   EXPECT_FALSE(s.keepLastRead);
   EXPECT_FALSE(s.areaListWrap);
   EXPECT_TRUE(s.areaListSecondPane);
-  EXPECT_EQ(p.headerFlags, 0x09);  // bit 0 set, bit 2 cleared, bit 3 kept
-  EXPECT_EQ(carbonCopyMode(s), 1);
-  EXPECT_EQ(markupMode(s), 2);
-  EXPECT_EQ(profileChoice(p), 2);
+  EXPECT_TRUE(p.showHiddenLines);  // set
+  EXPECT_FALSE(p.showQuotes);      // cleared
+  EXPECT_FALSE(p.showKludges);     // kept
+  EXPECT_TRUE(p.originHeader);     // kept
+  EXPECT_EQ(s.carbonCopyMode, CarbonCopyMode::KeepLine);
+  EXPECT_EQ(s.markupMode, MarkupMode::HideMarkers);
+  EXPECT_EQ(p.endOfAreaMode, EndOfAreaMode::PromptAndRescan);
   EXPECT_EQ(s.echomailDefaultAttributes, 0x3u);
   EXPECT_EQ(s.fileExtensions.back(), ".xz");
   EXPECT_EQ(s.fileExtensions.size(), 32u);
@@ -264,15 +273,15 @@ TEST_F(ReaderTest, ProfilesApplyByPatternGroupLetterAndNumber) {
       "QUOTESTRING \"FO> \"\n"
       "ATTRIBUTES pvt\n"
       "ENDGROUP\n"
-      "GROUP #7 L\n"             // a later profile wins for the areas it matches
+      "GROUP #7 L\n"  // a later profile wins for the areas it matches
       "QUOTESTRING \"G7> \"\n"
       "USERNAME Group Seven, 2:5020/7\n"
       "ENDGROUP\n"
-      "GROUP for the net area:\n" // patterns only from MEMBER lines
+      "GROUP for the net area:\n"  // patterns only from MEMBER lines
       "MEMBER net.mail\n"
       "WHOTO Sysop\n"
       "ENDGROUP\n"
-      "GROUP *\n"                // never ended: never applied
+      "GROUP *\n"  // never ended: never applied
       "QUOTESTRING \"LOST> \"\n");
   EXPECT_TRUE(complete);
   EXPECT_TRUE(captured.reports.empty());
@@ -327,9 +336,9 @@ TEST_F(ReaderTest, IncompleteConfigurationIsReported) {
 
 TEST_F(ReaderTest, JunkNeverStopsReading) {
   std::string junk;
-  junk += std::string(20000, 'A') + "\n";                 // over-long line
-  junk += "\"\"\"\"\"\"\"\"\n";                            // only quotes
-  junk += ",,,,, ;;;; ,,,\n";                              // only separators
+  junk += std::string(20000, 'A') + "\n";  // over-long line
+  junk += "\"\"\"\"\"\"\"\"\n";            // only quotes
+  junk += ",,,,, ;;;; ,,,\n";              // only separators
   junk += "AREADEF \"\n";
   junk += "AREADEF a b c d e f g h i j k l m n o\n";
   junk += "AREACHANGE\n";
