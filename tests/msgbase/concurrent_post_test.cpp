@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,7 @@ TEST(ConcurrentPost, EveryAnsweredPostIsStoredOnceWithItsText) {
         start = end + 1;
       }
       EXPECT_EQ(seen.size(), posted.size());
+      std::set<std::string> msgIds;  // every post has its own MSGID
       for (const auto& [subject, number] : posted) {
         EXPECT_EQ(seen[subject], 1) << subject;
         ProgramResult shown = testing::runProgram(withArea({"show", number}));
@@ -147,6 +149,9 @@ TEST(ConcurrentPost, EveryAnsweredPostIsStoredOnceWithItsText) {
         std::optional<JsonValue> message = testing::parseJson(shown.out);
         ASSERT_TRUE(message.has_value());
         EXPECT_EQ((*message)["subject"].text, subject);
+        const std::string msgId = (*message)["msgid"].text;
+        EXPECT_FALSE(msgId.empty()) << subject;
+        EXPECT_TRUE(msgIds.insert(msgId).second) << subject << ": MSGID repeated: " << msgId;
         std::vector<std::string> lines = (*message)["lines"].texts();
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Text of " + subject), lines.end())
             << subject;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <thread>
@@ -103,6 +104,22 @@ void expectEachOnce(const std::vector<Post>& posts, const std::vector<ProgramRes
   }
 }
 
+// Every message of the snapshots carries its own MSGID.
+void expectUniqueMsgIds(const std::map<std::string, BaseSnapshot>& snapshots) {
+  std::set<std::string> seen;
+  for (const auto& [where, snapshot] : snapshots) {
+    for (const auto& [number, messages] : snapshot.messages) {
+      for (const testing::ReadMessage& m : messages) {
+        for (const std::string& line : m.lines) {
+          if (line.rfind("\x01MSGID:", 0) != 0) continue;
+          EXPECT_TRUE(seen.insert(line.substr(line.find(' ', 8) + 1)).second)
+              << where << " " << number << ": MSGID repeated: " << line.substr(1);
+        }
+      }
+    }
+  }
+}
+
 TEST(HudsonMsgConcurrency, MsgPostsAtOnceIntoAnAreaThatDoesNotExistYet) {
   ScratchDirectory dir;
   const std::string folder = dir / "new/echo/area";
@@ -117,7 +134,10 @@ TEST(HudsonMsgConcurrency, MsgPostsAtOnceIntoAnAreaThatDoesNotExistYet) {
   EXPECT_EQ(snapshots["area"].count, posts.size());
   EXPECT_EQ(snapshots["area"].unreadable, 0u);
   expectEachOnce(posts, results, snapshots);
+  expectUniqueMsgIds(snapshots);
+  // Only messages and the MSGID serial file that vtbase keeps beside them.
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() == "msgid.dat") continue;
     EXPECT_EQ(entry.path().extension(), ".msg") << entry.path() << " left behind";
   }
 }
@@ -145,6 +165,7 @@ TEST(HudsonMsgConcurrency, HudsonPostsAtOnceIntoBoardsWithoutMessages) {
     EXPECT_EQ(snapshot.unreadable, 0u);
   }
   expectEachOnce(posts, results, snapshots);
+  expectUniqueMsgIds(snapshots);
   testing::DecodedInfo info = testing::decodeInfoFile(folder);
   EXPECT_EQ(info.total, 8);
   EXPECT_EQ(info.lowest, 1);
