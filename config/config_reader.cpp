@@ -15,6 +15,7 @@
 #include "fido/attributes.h"
 #include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "platform/directory.h"
 
 namespace vt {
 
@@ -52,9 +53,10 @@ void readTextList(const LineContext& where, const std::string& value,
   std::string_view text = trimView(value);
   if (!text.empty() && (text[0] == '@' || text[0] == '<')) {
     std::string name = configuredPath(trimView(text.substr(1)));
-    std::unique_ptr<File> file = openShared(name, "rb");
+    FileOpenFailure failure;
+    std::unique_ptr<File> file = openRegularFile(name, "rb", &failure);
     if (!file) {
-      report(23, where.file, where.line, {value});
+      report(23, where.file, where.line, {failure.describe(value)});
       return;
     }
     std::string line;
@@ -80,6 +82,13 @@ void readProfileList(std::optional<std::vector<TextEntry>>& slot, const std::str
     entry.kind = kTextEntryFile;
     if (!fileExists(entry.text)) {
       report(132, {entry.text});
+      return;
+    }
+    // The file is read whenever a line of it is needed: a device or FIFO
+    // would never end.
+    std::optional<platform::FileStatus> status = platform::fileStatus(entry.text);
+    if (status && !status->isRegular) {
+      report(23, {entry.text + " (not a regular file)"});
       return;
     }
   } else {
@@ -234,9 +243,10 @@ bool ConfigReader::endProfile() {
 }
 
 void ConfigReader::readConfigFile(const std::string& path) {
-  std::unique_ptr<File> file = openShared(path, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file = openRegularFile(path, "rb", &failure);
   if (!file) {
-    report(23, path, 0, {path});
+    report(23, path, 0, {failure.describe(path)});
     return;
   }
   includeStack_.push_back(fullPath(path).value_or(path));
@@ -268,6 +278,7 @@ void ConfigReader::readConfigFile(const std::string& path) {
     }
     if (skip) continue;
     LineContext where{path, lineNumber, keyword};
+    ReportLocation here(path, lineNumber);
     dispatch(where, value);
   }
   includeStack_.pop_back();
@@ -278,6 +289,7 @@ void ConfigReader::processLine(const std::string& file, int lineNumber, const st
   std::string line = expandTabs(cutComment(raw));
   std::string keyword, value;
   if (!splitKeyword(line, keyword, value)) return;
+  ReportLocation here(file, lineNumber);
   dispatch(LineContext{file, lineNumber, keyword}, value);
 }
 
