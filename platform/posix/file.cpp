@@ -149,13 +149,14 @@ std::unique_ptr<File> File::openChecked(std::string_view path, std::string_view 
   }
   if (fd < 0) return nullptr;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  bool statusKnown = ::fstat(fd, &st) == 0;
+  if (statusKnown && S_ISDIR(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
     return nullptr;
   }
   if (regularOnly) {
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!statusKnown || !S_ISREG(st.st_mode)) {
       ::close(fd);
       return refuseSpecial();
     }
