@@ -1,13 +1,13 @@
 #include "areas/hudson_paths.h"
 
-#include "base/text_helpers.h"
+#include "config/config_text.h"
 
 namespace vt {
 
 std::string applyPathReplacements(std::string path, const std::vector<TextPair>& replacements) {
-  for (const TextPair& pair : replacements) {
-    if (!pair.from.empty()) replaceAll(path, pair.from, pair.to);
-  }
+  // Replacements that would make the path too long are not applied: the path
+  // stays as configured, and opening it reports what is missing.
+  replaceInPath(path, replacements);
   return path;
 }
 

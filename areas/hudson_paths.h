@@ -11,7 +11,8 @@
 namespace vt {
 
 // Applies each (text, replacement) pair in list order; the search ignores
-// ASCII case and goes on behind each replacement.
+// ASCII case and goes on behind each replacement. When the replacements would
+// make the path longer than kMaxPathLength, none is applied.
 std::string applyPathReplacements(std::string path, const std::vector<TextPair>& replacements);
 
 // The directory of lastread.bbs for a Hudson area: the configured Hudson base

@@ -3,6 +3,7 @@
 #include "base/file_access.h"
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "base/text_helpers.h"
@@ -45,6 +46,35 @@ std::unique_ptr<File> openShared(std::string_view path, std::string_view mode, S
     return nullptr;
   }
   return File::open(path, mode, share);
+}
+
+bool FileOpenFailure::missing() const {
+  return !notRegular && systemError == ENOENT;
+}
+
+std::string FileOpenFailure::reason() const {
+  if (notRegular) return "not a regular file";
+  if (systemError == 0) return "cannot be opened";
+  return std::strerror(systemError);
+}
+
+std::string FileOpenFailure::describe(std::string_view path) const {
+  if (missing()) return std::string(path);
+  return std::string(path) + " (" + reason() + ")";
+}
+
+std::unique_ptr<File> openRegularFile(std::string_view path, std::string_view mode,
+                                      FileOpenFailure* failure) {
+  FileOpenFailure found;
+  std::unique_ptr<File> file;
+  if (path.size() > kMaxPathLength) {
+    found.systemError = ENAMETOOLONG;
+  } else {
+    file = File::openRegular(path, mode, &found.notRegular);
+    if (!file) found.systemError = errno;
+  }
+  if (!file && failure != nullptr) *failure = found;
+  return file;
 }
 
 bool lockRegion(int handle, int64_t offset, int64_t length) {

@@ -28,6 +28,28 @@ inline constexpr unsigned kLockPauseMs = 100;
 std::unique_ptr<File> openShared(std::string_view path, std::string_view mode,
                                  ShareMode share = ShareMode::DenyNone);
 
+// Why openRegularFile gave no file.
+struct FileOpenFailure {
+  bool notRegular = false;  // the name is a device, FIFO or socket
+  int systemError = 0;      // errno of the failed open otherwise
+
+  bool missing() const;
+  // The reason in words: "not a regular file" or the system's text.
+  std::string reason() const;
+  // The name for a message: the name alone when the file does not exist,
+  // else the name with the reason in parentheses.
+  std::string describe(std::string_view path) const;
+};
+
+// Opens a file that is read as a whole text or table: a configuration,
+// include, nodelist, language, map, template or help file. Only a regular
+// file is opened; a device, FIFO or socket, which may never end (or block the
+// open itself), is refused. Null when the open fails (or the path is longer
+// than kMaxPathLength); `failure` (when given) then tells why. The mode must
+// not create ("rb" or "r+b").
+std::unique_ptr<File> openRegularFile(std::string_view path, std::string_view mode = "rb",
+                                      FileOpenFailure* failure = nullptr);
+
 // Exclusive byte-range lock with the retry policy: true once locked, false
 // after kLockAttempts failed attempts.
 bool lockRegion(int handle, int64_t offset, int64_t length);

@@ -59,22 +59,30 @@ bool matchPattern(std::string_view text, std::string_view pattern) {
   return p == pattern.size();
 }
 
-// Builds text with every occurrence of what replaced; counts replacements.
-std::string replaced(std::string_view text, std::string_view what, std::string_view replacement,
-                     size_t& count) {
-  std::string result;
+// Builds text with every occurrence of what replaced into result; counts
+// replacements. Stops as soon as the result would pass limit characters and
+// answers false then (the result is incomplete), so a replacement that
+// multiplies the text never builds more than the limit.
+bool replaced(std::string_view text, std::string_view what, std::string_view replacement,
+              size_t limit, std::string& result, size_t& count) {
+  result.clear();
   count = 0;
   size_t pos = 0;
   for (;;) {
     size_t found = findNoCase(text, what, pos);
     if (found == kNotFound) break;
+    size_t piece = found - pos;
+    if (piece > limit - result.size() || replacement.size() > limit - result.size() - piece) {
+      return false;
+    }
     result.append(text.substr(pos, found - pos));
     result.append(replacement);
     pos = found + what.size();
     ++count;
   }
+  if (text.size() - pos > limit - result.size()) return false;
   result.append(text.substr(pos));
-  return result;
+  return true;
 }
 
 }  // namespace
@@ -158,7 +166,8 @@ size_t findNoCase(std::string_view text, std::string_view what, size_t from) {
 size_t replaceAll(std::string& text, std::string_view what, std::string_view replacement) {
   if (what.empty()) return 0;
   size_t count = 0;
-  std::string result = replaced(text, what, replacement, count);
+  std::string result;
+  replaced(text, what, replacement, std::string::npos, result, count);
   if (count > 0) text = std::move(result);
   return count;
 }
@@ -167,8 +176,8 @@ bool replaceAllInPlace(std::string& text, std::string_view what, std::string_vie
                        size_t capacity) {
   if (what.empty()) return text.size() <= capacity;
   size_t count = 0;
-  std::string result = replaced(text, what, replacement, count);
-  if (result.size() > capacity) return false;
+  std::string result;
+  if (!replaced(text, what, replacement, capacity, result, count)) return false;
   text = std::move(result);
   return true;
 }

@@ -39,7 +39,8 @@ size_t findNoCase(std::string_view text, std::string_view what, size_t from = 0)
 size_t replaceAll(std::string& text, std::string_view what, std::string_view replacement);
 // The same for a text that must stay within capacity characters (a fixed
 // field): when the result would not fit, the text is left unchanged and the
-// answer is false.
+// answer is false. The work stops as soon as the result passes the capacity,
+// so a replacement longer than its text costs no more than the capacity.
 bool replaceAllInPlace(std::string& text, std::string_view what, std::string_view replacement,
                        size_t capacity);
 

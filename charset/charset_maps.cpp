@@ -43,8 +43,9 @@ bool CharsetMaps::addFileBytes(CharsetDirection direction, std::string_view byte
 
 CharsetMaps::FileStatus CharsetMaps::loadFile(CharsetDirection direction,
                                               const std::string& path) {
-  auto file = openShared(path, "rb");
-  if (!file) return FileStatus::Missing;
+  FileOpenFailure failure;
+  auto file = openRegularFile(path, "rb", &failure);
+  if (!file) return failure.notRegular ? FileStatus::NotRegular : FileStatus::Missing;
   int64_t length = file->length();
   if (length < 0) return FileStatus::Missing;
   if (length > kMaxMapFileSize) length = kMaxMapFileSize;
@@ -63,8 +64,12 @@ bool CharsetMaps::load(const std::string& directory, std::string* badFile) {
     std::string path = directory;
     if (!path.empty() && !isPathSeparator(path.back())) path += '/';
     path += f.name;
-    if (loadFile(f.direction, path) == FileStatus::Invalid) {
-      if (badFile != nullptr) *badFile = std::string(f.name);
+    FileStatus status = loadFile(f.direction, path);
+    if (status == FileStatus::Invalid || status == FileStatus::NotRegular) {
+      if (badFile != nullptr) {
+        *badFile = std::string(f.name);
+        if (status == FileStatus::NotRegular) *badFile += " (not a regular file)";
+      }
       return false;
     }
   }

@@ -26,12 +26,14 @@ class CharsetMaps {
   // ignored.
   bool addFileBytes(CharsetDirection direction, std::string_view bytes);
 
-  enum class FileStatus { Loaded, Missing, Invalid };
+  // NotRegular: the name is a device, FIFO or socket, which is never read.
+  enum class FileStatus { Loaded, Missing, Invalid, NotRegular };
   FileStatus loadFile(CharsetDirection direction, const std::string& path);
 
   // Loads readmaps.dat and writmaps.dat from a directory; a file that cannot
   // be opened gives no maps of its direction. False at the first file with a
-  // wrong header, whose name is put in badFile.
+  // wrong header, or that is not a regular file, whose name is put in badFile
+  // (with "(not a regular file)" after it in the second case).
   bool load(const std::string& directory, std::string* badFile = nullptr);
 
   void clear();

@@ -144,9 +144,10 @@ class ConfigReader {
 }  // namespace
 
 bool readCompilerConfig(std::string_view path, CompilerConfig& config, CompilerOutput& output, int yearDay) {
-  std::unique_ptr<File> file = openShared(path, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file = openRegularFile(path, "rb", &failure);
   if (!file) {
-    output.print("Error opening configuration %s.\n", printable(path).c_str());
+    output.print("Error opening configuration %s.\n", printable(failure.describe(path)).c_str());
     ++config.errorCount;
     return false;
   }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/terminal_text.h"
+
 namespace vt {
 
 void CompilerOutput::print(const char* format, ...) {
@@ -26,12 +28,7 @@ void ConsoleOutput::write(std::string_view text) { std::fwrite(text.data(), 1, t
 void ConsoleOutput::flush() { std::fflush(stdout); }
 
 std::string printable(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
-  }
-  return result;
+  return terminalText(text);
 }
 
 }  // namespace vt

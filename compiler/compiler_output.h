@@ -33,7 +33,8 @@ class TextOutput : public CompilerOutput {
   std::string text_;
 };
 
-// Text from files, safe to show on a terminal: control characters become '?'.
+// Text from files as the terminal shows it: OEM characters in the user's
+// locale (UTF-8 on a UTF-8 terminal), control bytes (C0 and C1) never raw.
 std::string printable(std::string_view text);
 
 }  // namespace vt

@@ -28,8 +28,9 @@ std::string NodelistCompiler::outputPath(const char* name) const {
 
 CompileTotals NodelistCompiler::run() {
   totals_ = {};
-  names_ = openShared(outputPath(kNamesFile), "wb");
-  if (!names_) indexFatal(kIndexOpenError, 0);
+  std::string namesPath = outputPath(kNamesFile);
+  names_ = openShared(namesPath, "wb");
+  if (!names_) indexFatal(kIndexOpenError, 0, indexOpenFailure(namesPath));
   createIndex(outputPath(kNodeIndexFile), nodeIndex_, true);
   createIndex(outputPath(kUserIndexFile), userIndex_, true);
   nodeIndex_.compare = compareNodeAddress;
@@ -40,7 +41,7 @@ CompileTotals NodelistCompiler::run() {
 
   closeIndex(nodeIndex_);
   closeIndex(userIndex_);
-  if (!names_->flush()) indexFatal(kIndexWriteError, 0);
+  if (!names_->flush()) indexFatal(kIndexWriteError, 0, names_->path());
   names_.reset();
   releaseIndexCache();
   return totals_;
@@ -51,13 +52,19 @@ void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
   // numbers stay equal to positions in nodelist.vtn.
   uint8_t length = static_cast<uint8_t>(std::min(source.fileName.size(), kMaxStoredName));
   if (names_->write(&length, 1) != 1 || names_->write(source.fileName.data(), length) != length)
-    indexFatal(kIndexWriteError, 0);
+    indexFatal(kIndexWriteError, 0, names_->path());
 
   output_.print("Compiling %s... ", printable(source.fileName.empty() ? source.configured : source.fileName).c_str());
   output_.flush();
-  std::unique_ptr<File> file = source.fileName.empty() ? nullptr : openShared(source.fileName, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file =
+      source.fileName.empty() ? nullptr : openRegularFile(source.fileName, "rb", &failure);
   if (!file) {
-    output_.print("Error opening nodelist.\n");
+    if (source.fileName.empty() || failure.missing()) {
+      output_.print("Error opening nodelist.\n");
+    } else {
+      output_.print("Error opening nodelist: %s.\n", failure.reason().c_str());
+    }
     return;
   }
   int64_t size = file->length();

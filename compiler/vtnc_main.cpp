@@ -1,6 +1,7 @@
 // vtnc: the nodelist compiler.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "compiler/compiler_output.h"
 #include "compiler/nodelist_compiler.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-void fatalIndexError(int code, long position) {
-  std::printf("\nFATAL ERROR!\n%s\n\n", vt::indexErrorMessage(code, position).c_str());
+void fatalIndexError(int code, long position, const std::string& detail) {
+  std::printf("\nFATAL ERROR!\n%s\n\n",
+              vt::printable(vt::indexErrorMessage(code, position, detail)).c_str());
   std::fflush(stdout);
   std::exit(-1);
 }

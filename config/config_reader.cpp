@@ -8,6 +8,7 @@
 #include "config/config_text.h"
 #include "config/keyword_setters.h"
 #include "config/keywords.h"
+#include "platform/directory.h"
 
 namespace vt {
 
@@ -68,9 +69,10 @@ bool ConfigReader::endProfile() {
 }
 
 void ConfigReader::readConfigFile(const std::string& path) {
-  std::unique_ptr<File> file = openShared(path, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file = openRegularFile(path, "rb", &failure);
   if (!file) {
-    report(23, path, 0, {path});
+    report(23, path, 0, {failure.describe(path)});
     return;
   }
   includeStack_.push_back(fullPath(path).value_or(path));
@@ -102,6 +104,7 @@ void ConfigReader::readConfigFile(const std::string& path) {
     }
     if (skip) continue;
     LineContext where{path, lineNumber, keyword};
+    ReportLocation here(path, lineNumber);
     dispatch(where, value);
   }
   includeStack_.pop_back();
@@ -112,6 +115,7 @@ void ConfigReader::processLine(const std::string& file, int lineNumber, const st
   std::string line = expandTabs(cutComment(raw));
   std::string keyword, value;
   if (!splitKeyword(line, keyword, value)) return;
+  ReportLocation here(file, lineNumber);
   dispatch(LineContext{file, lineNumber, keyword}, value);
 }
 

@@ -1,9 +1,12 @@
 #include "config/config_text.h"
 
+#include <algorithm>
 #include <limits>
 
-#include "config/settings.h"
+#include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "config/report.h"
+#include "config/settings.h"
 #include "platform/environment.h"
 
 namespace vt {
@@ -42,11 +45,12 @@ int32_t readNumber(std::string_view value) {
   return static_cast<int32_t>(negative ? -number : number);
 }
 
-std::string expandVariables(std::string_view text) {
+bool expandVariablesWithin(std::string_view text, std::string& result) {
   constexpr size_t kMaxName = 30;
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
+    if (out.size() >= kMaxExpandedText) return false;
     if (text[i] != '%') {
       out += text[i++];
       continue;
@@ -57,10 +61,22 @@ std::string expandVariables(std::string_view text) {
       continue;
     }
     std::string_view name = text.substr(i + 1, close - i - 1);
-    if (auto value = platform::environmentVariable(name)) out += *value;
+    if (auto value = platform::environmentVariable(name)) {
+      if (value->size() > kMaxExpandedText - out.size()) return false;
+      out += *value;
+    }
     i = close + 1;
   }
-  return out;
+  if (out.size() > kMaxExpandedText) return false;
+  result = std::move(out);
+  return true;
+}
+
+std::string expandVariables(std::string_view text) {
+  std::string out;
+  if (expandVariablesWithin(text, out)) return out;
+  reportBadValueHere(std::string(text));
+  return std::string(text);
 }
 
 std::vector<Token> splitTokens(std::string_view text, size_t maxCount) {
@@ -163,13 +179,25 @@ bool splitKeyword(std::string_view line, std::string& keyword, std::string& valu
   return true;
 }
 
+bool replaceInPath(std::string& path, const std::vector<TextPair>& replacements) {
+  std::string work = path;
+  for (const TextPair& pair : replacements) {
+    if (pair.from.empty()) continue;
+    if (!replaceAllInPlace(work, pair.from, pair.to, std::max(kMaxPathLength, work.size()))) {
+      return false;
+    }
+  }
+  path = std::move(work);
+  return true;
+}
+
 std::string configuredPath(std::string_view value) {
   std::string path = slashes(expandVariables(value));
+  std::vector<TextPair> replacements;
   for (const TextPair& pair : settings().pathReplacements) {
-    std::string from = slashes(pair.from);
-    if (from.empty()) continue;
-    replaceAll(path, from, slashes(pair.to));
+    replacements.push_back({slashes(pair.from), slashes(pair.to)});
   }
+  if (!replaceInPath(path, replacements)) reportBadValueHere(std::string(value));
   return path;
 }
 

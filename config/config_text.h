@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/settings.h"
+
 namespace vt {
 
 // Longest configuration line kept; longer lines are read whole and cut.
@@ -19,9 +21,18 @@ bool readFlag(std::string_view value);
 // non-digit; 0 without digits. Values beyond 32 bits stop at the limit.
 int32_t readNumber(std::string_view value);
 
+// Longest text that expanding the variables of one value may give. An
+// expansion is stopped as soon as it would pass this: it is an error.
+inline constexpr size_t kMaxExpandedText = 64 * 1024;
+
 // Every %NAME% (name up to 30 characters) replaced by that environment
-// variable's value (empty when unset); a lone % stays as it is.
+// variable's value (empty when unset); a lone % stays as it is. An expansion
+// that would pass kMaxExpandedText is reported (message 24 at the line being
+// read) and the text is answered as written.
 std::string expandVariables(std::string_view text);
+// The same without the report: false (and out unchanged) when the expansion
+// would pass kMaxExpandedText.
+bool expandVariablesWithin(std::string_view text, std::string& out);
 
 struct Token {
   std::string text;
@@ -54,8 +65,17 @@ std::string expandTabs(std::string_view line);
 // line has already lost its comment and tabs. False when there is no keyword.
 bool splitKeyword(std::string_view line, std::string& keyword, std::string& value);
 
+// Applies (text, replacement) pairs in list order, each found without regard
+// to ASCII case; the search goes on behind each replacement. A path may not
+// grow past kMaxPathLength characters (nor past its own length when it is
+// longer already): the work stops as soon as a replacement would take it
+// there, the path is left as it was, and the answer is false.
+bool replaceInPath(std::string& path, const std::vector<TextPair>& replacements);
+
 // A configured path: environment references expanded, the configured path
-// replacements applied in order, `\` turned into `/`.
+// replacements applied in order, `\` turned into `/`. Replacements that would
+// make the path longer than kMaxPathLength are reported (message 24 at the
+// line being read) and none is applied.
 std::string configuredPath(std::string_view value);
 // configuredPath with one trailing separator removed.
 std::string configuredDirectory(std::string_view value);

@@ -2,15 +2,17 @@
 // lines with their -b, -a, -d and -g options; include files, set variables,
 // [NAME] references, # comments and the if/ifdef/ifndef/else/endif blocks.
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/import_support.h"
+#include "config/report.h"
 #include "config/settings.h"
 #include "config/tosser_import.h"
-#include "base/file_access.h"
-#include "base/text_helpers.h"
 #include "platform/environment.h"
 
 namespace vt {
@@ -21,15 +23,16 @@ constexpr size_t kMaxLine = 8191;
 constexpr size_t kMaxTokens = 256;
 constexpr int kMaxIncludeDepth = 16;
 constexpr size_t kMaxVariableName = 64;
+constexpr size_t kMaxImportGrowth = 16 * 1024 * 1024;
 
 class HuskyReader {
  public:
   void readFile(const std::string& path, int depth);
 
  private:
-  std::string expand(std::string_view text) const;
+  std::optional<std::string> expand(std::string_view text);
   bool variableValue(const std::string& name, std::string& value) const;
-  bool condition(std::string_view expression) const;
+  bool condition(std::string_view expression);
   bool handleConditional(const std::string& keyword, std::string_view rest);
   void readArea(uint8_t kind, const std::vector<Token>& tokens);
   void readAddress(std::string_view text);
@@ -47,6 +50,7 @@ class HuskyReader {
   std::vector<Branch> branches_;
   std::map<std::string, std::string> variables_;  // keys upper-cased
   std::vector<std::string> files_;                // the files being read
+  size_t growth_ = 0;                             // characters that expansions added so far
   bool haveAddress_ = false;
   FidoAddress address_;  // the first address line: default of the areas
 };
@@ -103,11 +107,22 @@ bool HuskyReader::variableValue(const std::string& name, std::string& value) con
 }
 
 // [NAME] becomes the value of a set variable or of the environment variable;
-// a bracketed text that names neither stays as it is.
-std::string HuskyReader::expand(std::string_view text) const {
+// a bracketed text that names neither stays as it is. A set line may hold a
+// variable twice, so each line could double a value: an expansion that would
+// pass kMaxExpandedText is stopped there, reported with the file and line,
+// and answers none (the line is not used). So that many short lines cannot
+// multiply the file either, all expansions of one import together may add at
+// most kMaxImportGrowth characters.
+std::optional<std::string> HuskyReader::expand(std::string_view text) {
   std::string out;
+  auto append = [&out](std::string_view piece) {
+    if (piece.size() > kMaxExpandedText - out.size()) return false;
+    out.append(piece);
+    return true;
+  };
+  bool fits = true;
   size_t at = 0;
-  while (at < text.size()) {
+  while (fits && at < text.size()) {
     size_t open = text.find('[', at);
     if (open == std::string_view::npos) break;
     size_t close = text.find(']', open + 1);
@@ -116,21 +131,29 @@ std::string HuskyReader::expand(std::string_view text) const {
     std::string value;
     bool plain = !name.empty() && name.size() <= kMaxVariableName &&
                  name.find_first_of(" \t[") == std::string::npos;
-    out.append(text.substr(at, open - at));
+    fits = append(text.substr(at, open - at));
     if (plain && variableValue(name, value)) {
-      out += value;
+      fits = fits && append(value);
     } else {
-      out.append(text.substr(open, close - open + 1));
+      fits = fits && append(text.substr(open, close - open + 1));
     }
     at = close + 1;
   }
-  out.append(text.substr(std::min(at, text.size())));
+  fits = fits && append(text.substr(std::min(at, text.size())));
+  size_t growth = out.size() > text.size() ? out.size() - text.size() : 0;
+  if (!fits || growth > kMaxImportGrowth - growth_) {
+    reportBadValueHere(std::string(text));
+    return std::nullopt;
+  }
+  growth_ += growth;
   return out;
 }
 
 // `a == b` or `a != b`, compared without case; any other text is false.
-bool HuskyReader::condition(std::string_view expression) const {
-  std::string text = expand(expression);
+bool HuskyReader::condition(std::string_view expression) {
+  std::optional<std::string> expanded = expand(expression);
+  if (!expanded) return false;
+  const std::string& text = *expanded;
   for (std::string_view op : {"==", "!="}) {
     size_t at = text.find(op);
     if (at == std::string::npos) continue;
@@ -232,7 +255,9 @@ void HuskyReader::readFile(const std::string& path, int depth) {
   files_.push_back(identity);
   size_t outerBranches = branches_.size();
   std::string raw;
+  int lineNumber = 0;
   while (file->readLine(raw, kMaxLine)) {
+    ReportLocation here(path, ++lineNumber);
     std::string line = expandTabs(cutHashComment(raw));
     std::string_view text = trimView(line);
     if (text.empty()) continue;
@@ -244,11 +269,16 @@ void HuskyReader::readFile(const std::string& path, int depth) {
       std::string assignment = trim(rest);
       size_t equals = assignment.find('=');
       if (equals == std::string::npos || equals == 0) continue;
+      std::optional<std::string> expanded =
+          expand(trim(std::string_view(assignment).substr(equals + 1)));
+      if (!expanded) continue;
       variables_[asciiUpper(trim(std::string_view(assignment).substr(0, equals)))] =
-          unquote(expand(trim(std::string_view(assignment).substr(equals + 1))));
+          unquote(*expanded);
       continue;
     }
-    std::string value = expand(rest);
+    std::optional<std::string> expanded = expand(rest);
+    if (!expanded) continue;
+    const std::string& value = *expanded;
     if (equalsNoCase(keyword, "include")) {
       if (depth + 1 >= kMaxIncludeDepth) continue;
       std::string name = configuredPath(trim(value));

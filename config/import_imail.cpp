@@ -93,15 +93,19 @@ void addAreaRecord(const Release& release, const ByteView& record, const std::st
 
 void importImail(const std::string& directory) {
   std::string configName = joinPath(directory, "imail.cfg");
-  std::unique_ptr<platform::File> file = platform::File::open(configName, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<platform::File> file = openRegularFile(configName, "rb", &failure);
   char letter = 0;
   if (file) {
     letter = releaseOf(*file, "X");
+  } else if (!failure.missing()) {
+    reportImportFileFailure(configName, failure);
+    return;
   } else {
     configName = joinPath(directory, "imail.cf");
-    file = platform::File::open(configName, "rb");
+    file = openRegularFile(configName, "rb", &failure);
     if (!file) {
-      report(132, {configName});
+      reportImportFileFailure(configName, failure);
       return;
     }
     letter = releaseOf(*file, "KUW");

@@ -1,10 +1,11 @@
 #include "config/import_support.h"
 
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {
@@ -64,9 +65,18 @@ bool ByteView::address(size_t offset, FidoAddress& out) const {
 }
 
 std::unique_ptr<platform::File> openImportFile(const std::string& path) {
-  std::unique_ptr<platform::File> file = platform::File::open(path, "rb");
-  if (!file) report(132, {path});
+  FileOpenFailure failure;
+  std::unique_ptr<platform::File> file = openRegularFile(path, "rb", &failure);
+  if (!file) reportImportFileFailure(path, failure);
   return file;
+}
+
+void reportImportFileFailure(const std::string& path, const FileOpenFailure& failure) {
+  if (failure.missing()) {
+    report(132, {path});
+  } else {
+    report(23, {failure.describe(path)});
+  }
 }
 
 std::vector<uint8_t> readUpTo(platform::File& file, size_t count) {

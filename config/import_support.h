@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_access.h"
 #include "config/area_record.h"
 #include "fido/address.h"
 #include "platform/file.h"
@@ -47,8 +48,11 @@ class ByteView {
 };
 
 // Opens a file of an importer for reading (a name that differs only in ASCII
-// case is found as well); message 132 with the name when it cannot be opened.
+// case is found as well). Only a regular file is read: a device or FIFO would
+// never end. Message 132 with the name when the file does not exist, message
+// 23 with the name and the reason when it cannot be opened otherwise.
 std::unique_ptr<platform::File> openImportFile(const std::string& path);
+void reportImportFileFailure(const std::string& path, const FileOpenFailure& failure);
 // Reads up to `count` bytes from the current position; the answer holds what
 // was read.
 std::vector<uint8_t> readUpTo(platform::File& file, size_t count);

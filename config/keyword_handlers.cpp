@@ -127,9 +127,10 @@ void readGatewayBookLine(KeywordContext& context, const std::string& value) {
 
 void readAddressBookFile(KeywordContext& context, const std::string& value) {
   std::string name = configuredPath(value);
-  std::unique_ptr<File> file = openShared(name, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file = openRegularFile(name, "rb", &failure);
   if (!file) {
-    report(23, context.where.file, context.where.line, {name});
+    report(23, context.where.file, context.where.line, {failure.describe(name)});
     return;
   }
   std::string line;

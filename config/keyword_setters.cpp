@@ -4,6 +4,7 @@
 
 #include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "platform/directory.h"
 
 namespace vt {
 
@@ -36,9 +37,10 @@ void appendListLines(const LineContext& where, const std::string& value,
     return;
   }
   std::string name = configuredPath(trimView(text.substr(1)));
-  std::unique_ptr<File> file = openShared(name, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file = openRegularFile(name, "rb", &failure);
   if (!file) {
-    report(23, where.file, where.line, {value});
+    report(23, where.file, where.line, {failure.describe(value)});
     return;
   }
   std::string line;
@@ -57,6 +59,13 @@ void appendTextEntry(std::optional<std::vector<TextEntry>>& list, const std::str
     entry.kind = kTextEntryFile;
     if (!fileExists(entry.text)) {
       report(132, {entry.text});
+      return;
+    }
+    // The file is read whenever a line of it is needed: a device or FIFO
+    // would never end.
+    std::optional<platform::FileStatus> status = platform::fileStatus(entry.text);
+    if (status && !status->isRegular) {
+      report(23, {entry.text + " (not a regular file)"});
       return;
     }
   } else {

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "base/colour_table.h"
 #include "base/file_access.h"
+#include "base/terminal_text.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
-#include "base/colour_table.h"
 
 namespace vt {
 
@@ -58,14 +59,16 @@ uint32_t languageCrc(uint32_t crc, const void* data, size_t size) {
 }
 
 std::string LanguageLoadResult::message() const {
-  char buffer[400];
+  char buffer[1400];
   switch (status) {
     case LanguageStatus::Loaded:
       return {};
-    case LanguageStatus::CannotOpen:
-      std::snprintf(buffer, sizeof buffer, "Error opening language file %s.\n",
-                    fileName.substr(0, 300).c_str());
+    case LanguageStatus::CannotOpen: {
+      std::string_view named = openFailure.empty() ? fileName : openFailure;
+      std::string shown = terminalText(named.substr(0, 300));
+      std::snprintf(buffer, sizeof buffer, "Error opening language file %s.\n", shown.c_str());
       return buffer;
+    }
     case LanguageStatus::BadRevision:
       std::snprintf(buffer, sizeof buffer, "Invalid language file. (required rev%u.0)\n",
                     static_cast<unsigned>(kLanguageRevision));
@@ -87,13 +90,15 @@ std::string languageFileName(const std::string& programDirectory) {
 LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
   LanguageLoadResult result;
   result.fileName = fileName;
-  std::unique_ptr<File> file = openShared(fileName, "r+b");
-  if (!file) {
-    file = openShared(fileName, "rb");
+  FileOpenFailure failure;
+  std::unique_ptr<File> file = openRegularFile(fileName, "r+b", &failure);
+  if (!file && !failure.notRegular) {
+    file = openRegularFile(fileName, "rb", &failure);
     result.readOnly = true;
   }
   if (!file) {
     result.status = LanguageStatus::CannotOpen;
+    result.openFailure = failure.describe(fileName);
     return result;
   }
   uint8_t header[kLanguageHeaderSize];

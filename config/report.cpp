@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/terminal_text.h"
 #include "config/language.h"
 
 namespace vt {
@@ -15,23 +16,21 @@ ReportSink& currentSink() {
 }  // namespace
 
 namespace {
-// Configuration text is not trusted: control bytes never reach the terminal,
-// and an endless line is cut.
-std::string printable(const std::string& text, size_t limit) {
-  std::string out;
-  for (char c : text.substr(0, limit)) {
-    auto byte = static_cast<unsigned char>(c);
-    out += (byte < 0x20 && c != '\n') || byte == 0x7F ? '?' : c;
-  }
+// Configuration text is not trusted: its bytes are shown as the user's
+// terminal shows OEM text, control bytes (C0 and C1) never reach the terminal
+// raw, and an endless line is cut.
+std::string printable(const std::string& text, size_t limit, LineFeeds lineFeeds) {
+  std::string out = terminalText(std::string_view(text).substr(0, limit), lineFeeds);
   if (text.size() > limit) out += "...";
   return out;
 }
 }  // namespace
 
 void printReport(const Report& r) {
-  std::string text = printable(r.text, 400);
+  std::string text = printable(r.text, 400, LineFeeds::Keep);
   if (!r.file.empty()) {
-    std::fprintf(stderr, "%s:%d: %s\n", printable(r.file, 300).c_str(), r.line, text.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n", printable(r.file, 300, LineFeeds::Replace).c_str(), r.line,
+                 text.c_str());
   } else {
     std::fprintf(stderr, "veltrm: %s\n", text.c_str());
   }
@@ -70,6 +69,29 @@ void badValue(const LineContext& where, const std::string& text) {
 
 void badCount(const LineContext& where) {
   report(25, where.file, where.line, {where.file, where.line});
+}
+
+namespace {
+ReportLocation*& currentLocation() {
+  static ReportLocation* location = nullptr;
+  return location;
+}
+}  // namespace
+
+ReportLocation::ReportLocation(std::string file, int line)
+    : file_(std::move(file)), line_(line), previous_(currentLocation()) {
+  currentLocation() = this;
+}
+
+ReportLocation::~ReportLocation() {
+  currentLocation() = previous_;
+}
+
+void reportBadValueHere(const std::string& text) {
+  const ReportLocation* here = currentLocation();
+  std::string file = here ? here->file() : std::string();
+  int line = here ? here->line() : 0;
+  report(24, file, line, {file, text, line});
 }
 
 }  // namespace vt

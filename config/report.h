@@ -43,4 +43,28 @@ void printReport(const Report& r);
 void badValue(const LineContext& where, const std::string& text);
 void badCount(const LineContext& where);
 
+// The configuration line being read, for problems that helpers find without
+// being handed the line (an expansion that would grow past its limit). A
+// reader makes one for the time of each line; it restores the previous line
+// (that of the including file) when it ends.
+class ReportLocation {
+ public:
+  ReportLocation(std::string file, int line);
+  ~ReportLocation();
+  ReportLocation(const ReportLocation&) = delete;
+  ReportLocation& operator=(const ReportLocation&) = delete;
+
+  const std::string& file() const { return file_; }
+  int line() const { return line_; }
+
+ private:
+  std::string file_;
+  int line_;
+  ReportLocation* previous_;
+};
+
+// Message 24 (a value that cannot be used) with the text, at the line being
+// read (no file and line 0 when none is).
+void reportBadValueHere(const std::string& text);
+
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include "config/text_format.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -12,12 +13,29 @@ namespace {
 struct Conversion {
   size_t begin = 0;  // offset of '%'
   size_t end = 0;    // one past the conversion letter
+  std::string flags;
   bool starWidth = false;
   bool starPrecision = false;
+  int width = -1;      // a written width, capped; -1 when none
+  int precision = -1;  // a written precision, capped; -1 when none
   char letter = 0;
 };
 
 constexpr const char* kFlags = "-+ #0'";
+
+// Widths and precisions, written or passed for a `*`, are capped: a text from
+// a file must not make every message it formats allocate a huge string.
+constexpr int kMaxWidth = 1000;
+
+// A run of digits as a number that stops growing at kMaxWidth.
+int cappedNumber(std::string_view format, size_t& i) {
+  int number = 0;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+    number = std::min(number * 10 + (format[i] - '0'), kMaxWidth);
+    ++i;
+  }
+  return number;
+}
 
 // Parses format into its conversions; false on a forbidden or broken one.
 bool parseFormat(std::string_view format, std::vector<Conversion>& out) {
@@ -33,12 +51,15 @@ bool parseFormat(std::string_view format, std::vector<Conversion>& out) {
       ++i;
       continue;  // a literal percent sign
     }
-    while (i < format.size() && std::string_view(kFlags).find(format[i]) != std::string_view::npos) ++i;
+    while (i < format.size() &&
+           std::string_view(kFlags).find(format[i]) != std::string_view::npos) {
+      c.flags += format[i++];
+    }
     if (i < format.size() && format[i] == '*') {
       c.starWidth = true;
       ++i;
-    } else {
-      while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+    } else if (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+      c.width = cappedNumber(format, i);
     }
     if (i < format.size() && format[i] == '.') {
       ++i;
@@ -46,7 +67,7 @@ bool parseFormat(std::string_view format, std::vector<Conversion>& out) {
         c.starPrecision = true;
         ++i;
       } else {
-        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+        c.precision = cappedNumber(format, i);  // "." alone is precision 0
       }
     }
     // Length modifiers are accepted and ignored: every integer is formatted
@@ -85,19 +106,20 @@ bool argumentFits(char kind, const FormatArg& arg) {
   }
 }
 
-// The conversion's text without its length modifiers, the `*`s replaced by
-// the given numbers, and the letter's own modifier for 64-bit values.
-std::string singleConversion(std::string_view format, const Conversion& c, int width, int precision) {
-  std::string conversion;
-  for (size_t i = c.begin; i + 1 < c.end; ++i) {
-    char ch = format[i];
-    if (std::string_view("hlLqjzt").find(ch) != std::string_view::npos) continue;
-    if (ch == '*') {
-      bool isPrecision = i > c.begin && format[i - 1] == '.';
-      conversion += std::to_string(isPrecision ? precision : width);
-      continue;
+// The conversion rebuilt from its parts: flags, the capped width and
+// precision (a negative width is the `-` flag; a negative precision is
+// none), no length modifiers but the letter's own one for 64-bit values.
+std::string singleConversion(const Conversion& c, int width, int precision) {
+  std::string conversion = "%" + c.flags;
+  if (c.starWidth || c.width >= 0) {
+    if (width < 0) {
+      conversion += '-';
+      width = -width;
     }
-    conversion += ch;
+    conversion += std::to_string(width);
+  }
+  if ((c.starPrecision || c.precision >= 0) && precision >= 0) {
+    conversion += '.' + std::to_string(precision);
   }
   if (kindOf(c.letter) == 'i' && c.letter != 'c') conversion += "ll";
   conversion += c.letter;
@@ -144,14 +166,13 @@ std::string formatChecked(std::string_view format, std::initializer_list<FormatA
       if (format[i] == '%') ++i;
     }
     pos = c.end;
-    int width = 0, precision = 0;
-    if (c.starWidth) width = static_cast<int>((arg++)->integer());
-    if (c.starPrecision) precision = static_cast<int>((arg++)->integer());
-    // Keep absurd widths from a file from allocating huge strings.
-    if (width > 1000) width = 1000;
-    if (width < -1000) width = -1000;
-    if (precision > 1000) precision = 1000;
-    std::string conversion = singleConversion(format, c, width, precision);
+    int64_t width = c.width, precision = c.precision;
+    if (c.starWidth) width = (arg++)->integer();
+    if (c.starPrecision) precision = (arg++)->integer();
+    width = std::clamp<int64_t>(width, -kMaxWidth, kMaxWidth);
+    precision = std::clamp<int64_t>(precision, -1, kMaxWidth);
+    std::string conversion =
+        singleConversion(c, static_cast<int>(width), static_cast<int>(precision));
     const FormatArg& value = *arg++;
     std::vector<char> buffer(64);
     for (;;) {

@@ -62,13 +62,13 @@ CacheSlot& claim(IndexHandle& handle, int32_t address) {
 
 void readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size) {
   if (!handle.file || handle.file->readAt(position, buffer, size) != size)
-    fatal(kIndexReadError, static_cast<long>(position));
+    fatal(kIndexReadError, static_cast<long>(position), pathOf(handle));
 }
 
 void writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t size) {
   // Written through at once, so that a failing write is reported here.
   if (!handle.file || handle.file->writeAt(position, buffer, size) != size)
-    fatal(kIndexWriteError, static_cast<long>(position));
+    fatal(kIndexWriteError, static_cast<long>(position), pathOf(handle));
 }
 
 bool prepareCache() {
@@ -96,13 +96,14 @@ void ensureCache() {
 const uint8_t* loadNode(IndexHandle& handle, int32_t address, bool check) {
   ensureCache();
   if (CacheSlot* slot = find(handle, address)) return slot->image;
-  if (address <= 0) fatal(kIndexReadError, static_cast<long>(filePosition(address)));
+  if (address <= 0)
+    fatal(kIndexReadError, static_cast<long>(filePosition(address)), pathOf(handle));
   CacheSlot& slot = claim(handle, address);
   // Until the image is read and checked the slot holds nothing.
   slot.address = -1;
   readAt(handle, filePosition(address), slot.image, kIndexNodeSize);
   if (check && (!nodeIsSound(slot.image) || NodeView{slot.image}.address() != address))
-    fatal(kIndexReadError, static_cast<long>(filePosition(address)));
+    fatal(kIndexReadError, static_cast<long>(filePosition(address)), pathOf(handle));
   slot.address = address;
   return slot.image;
 }

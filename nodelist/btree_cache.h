@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "nodelist/btree_file.h"
 
 namespace vt::btree {
 
-[[noreturn]] void fatal(int code, long position);
+[[noreturn]] void fatal(int code, long position, std::string_view detail = {});
+// The name of the handle's file, for the detail of a fatal error.
+inline std::string_view pathOf(const IndexHandle& handle) {
+  return handle.file ? std::string_view(handle.file->path()) : std::string_view();
+}
 
 // Reads or writes exactly size bytes at a file offset; fatal on failure.
 void readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size);

@@ -2,11 +2,13 @@
 #include "nodelist/btree_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/file_access.h"
+#include "base/terminal_text.h"
 #include "nodelist/btree_cache.h"
 #include "nodelist/btree_internal.h"
 #include "nodelist/btree_node.h"
@@ -33,11 +35,12 @@ struct SearchKey {
 
 namespace btree {
 
-[[noreturn]] void fatal(int code, long position) {
+[[noreturn]] void fatal(int code, long position, std::string_view detail) {
   if (fatalHandler != nullptr) {
-    fatalHandler(code, position);
+    fatalHandler(code, position, std::string(detail));
   } else {
-    std::fprintf(stderr, "\nFATAL ERROR!\n%s\n\n", indexErrorMessage(code, position).c_str());
+    std::fprintf(stderr, "\nFATAL ERROR!\n%s\n\n",
+                 terminalText(indexErrorMessage(code, position, detail)).c_str());
   }
   std::exit(1);
 }
@@ -73,7 +76,7 @@ NodeView nodeAt(IndexHandle& handle, int level, int32_t address) {
   NodeView node{level == 0 ? handle.rootBlock : cachedNode(handle, address)};
   bool leafExpected = level == handle.levels() - 1;
   if (node.isLeaf() != leafExpected || node.leftmost() == kFreedNode || (level > 0 && node.used() == 0))
-    fatal(kIndexReadError, static_cast<long>(address) + kIndexHeaderSize);
+    fatal(kIndexReadError, static_cast<long>(address) + kIndexHeaderSize, pathOf(handle));
   return node;
 }
 
@@ -112,14 +115,14 @@ int32_t allocateNode(IndexHandle& handle) {
   if (head == kNoChild) {
     int64_t length = handle.file->length();
     if (length < kIndexHeaderSize + kIndexRootBlockSize || length > INT32_MAX - 2 * kIndexNodeSize)
-      fatal(kIndexWriteError, static_cast<long>(length));
+      fatal(kIndexWriteError, static_cast<long>(length), pathOf(handle));
     return static_cast<int32_t>(length);
   }
-  if (head <= 0) fatal(kIndexReadError, kIndexHeaderSize);
+  if (head <= 0) fatal(kIndexReadError, kIndexHeaderSize, pathOf(handle));
   NodeView freed{cachedFreeNode(handle, head)};
   int32_t next = freed.address();
   if (freed.leftmost() != kFreedNode || (next != kNoChild && next <= 0))
-    fatal(kIndexReadError, static_cast<long>(head) + kIndexHeaderSize);
+    fatal(kIndexReadError, static_cast<long>(head) + kIndexHeaderSize, pathOf(handle));
   putInt32(handle.rootBlock + kRootFreeHead, next);
   handle.rootDirty = true;
   return head;
@@ -184,7 +187,9 @@ int IndexHandle::levels() const { return getInt16(rootBlock + kRootLevels); }
 
 void setIndexFatalHandler(IndexFatalHandler handler) { fatalHandler = handler; }
 
-void indexFatal(int code, long position) { fatal(code, position); }
+void indexFatal(int code, long position, std::string_view detail) {
+  fatal(code, position, detail);
+}
 
 const char* indexErrorText(int code) {
   switch (code) {
@@ -196,17 +201,28 @@ const char* indexErrorText(int code) {
   }
 }
 
-std::string indexErrorMessage(int code, long position) {
+std::string indexErrorMessage(int code, long position, std::string_view detail) {
   std::string text = indexErrorText(code);
   if (position != 0) text += " - Record Number " + std::to_string(position);
+  if (!detail.empty()) {
+    text += ' ';
+    text += detail;
+  }
   return text;
+}
+
+std::string indexOpenFailure(std::string_view fileName) {
+  int error = errno;
+  std::string detail(fileName);
+  if (error != 0) detail += std::string(": ") + std::strerror(error);
+  return detail;
 }
 
 bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
   if (!prepareCache()) return false;
   if (handle.isOpen()) closeIndex(handle);
   handle.file = openShared(fileName, "w+b");
-  if (!handle.file) fatal(kIndexOpenError, 0);
+  if (!handle.file) fatal(kIndexOpenError, 0, indexOpenFailure(fileName));
   handle.allowDuplicates = allowDuplicates;
   handle.compare = compareKeyBytes;
   handle.level = 0;
@@ -228,18 +244,18 @@ bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplica
   if (handle.isOpen()) closeIndex(handle);
   handle.file = openShared(fileName, "r+b");
   if (!handle.file) handle.file = openShared(fileName, "rb");
-  if (!handle.file) fatal(kIndexOpenError, 0);
+  if (!handle.file) fatal(kIndexOpenError, 0, indexOpenFailure(fileName));
   uint8_t header[kIndexHeaderSize];
   readAt(handle, 0, header, sizeof header);
   if (header[kRevisionOffset] != kHeader[kRevisionOffset] || header[kRevisionOffset + 1] != kHeader[kRevisionOffset + 1])
-    fatal(kIndexRevisionError, 0);
+    fatal(kIndexRevisionError, 0, fileName);
   readAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
   NodeView root{handle.rootBlock};
   int levels = handle.levels();
   int32_t freeHead = getInt32(handle.rootBlock + kRootFreeHead);
   if (!nodeIsSound(handle.rootBlock) || root.address() != 0 || levels < 1 || levels > kIndexMaxLevels ||
       root.isLeaf() != (levels == 1) || (freeHead != kNoChild && freeHead <= 0))
-    fatal(kIndexReadError, kIndexHeaderSize);
+    fatal(kIndexReadError, kIndexHeaderSize, pathOf(handle));
   handle.allowDuplicates = allowDuplicates;
   handle.compare = compareKeyBytes;
   handle.level = 0;
@@ -253,7 +269,7 @@ bool closeIndex(IndexHandle& handle) {
   flushCache(handle, true);
   if (handle.rootDirty) writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
   handle.rootDirty = false;
-  if (!handle.file->flush()) fatal(kIndexWriteError, 0);
+  if (!handle.file->flush()) fatal(kIndexWriteError, 0, pathOf(handle));
   handle.file.reset();
   return true;
 }

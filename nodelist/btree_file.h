@@ -94,8 +94,10 @@ struct IndexHandle {
   int levels() const;
 };
 
-// Fatal I/O errors. The handler is called with the code and the file position
-// (0 when none) and must not return; if it does, the process exits with
+// Fatal I/O errors. The handler is called with the code, the file position
+// (0 when none) and the detail: the file concerned and, for a failed open, the
+// system's reason (empty when none; raw bytes of a path, for the handler to
+// make printable). It must not return; if it does, the process exits with
 // status 1. Without a handler the console form is written to stderr.
 enum IndexError : int {
   kIndexOpenError = 0,
@@ -103,15 +105,18 @@ enum IndexError : int {
   kIndexWriteError = 2,
   kIndexRevisionError = 3,
 };
-using IndexFatalHandler = void (*)(int code, long position);
+using IndexFatalHandler = void (*)(int code, long position, const std::string& detail);
 void setIndexFatalHandler(IndexFatalHandler handler);
 // Reports a fatal error through the handler; also used by the compiler for
 // its other output files.
-[[noreturn]] void indexFatal(int code, long position);
+[[noreturn]] void indexFatal(int code, long position, std::string_view detail = {});
 // "Cannot open/close index." and the other texts by code.
 const char* indexErrorText(int code);
-// "%s - Record Number %ld" when position is not 0, else the text alone.
-std::string indexErrorMessage(int code, long position);
+// "%s - Record Number %ld" when position is not 0, else the text alone; a
+// detail follows after a space.
+std::string indexErrorMessage(int code, long position, std::string_view detail = {});
+// The detail of a failed open: "<file>: <the system's reason for errno>".
+std::string indexOpenFailure(std::string_view fileName);
 
 // Creates or truncates the file and writes the header and an empty root.
 // True; a file that cannot be created is fatal (open error).

@@ -11,6 +11,7 @@ namespace vt::platform {
 
 struct FileStatus {
   bool isDirectory = false;
+  bool isRegular = false;  // a plain file: not a directory, device, FIFO or socket
   bool readOnly = false;  // no write permission bit is set
   int64_t size = 0;
   int64_t modified = 0;   // seconds since 1970

@@ -28,6 +28,14 @@ class File {
   // when the open fails; errno tells why.
   static std::unique_ptr<File> open(std::string_view path, std::string_view mode,
                                     ShareMode share = ShareMode::DenyNone);
+  // Like open with a mode that does not create, for a file that is read to
+  // its end: only a regular file is opened. A device, FIFO or socket (which
+  // may never end, or block the open itself) is refused without waiting and
+  // without side effects of opening it; `notRegular` (when given) is then set
+  // and errno is EINVAL. A directory is refused with EISDIR as by open.
+  static std::unique_ptr<File> openRegular(std::string_view path, std::string_view mode,
+                                           bool* notRegular = nullptr,
+                                           ShareMode share = ShareMode::DenyNone);
 
   ~File();
   File(const File&) = delete;
@@ -71,6 +79,8 @@ class File {
 
  private:
   File(std::FILE* stream, std::string path, bool writable);
+  static std::unique_ptr<File> openChecked(std::string_view path, std::string_view mode,
+                                           bool regularOnly, bool* notRegular);
   // A C stream needs a positioning call between reading and writing; these
   // put one in when the direction changes.
   void prepareRead();

@@ -56,6 +56,7 @@ bool globNoCase(std::string_view name, std::string_view pattern) {
 FileStatus toStatus(const struct stat& st) {
   FileStatus status;
   status.isDirectory = S_ISDIR(st.st_mode);
+  status.isRegular = S_ISREG(st.st_mode);
   status.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
   status.size = static_cast<int64_t>(st.st_size);
   status.modified = static_cast<int64_t>(st.st_mtime);

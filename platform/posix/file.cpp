@@ -76,6 +76,12 @@ bool pathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// True when the name stands for a device, FIFO or socket (following links).
+bool isSpecialFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 int openDescriptor(const std::string& path, const OpenFlags& flags) {
   int fd;
   do {
@@ -88,8 +94,20 @@ int openDescriptor(const std::string& path, const OpenFlags& flags) {
 
 std::unique_ptr<File> File::open(std::string_view path, std::string_view mode, ShareMode share) {
   (void)share;  // POSIX has no share modes: every open behaves as deny-none.
+  return openChecked(path, mode, false, nullptr);
+}
+
+std::unique_ptr<File> File::openRegular(std::string_view path, std::string_view mode,
+                                        bool* notRegular, ShareMode share) {
+  (void)share;
+  if (notRegular != nullptr) *notRegular = false;
+  return openChecked(path, mode, true, notRegular);
+}
+
+std::unique_ptr<File> File::openChecked(std::string_view path, std::string_view mode,
+                                        bool regularOnly, bool* notRegular) {
   OpenFlags flags;
-  if (!parseMode(mode, flags)) {
+  if (!parseMode(mode, flags) || (regularOnly && flags.creates)) {
     errno = EINVAL;
     return nullptr;
   }
@@ -97,7 +115,19 @@ std::unique_ptr<File> File::open(std::string_view path, std::string_view mode, S
     errno = ENOENT;
     return nullptr;
   }
+  auto refuseSpecial = [&] {
+    if (notRegular != nullptr) *notRegular = true;
+    errno = EINVAL;
+    return nullptr;
+  };
+  if (regularOnly) {
+    // A FIFO would block the open until a writer comes, and opening a device
+    // can have effects of its own: neither is opened at all. O_NONBLOCK and
+    // O_NOCTTY cover a name that is swapped between this look and the open.
+    flags.flags |= O_NONBLOCK | O_NOCTTY;
+  }
   std::string name = detail::nativePath(path);
+  if (regularOnly && isSpecialFile(name)) return refuseSpecial();
   int fd = -1;
   if (flags.creates) {
     // A creating open must not make a second file next to one that differs
@@ -110,6 +140,7 @@ std::unique_ptr<File> File::open(std::string_view path, std::string_view mode, S
       std::string resolved = resolvePathCase(name);
       if (resolved != name) {
         name = std::move(resolved);
+        if (regularOnly && isSpecialFile(name)) return refuseSpecial();
         fd = openDescriptor(name, flags);
       } else {
         errno = ENOENT;
@@ -118,10 +149,19 @@ std::unique_ptr<File> File::open(std::string_view path, std::string_view mode, S
   }
   if (fd < 0) return nullptr;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  bool statusKnown = ::fstat(fd, &st) == 0;
+  if (statusKnown && S_ISDIR(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
     return nullptr;
+  }
+  if (regularOnly) {
+    if (!statusKnown || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return refuseSpecial();
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   }
   std::FILE* stream = ::fdopen(fd, flags.streamMode);
   if (stream == nullptr) {

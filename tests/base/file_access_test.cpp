@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/directory.h"
+#include "tests/support/bounded_run.h"
 #include "tests/support/other_process_lock.h"
 #include "tests/support/scratch_directory.h"
 
@@ -109,6 +110,46 @@ TEST(OpenShared, RefusesOverLongPathsInsteadOfCuttingThem) {
   ASSERT_LE(fits.size(), kMaxPathLength);
   EXPECT_NE(openShared(fits, "wbx"), nullptr);
   EXPECT_EQ(openShared(fits, "wbx"), nullptr);
+}
+
+TEST(OpenRegularFile, OnlyRegularFilesAreOpenedAndFailuresSayWhy) {
+  ScratchDirectory dir;
+  std::string plain = dir.write("plain.cfg", "text");
+  dir.write("UPPER.CFG", "text");
+  std::filesystem::create_directory(dir / "folder");
+  std::string fifo = testing::makeFifo(dir, "fifo");
+  ASSERT_FALSE(fifo.empty());
+  std::string linkToDevice = dir / "device-link";
+  std::filesystem::create_symlink(testing::kEndlessDevice, linkToDevice);
+  struct Case {
+    std::string path;
+    std::string mode;
+    bool opens;
+    std::string described;  // FileOpenFailure::describe of the path
+  };
+  const Case cases[] = {
+      {plain, "rb", true, ""},
+      {plain, "r+b", true, ""},
+      {dir / "upper.cfg", "rb", true, ""},  // found under its other case
+      {dir / "missing.cfg", "rb", false, dir / "missing.cfg"},
+      {dir / "folder", "rb", false, dir / "folder (Is a directory)"},
+      {fifo, "rb", false, fifo + " (not a regular file)"},
+      {fifo, "r+b", false, fifo + " (not a regular file)"},
+      {testing::kEndlessDevice, "rb", false,
+       std::string(testing::kEndlessDevice) + " (not a regular file)"},
+      {linkToDevice, "rb", false, linkToDevice + " (not a regular file)"},
+  };
+  for (const Case& c : cases) {
+    // In a child that is stopped after a while: an open that waits for a
+    // FIFO's writer fails the case instead of hanging the test.
+    std::optional<std::string> outcome = testing::runBounded(10, [&c] {
+      FileOpenFailure failure;
+      std::unique_ptr<File> file = openRegularFile(c.path, c.mode, &failure);
+      return file ? std::string("opened") : failure.describe(c.path);
+    });
+    ASSERT_TRUE(outcome.has_value()) << c.path << " " << c.mode;
+    EXPECT_EQ(*outcome, c.opens ? "opened" : c.described) << c.path << " " << c.mode;
+  }
 }
 
 TEST(Existence, FilesWithWildcardsDirectoriesAndCase) {

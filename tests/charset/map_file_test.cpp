@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "charset/charset_maps.h"
 #include "charset/translate.h"
 #include "tests/charset/map_fixture.h"
+#include "tests/support/bounded_run.h"
 #include "tests/support/scratch_directory.h"
 
 namespace vt {
@@ -153,6 +156,31 @@ TEST(ReadCharsetMapsDeathTest, ABadHeaderEndsTheProgramWithItsMessage) {
           readCharsetMaps(dir.path());
         },
         ::testing::ExitedWithCode(255), expected);
+  }
+}
+
+TEST(CharsetMaps, MapFilesThatAreDevicesOrFifosAreBadFiles) {
+  // Without a writer a FIFO would make the open wait for ever; a device is
+  // no map file either. Either is an error naming the file.
+  for (const char* badFile : {"readmaps.dat", "writmaps.dat"}) {
+    ScratchDirectory dir;
+    dir.write("readmaps.dat", mapFileBytes({}));
+    dir.write("writmaps.dat", mapFileBytes({}));
+    for (bool fifo : {true, false}) {
+      std::filesystem::remove(dir / badFile);
+      if (fifo) {
+        ASSERT_FALSE(testing::makeFifo(dir, badFile).empty());
+      } else {
+        std::filesystem::create_symlink(testing::kEndlessDevice, dir / badFile);
+      }
+      std::optional<std::string> outcome = testing::runBounded(20, [&dir] {
+        CharsetMaps maps;
+        std::string named;
+        return maps.load(dir.path(), &named) ? std::string("loaded") : named;
+      });
+      ASSERT_TRUE(outcome.has_value()) << badFile << fifo;
+      EXPECT_EQ(*outcome, std::string(badFile) + " (not a regular file)") << fifo;
+    }
   }
 }
 

@@ -1,5 +1,3 @@
-#include "compiler/nodelist_compiler.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -9,14 +7,19 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/support/nodelist_generator.h"
+#include "compiler/nodelist_compiler.h"
 #include "nodelist/btree_file.h"
 #include "nodelist/node_record.h"
+#include "tests/support/bounded_run.h"
 #include "tests/support/btree_reader.h"
+#include "tests/support/nodelist_generator.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/terminal_text_check.h"
 
 extern char** environ;
 
@@ -400,6 +403,82 @@ ProgramRun runVtnc(const ScratchDirectory& dir, const std::string& config) {
   return run;
 }
 
+TEST_F(CompileTest, DevicesAndFifosAreNeverReadAsConfigurationOrNodelist) {
+  std::string fifo = testing::makeFifo(dir, "fifo");
+  ASSERT_FALSE(fifo.empty());
+  std::string list = dir.write("list.txt", "Zone,2,Z,T,S_Z\r\n");
+  std::string nodelists = "NODEPATH " + dir.path() + "\nNODELIST " + fifo +
+                          "\nNODELIST /dev/zero\nNODELIST " + list + "\n";
+  auto compiling = [](const std::string& name) { return "Compiling " + name + "... "; };
+  const std::string notRegular = "Error opening nodelist: not a regular file.\n";
+  struct Case {
+    const char* what;
+    std::string config;  // a file name, or the text of vtnc.cfg
+    bool configIsFile;
+    std::string output;  // after the banner and the configuration's name
+  };
+  const Case cases[] = {
+      {"configuration is a FIFO", fifo, true,
+       "Error opening configuration " + fifo + " (not a regular file).\n"},
+      {"configuration is a device", testing::kEndlessDevice, true,
+       "Error opening configuration /dev/zero (not a regular file).\n"},
+      {"nodelists that never end", nodelists, false,
+       compiling(fifo) + notRegular + compiling("/dev/zero") + notRegular + compiling(list) +
+           "done.\n"},
+  };
+  for (const Case& c : cases) {
+    std::string configPath = c.configIsFile ? c.config : dir.write("vtnc.cfg", c.config);
+    // In a child stopped after a while: a reader that waits for a FIFO's
+    // writer or reads a device for ever fails the case instead of hanging.
+    std::optional<std::string> output = testing::runBounded(20, [&configPath] {
+      const char* argv[] = {"vtnc", configPath.c_str()};
+      TextOutput text;
+      int status = runNodelistCompiler(2, argv, text, 123);
+      return withoutProgress(text.text()) + "status " + std::to_string(status);
+    });
+    ASSERT_TRUE(output.has_value()) << c.what;
+    std::string header = std::string(kBanner) + "Using configuration file " + configPath + ".\n\n";
+    int status = c.configIsFile ? -1 : 0;
+    EXPECT_EQ(*output, header + c.output + "status " + std::to_string(status)) << c.what;
+  }
+}
+
+TEST_F(CompileTest, BytesFromFilesAreShownAsTextInTheUsersLocale) {
+  // The 8-bit CSI (0x9B) and an escape in a keyword and in a nodelist's
+  // name: code page 437 characters as UTF-8 on a UTF-8 terminal, '?' on
+  // another, never raw control bytes.
+  std::string list = dir.write("list\x9b.txt", "Zone,2,Z,T,S_Z\r\n");
+  std::string config = "\x9b\x1b[2JFOO 1\nNODELIST " + list + " Bad\x84zone\n";
+  struct Case {
+    bool utf8;
+    std::string output;
+  };
+  const Case cases[] = {
+      {true,
+       "Unknown keyword '\xc2\xa2?[2JFOO', line 1.\nSyntax error 'Bad\xc3\xa4zone', line 2.\n"},
+      {false, "Unknown keyword '??[2JFOO', line 1.\nSyntax error 'Bad?zone', line 2.\n"},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedEnvironment environment;
+    environment.terminal(c.utf8);
+    Compiled compiled = compile(dir, config);
+    EXPECT_EQ(compiled.status, -1);
+    std::string header =
+        std::string(kBanner) + "Using configuration file " + (dir / "vtnc.cfg") + ".\n\n";
+    EXPECT_EQ(compiled.output, header + c.output) << c.utf8;
+    if (c.utf8) {
+      EXPECT_TRUE(testing::isPlainTerminalText(compiled.output));
+    }
+  }
+  testing::ScopedEnvironment environment;
+  environment.terminal(true);
+  Compiled good = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  EXPECT_EQ(good.status, 0);
+  EXPECT_NE(good.output.find("Compiling " + dir.path() + "/list\xc2\xa2.txt... done.\n"),
+            std::string::npos)
+      << good.output;
+}
+
 TEST_F(CompileTest, ProgramExitStatusesAndFatalIndexErrors) {
   std::string list = dir.write("list.txt", "Zone,2,Z,T,S_Z\r\n");
   ProgramRun good = runVtnc(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
@@ -412,7 +491,12 @@ TEST_F(CompileTest, ProgramExitStatusesAndFatalIndexErrors) {
 
   ProgramRun missing = runVtnc(dir, "NODEPATH " + (dir / "no/such/dir") + "\nNODELIST " + list + "\n");
   EXPECT_EQ(missing.status, 255);
-  EXPECT_NE(missing.output.find("\nFATAL ERROR!\nCannot open/close index.\n\n"), std::string::npos) << missing.output;
+  // The fatal error names the file it could not create and says why.
+  EXPECT_NE(
+      missing.output.find("\nFATAL ERROR!\nCannot open/close index. " +
+                          (dir / "no/such/dir/nodelist.vtn") + ": No such file or directory\n\n"),
+      std::string::npos)
+      << missing.output;
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/bounded_run.h"
 #include "tests/support/run_program.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/terminal_text_check.h"
 
 namespace {
 
@@ -94,6 +97,30 @@ TEST_F(ProgramCopy, WriteModeExitStatuses) {
     auto result = runProgram({program(), "-w"}, "", scratch / "work");
     EXPECT_EQ(result.status, c.status) << c.name << result.err;
   }
+}
+
+TEST_F(ProgramCopy, HostileConfigurationFilesAndBytesAreReportedAsText) {
+  fs::copy_file(kLanguage, scratch / "bin/veltrm.lng");
+  std::string fifo = vt::testing::makeFifo(scratch, "work/fifo.cfg");
+  ASSERT_FALSE(fifo.empty());
+  std::string config = "ADDRESS 2:5020/1\nUSERNAME S, 2:5020/1\nAPPHOMEDIR .\n";
+  config += "INCLUDE /dev/zero\n";
+  config += "INCLUDE " + fifo + "\n";
+  config += "B\x9b\x1b[2JOGUS x\n";  // the 8-bit CSI and an escape in a keyword
+  config += "AREADEF A \"a\" A ECHO JAM jam/a .\n";
+  scratch.write("work/veltrm.cfg", config);
+  vt::testing::ScopedEnvironment environment;
+  environment.terminal(true);
+  // Stopped after a while: reading a device or a FIFO would never end.
+  auto result = runProgram({program(), "-w"}, "", scratch / "work", 30);
+  EXPECT_EQ(result.status, 0) << result.err;
+  auto refused = [](const std::string& name) {
+    return name + ":0: Cannot open file " + name + " (not a regular file).\n";
+  };
+  EXPECT_EQ(result.err, refused("/dev/zero") + refused(fifo) +
+                            "veltrm.cfg:6: Configuration file veltrm.cfg:\n"
+                            "unknown keyword B\xc2\xa2?[2JOGUS in line 6.\n");
+  EXPECT_TRUE(vt::testing::isPlainTerminalText(result.err));
 }
 
 TEST(DemoSetup, WriteModeWritesTheAreaFile) {

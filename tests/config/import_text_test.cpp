@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "config/keywords.h"
 #include "tests/config/import_test_support.h"
+#include "tests/support/bounded_run.h"
 
 namespace vt::testing {
 namespace {
@@ -202,6 +205,85 @@ TEST_F(ImportTest, HuskyIncludeCycleEnds) {
   importTosserConfig(word::kHusky, a);
   EXPECT_EQ(tags(), (std::vector<std::string>{"A.AREA", "B.AREA"}));
   EXPECT_EQ(reports.numbers(), std::vector<int>{});
+}
+
+TEST_F(ImportTest, HuskyVariablesStopGrowingAtTheLimit) {
+  // Each set line doubles a variable: without a bound 26 lines build
+  // gigabytes. Expansion stops at 64 KiB; each line that would pass it is
+  // reported with its file and line, and the lines after it are read.
+  std::string text = "set V1=0123456789abcdef\n";  // 16 characters
+  for (int i = 2; i <= 26; ++i) {
+    text += "set V" + std::to_string(i) + "=[V" + std::to_string(i - 1) + "][V" +
+            std::to_string(i - 1) + "]\n";
+  }
+  text +=
+      "EchoArea BIG.ONE /m/[V13] -b Jam\n"  // line 27: more than 64 KiB
+      "EchoArea FITS [V12] -b Jam\n"
+      "EchoArea AFTER /m/after -b Jam\n";
+  std::string file = scratch.write("husky.cfg", text);
+  CapturedReports reports;
+  importTosserConfig(word::kHusky, file);
+  std::vector<int> lines;
+  for (const Report& r : reports.reports) {
+    EXPECT_EQ(r.message, 24);
+    EXPECT_EQ(r.file, file);
+    lines.push_back(r.line);
+  }
+  // V13 is 64 KiB; V14 would be 128 KiB and stays unset, so the later set
+  // lines copy the text "[V14]" and grow no more.
+  EXPECT_EQ(lines, (std::vector<int>{14, 27}));
+  EXPECT_EQ(tags(), (std::vector<std::string>{"FITS", "AFTER"}));
+  EXPECT_EQ(areaList().at(0).path.size(), 32768u);
+}
+
+TEST_F(ImportTest, DevicesAndFifosAreNeverRead) {
+  std::string fifo = makeFifo(scratch, "fifo");
+  ASSERT_FALSE(fifo.empty());
+  // FMail's area file read from a device never ends: every record is an
+  // empty one that is skipped.
+  scratch.write("fm/fmail.cfg", std::string(18654, '\0'));
+  std::filesystem::create_symlink(kEndlessDevice, scratch / "fm/fmail.ar");
+  std::string husky = scratch.write(
+      "husky.cfg", "include " + fifo + "\ninclude /dev/zero\nEchoArea AFTER /m/after -b Jam\n");
+  auto refused = [](const std::string& name) {
+    return "Cannot open file " + name + " (not a regular file).";
+  };
+  struct Case {
+    const char* what;
+    uint16_t kind;
+    std::string path;
+    std::vector<std::string> reports;
+    std::vector<std::string> tags;
+  };
+  const Case cases[] = {
+      {"husky includes", word::kHusky, husky, {refused(fifo), refused("/dev/zero")}, {"AFTER"}},
+      {"husky file is a FIFO", word::kHusky, fifo, {refused(fifo)}, {}},
+      {"area lines from a device", word::kSquish, kEndlessDevice, {refused("/dev/zero")}, {}},
+      {"crashmail from a FIFO", word::kCrashMail, fifo, {refused(fifo)}, {}},
+      {"FMail area file",
+       word::kFmail,
+       scratch / "fm",
+       {refused(scratch / "fm/fmail.ar")},
+       {"NETMAIL"}},
+  };
+  for (const Case& c : cases) {
+    areaList().clear();
+    // In a child stopped after a while, so that a reader that waits or loops
+    // fails the case instead of hanging the test.
+    std::optional<std::string> outcome = runBounded(20, [&c, this] {
+      CapturedReports reports;
+      importTosserConfig(c.kind, c.path);
+      std::string seen;
+      for (const Report& r : reports.reports) seen += r.text + "\n";
+      for (const std::string& tag : tags()) seen += "area " + tag + "\n";
+      return seen;
+    });
+    std::string expected;
+    for (const std::string& text : c.reports) expected += text + "\n";
+    for (const std::string& tag : c.tags) expected += "area " + tag + "\n";
+    ASSERT_TRUE(outcome.has_value()) << c.what;
+    EXPECT_EQ(*outcome, expected) << c.what;
+  }
 }
 
 TEST_F(ImportTest, CrashMailPrefs) {

@@ -25,6 +25,32 @@ TEST(FormatChecked, FormatsMatchingArguments) {
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.format;
 }
 
+TEST(FormatChecked, WrittenWidthsAndPrecisionsAreCappedLikeStarOnes) {
+  // A language text is read from a file: a width written into it must not
+  // make every message built from it a gigabyte long.
+  struct Case {
+    const char* format;
+    std::string actual;
+    size_t length;
+  };
+  const Case cases[] = {
+      {"%1000000000s", formatChecked("%1000000000s", {"x"}), 1000},
+      {"%-1000000000s|", formatChecked("%-1000000000s|", {"x"}), 1001},
+      {"%01000000000d", formatChecked("%01000000000d", {7}), 1000},
+      {"%.1000000000d", formatChecked("%.1000000000d", {7}), 1000},
+      {"%99999999999999999999u", formatChecked("%99999999999999999999u", {7}), 1000},
+      {"%.1000000000f", formatChecked("%.1000000000f", {1.5}), 1002},
+      {"%*s", formatChecked("%*s", {1000000000, "x"}), 1000},
+      {"%.*d", formatChecked("%.*d", {1000000000, 7}), 1000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.actual.size(), c.length) << c.format;
+  // Within the cap, written widths and precisions work as before; a negative
+  // `*` precision means none, a negative `*` width left-aligns.
+  EXPECT_EQ(formatChecked("%3s|%.1s|%-3d|%03d", {"a", "bc", 4, 5}), "  a|b|4  |005");
+  EXPECT_EQ(formatChecked("%.*s|%*d|", {-1, "abc", -3, 7}), "abc|7  |");
+  EXPECT_EQ(formatChecked("%.s|", {"abc"}), "|");
+}
+
 TEST(FormatChecked, MismatchShowsTheRawText) {
   struct Case {
     const char* format;

@@ -55,7 +55,7 @@ uint32_t walk(const std::string& path, vt::IndexCompare compare) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  vt::setIndexFatalHandler([](int, long) { std::abort(); });
+  vt::setIndexFatalHandler([](int, long, const std::string&) { std::abort(); });
   const std::string& directory = workDirectory();
   std::string list = directory + "/list.txt";
   {

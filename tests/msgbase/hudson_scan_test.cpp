@@ -114,6 +114,21 @@ TEST(HudsonPaths, ReplacementsApplyInListOrderToTheBasePathOnly) {
   }
 }
 
+TEST(HudsonPaths, ReplacementsThatWouldGrowThePathTooLongAreNotApplied) {
+  // Each "a" -> "aa" pair doubles the path: 24 of them would build 16
+  // million characters. The work stops at the path length limit and the
+  // configured path is used as it is.
+  Settings settings;
+  settings.hudsonBasePath = "/a";
+  settings.pathReplacements.assign(24, TextPair{"a", "aa"});
+  AreaRecord area;
+  area.path = "/area";
+  EXPECT_EQ(hudsonLastReadDirectory(area, settings), "/a");
+  EXPECT_EQ(hudsonMessageBaseDirectory(settings), "/a");
+  settings.pathReplacements.resize(7);  // 128 characters fit
+  EXPECT_EQ(hudsonMessageBaseDirectory(settings), "/" + std::string(128, 'a'));
+}
+
 TEST(HudsonPaths, FactoryBuildsTheBoardOfTheAreaWithTheConfiguredUser) {
   ScratchDirectory base, lastRead;
   testing::writeHudson(base.path(), {message(7, 12), message(8, 12)});

@@ -439,7 +439,7 @@ TEST_F(BtreeFatalTest, BrokenFilesAreReadErrorsNotCrashes) {
 TEST_F(BtreeFatalTest, TheProgramsHandlerGetsCodeAndPosition) {
   patch(path, 1056, {0xF7, 0x03});
   auto run = [this] {
-    setIndexFatalHandler([](int code, long position) {
+    setIndexFatalHandler([](int code, long position, const std::string&) {
       std::fprintf(stderr, "handler %d %ld\n", code, position);
       std::exit(7);
     });

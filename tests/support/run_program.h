@@ -32,8 +32,10 @@ inline std::string findProgram(const std::string& name) {
   return std::string();
 }
 
+// With timeoutSeconds, the program is killed (status -1) when it runs longer.
 inline ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "",
-                                const std::string& workDirectory = "") {
+                                const std::string& workDirectory = "",
+                                unsigned timeoutSeconds = 0) {
   ProgramResult result;
   char inName[] = "/tmp/vt-run-in-XXXXXX";
   char outName[] = "/tmp/vt-run-out-XXXXXX";
@@ -51,6 +53,7 @@ inline ProgramResult runProgram(const std::vector<std::string>& args, const std:
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
     if (!workDirectory.empty() && ::chdir(workDirectory.c_str()) != 0) ::_exit(126);
+    if (timeoutSeconds > 0) ::alarm(timeoutSeconds);  // the timer outlives exec
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

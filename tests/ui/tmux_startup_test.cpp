@@ -2,16 +2,17 @@
 // start-up screen (version line and frame) while the configuration is read,
 // and after the program ends the terminal is back in its normal mode.
 //
-// The configuration is handed to the editor through a named pipe, so the
-// editor waits in the middle of start-up, with the start-up screen drawn,
-// until the test has looked at the pane.
-#include <fcntl.h>
+// The configuration first includes one comment line a terabyte long (a sparse
+// file, nearly all of it a hole), so the editor is busy in the middle of
+// start-up, with the start-up screen drawn, until the test has looked at the
+// pane and cuts that file short. (Only regular files are read as
+// configuration: a named pipe would be refused.)
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,11 +79,8 @@ class TmuxStartup : public ::testing::Test {
   }
 
   void TearDown() override {
-    // A program still waiting for its configuration gets an empty one.
-    if (!run_.empty()) {
-      int fd = open((run_ / "held.cfg").c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) close(fd);
-    }
+    // A program still reading the long line is let go.
+    if (!run_.empty()) releaseHold();
     if (!tmux_.empty()) {
       std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
       // tmux leaves its socket file behind.
@@ -109,19 +107,25 @@ class TmuxStartup : public ::testing::Test {
     return shown;
   }
 
-  // Feeds the configuration to every reader that opens the pipe, until the
-  // file `done` appears.
-  void feedConfiguration(const fs::path& pipe, const std::string& text, const fs::path& done) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end && !fs::exists(done)) {
-      int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        fcntl(fd, F_SETFL, 0);
-        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(fd);
-      }
+  // The file that holds the editor: "#" and a hole up to a terabyte, which
+  // takes the editor far longer to read than the test needs.
+  fs::path holdFile() const { return run_ / "hold.cfg"; }
+  void makeHold() {
+    std::ofstream(holdFile()) << "#";
+    fs::resize_file(holdFile(), std::uintmax_t{1} << 40);
+  }
+  // Cuts the long line to its "#": the editor reads the end of the file next.
+  void releaseHold() {
+    std::error_code ignored;
+    if (fs::exists(holdFile(), ignored)) fs::resize_file(holdFile(), 1, ignored);
+  }
+  // Waits until the file exists (or the time is up).
+  static bool waitForFile(const fs::path& path, int seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end && !fs::exists(path)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return fs::exists(path);
   }
 
   fs::path demo_, program_, run_;
@@ -130,8 +134,8 @@ class TmuxStartup : public ::testing::Test {
 };
 
 TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
-  const fs::path pipe = run_ / "held.cfg";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  makeHold();
+  std::ofstream(run_ / "held.cfg") << "INCLUDE hold.cfg\n" << readFile(demo_ / "veltrm.cfg");
   const std::string script =
       "cd " + quote(run_.string()) + " && stty -a > before.txt && " + quote(program_.string()) +
       " -w -c held.cfg; echo $? > status.txt; stty -a > after.txt; touch done; exec sleep 60";
@@ -139,7 +143,7 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
                             quote("sh -c " + quote(script));
   ASSERT_EQ(std::system(start.c_str()), 0);
 
-  // The editor now waits for its configuration with the start-up screen up.
+  // The editor now reads its configuration with the start-up screen up.
   std::string screen = waitForPane("Veltrim/Win32 1.51.1", 10);
   EXPECT_NE(screen.find("Veltrim/Win32 1.51.1"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Veltrim Msg Editor"), std::string::npos) << screen;
@@ -148,8 +152,8 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
   }
   EXPECT_EQ(capture(tmux_ + " display -p -t vt '#{alternate_on}'"), "1\n");
 
-  feedConfiguration(pipe, readFile(demo_ / "veltrm.cfg"), run_ / "done");
-  ASSERT_TRUE(fs::exists(run_ / "done")) << "veltrm did not end\n" << pane();
+  releaseHold();
+  ASSERT_TRUE(waitForFile(run_ / "done", 20)) << "veltrm did not end\n" << pane();
 
   EXPECT_EQ(readFile(run_ / "status.txt"), "0\n");
   EXPECT_EQ(readFile(run_ / "after.txt"), readFile(run_ / "before.txt"))
