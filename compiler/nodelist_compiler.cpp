@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "base/file_access.h"
 #include "compiler/nodelist_parser.h"
 #include "compiler/nodelist_reader.h"
-#include "base/file_access.h"
 #include "nodelist/node_record.h"
 
 namespace vt {
@@ -26,39 +26,60 @@ std::string NodelistCompiler::outputPath(const char* name) const {
   return config_.nodePath + "/" + name;
 }
 
+bool NodelistCompiler::fail(int code, long position) {
+  if (!totals_.failed()) {
+    totals_.error = code;
+    totals_.errorPosition = position;
+  }
+  return false;
+}
+
+bool NodelistCompiler::checkIndex(const IndexHandle& index) {
+  return index.failed() ? fail(index.error, index.errorPosition) : true;
+}
+
+bool NodelistCompiler::createOutputIndex(const char* name, IndexHandle& index) {
+  if (createIndex(outputPath(name), index, true)) return true;
+  // Without a node cache the handle holds no error of its own.
+  return index.failed() ? checkIndex(index) : fail(kIndexOpenError, 0);
+}
+
 CompileTotals NodelistCompiler::run() {
   totals_ = {};
   names_ = openShared(outputPath(kNamesFile), "wb");
-  if (!names_) indexFatal(kIndexOpenError, 0);
-  createIndex(outputPath(kNodeIndexFile), nodeIndex_, true);
-  createIndex(outputPath(kUserIndexFile), userIndex_, true);
+  bool going = names_ != nullptr || fail(kIndexOpenError, 0);
+  going = going && createOutputIndex(kNodeIndexFile, nodeIndex_) &&
+          createOutputIndex(kUserIndexFile, userIndex_);
   nodeIndex_.compare = compareNodeAddress;
   userIndex_.compare = compareUserNames;
 
   uint16_t listNumber = 0;
-  for (const NodelistSource& source : config_.nodelists) compileList(listNumber++, source);
+  for (const NodelistSource& source : config_.nodelists) {
+    if (!going) break;
+    going = compileList(listNumber++, source);
+  }
 
-  closeIndex(nodeIndex_);
-  closeIndex(userIndex_);
-  if (!names_->flush()) indexFatal(kIndexWriteError, 0);
+  if (!closeIndex(nodeIndex_)) checkIndex(nodeIndex_);
+  if (!closeIndex(userIndex_)) checkIndex(userIndex_);
+  if (names_ && !names_->flush()) fail(kIndexWriteError, 0);
   names_.reset();
   releaseIndexCache();
   return totals_;
 }
 
-void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& source) {
+bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& source) {
   // The name is listed even when the file cannot be read, so that list
   // numbers stay equal to positions in nodelist.vtn.
   uint8_t length = static_cast<uint8_t>(std::min(source.fileName.size(), kMaxStoredName));
   if (names_->write(&length, 1) != 1 || names_->write(source.fileName.data(), length) != length)
-    indexFatal(kIndexWriteError, 0);
+    return fail(kIndexWriteError, 0);
 
   output_.print("Compiling %s... ", printable(source.fileName.empty() ? source.configured : source.fileName).c_str());
   output_.flush();
   std::unique_ptr<File> file = source.fileName.empty() ? nullptr : openShared(source.fileName, "rb");
   if (!file) {
     output_.print("Error opening nodelist.\n");
-    return;
+    return true;
   }
   int64_t size = file->length();
   NodelistParser parser(source.listFormat, source.defaultZone);
@@ -102,6 +123,7 @@ void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
     setData(userEntry, recordBytes, sizeof recordBytes);
     setKey(nodeEntry, recordBytes, sizeof recordBytes);
     if (!insertEntry(userEntry, userIndex_) || !insertEntry(nodeEntry, nodeIndex_)) {
+      if (!checkIndex(userIndex_) || !checkIndex(nodeIndex_)) return false;
       ++indexFull;
       continue;
     }
@@ -114,6 +136,7 @@ void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
   if (indexFull > 0) output_.print("Skipped %u entr%s: the index is full.\n", indexFull, indexFull == 1 ? "y" : "ies");
   totals_.longLines += longLines;
   totals_.indexFull += indexFull;
+  return true;
 }
 
 int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay) {
@@ -128,7 +151,12 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
   readCompilerConfig(configPath, config, output, yearDay);
   if (config.errorCount > 0) return -1;
   NodelistCompiler compiler(config, output);
-  compiler.run();
+  CompileTotals totals = compiler.run();
+  if (totals.failed()) {
+    output.print("\nFATAL ERROR!\n%s\n\n",
+                 indexErrorMessage(totals.error, totals.errorPosition).c_str());
+    return -1;
+  }
   return 0;
 }
 

@@ -2,24 +2,24 @@
 
 #include <memory>
 
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/keywords.h"
 #include "config/report.h"
 #include "config/settings.h"
 #include "fido/attributes.h"
-#include "base/text_helpers.h"
 
 namespace vt {
 
 namespace {
 
 void badValue(const LineContext& where, const std::string& text) {
-  report(24, where.file, where.line, {where.file, text, where.line});
+  report(Text::ConfigBadValue, where.file, where.line, {where.file, text, where.line});
 }
 
 void badCount(const LineContext& where) {
-  report(25, where.file, where.line, {where.file, where.line});
+  report(Text::ConfigWrongValueCount, where.file, where.line, {where.file, where.line});
 }
 
 int kindOfWord(const std::string& text) {
@@ -119,7 +119,7 @@ void readAreaChange(const LineContext& where, const std::string& value) {
     }
   }
   if (area == nullptr) {
-    report(100, where.file, where.line, {tokens[0].text});
+    report(Text::AreaNotDefined, where.file, where.line, {tokens[0].text});
     return;
   }
   area->description = tokens[1].text;

@@ -1,12 +1,13 @@
 #include "config/colour_line.h"
 
 #include <iterator>
+#include <optional>
 
+#include "base/colour_table.h"
+#include "base/text_helpers.h"
 #include "config/config_text.h"
 #include "config/keywords.h"
 #include "config/report.h"
-#include "base/text_helpers.h"
-#include "base/colour_table.h"
 
 namespace vt {
 
@@ -17,55 +18,132 @@ constexpr uint16_t kMarkupGroup = 0x723A;
 struct Element {
   uint16_t group;
   uint16_t element;
-  int index;
-  bool frame;
+  Colour entry;
+  bool frame;  // the entry holds a frame style
 };
 
 constexpr Element kElements[] = {
     // Message header.
-    {0x0AB6, 0x359A, 2, false}, {0x0AB6, 0xC02C, 3, false}, {0x0AB6, 0xBBF6, 4, false},
-    {0x0AB6, 0xEDC0, 5, false}, {0x0AB6, 0x79F0, 6, false}, {0x0AB6, 0x665F, 7, false},
-    {0x0AB6, 0x82A5, 8, false}, {0x0AB6, 0xE0B7, 9, false}, {0x0AB6, 0x5D39, 10, false},
-    {0x0AB6, 0x816B, 11, false}, {0x0AB6, 0x976D, 12, false}, {0x0AB6, 0x262A, 13, false},
-    {0x0AB6, 0xB5DA, 14, false},
+    {0x0AB6, 0x359A, Colour::HeaderWindow, false},
+    {0x0AB6, 0xC02C, Colour::HeaderNumber, false},
+    {0x0AB6, 0xBBF6, Colour::HeaderNumberUnread, false},
+    {0x0AB6, 0xEDC0, Colour::HeaderAttributes, false},
+    {0x0AB6, 0x79F0, Colour::HeaderFrom, false},
+    {0x0AB6, 0x665F, Colour::HeaderTo, false},
+    {0x0AB6, 0x82A5, Colour::HeaderFromUser, false},
+    {0x0AB6, 0xE0B7, Colour::HeaderToUser, false},
+    {0x0AB6, 0x5D39, Colour::HeaderSubject, false},
+    {0x0AB6, 0x816B, Colour::HeaderOrigAddress, false},
+    {0x0AB6, 0x976D, Colour::HeaderDestAddress, false},
+    {0x0AB6, 0x262A, Colour::HeaderWritten, false},
+    {0x0AB6, 0xB5DA, Colour::HeaderArrived, false},
     // Dialogs.
-    {0x8E80, 0xF5E5, 15, false}, {0x8E80, 0x359A, 16, false}, {0x8E80, 0x4A61, 17, false},
-    {0x8E80, 0xC21D, 18, false}, {0x8E80, 0x2DAC, 19, true}, {0x8E80, 0x63F6, 20, false},
-    {0x8E80, 0xBBF6, 89, false}, {0x8E80, 0xD5A3, 128, false},
+    {0x8E80, 0xF5E5, Colour::DialogSelection, false},
+    {0x8E80, 0x359A, Colour::DialogWindow, false},
+    {0x8E80, 0x4A61, Colour::DialogBorder, false},
+    {0x8E80, 0xC21D, Colour::DialogTitle, false},
+    {0x8E80, 0x2DAC, Colour::DialogFrameStyle, true},
+    {0x8E80, 0x63F6, Colour::DialogHighlight, false},
+    {0x8E80, 0xBBF6, Colour::DialogUnread, false},
+    {0x8E80, 0xD5A3, Colour::DialogSelector, false},
     // Status line.
-    {0x2DAA, 0xC21D, 21, false}, {0x2DAA, 0x5FB4, 22, false},
+    {0x2DAA, 0xC21D, Colour::StatusLine, false},
+    {0x2DAA, 0x5FB4, Colour::StatusClock, false},
     // Information windows.
-    {0x01C6, 0xD5A3, 40, false}, {0x01C6, 0x359A, 48, false}, {0x01C6, 0x4A61, 49, false},
-    {0x01C6, 0xC21D, 50, false}, {0x01C6, 0x01A5, 51, false}, {0x01C6, 0x2DAC, 52, true},
+    {0x01C6, 0xD5A3, Colour::InfoSelector, false},
+    {0x01C6, 0x359A, Colour::InfoWindow, false},
+    {0x01C6, 0x4A61, Colour::InfoBorder, false},
+    {0x01C6, 0xC21D, Colour::InfoText, false},
+    {0x01C6, 0x01A5, Colour::InfoProgressBar, false},
+    {0x01C6, 0x2DAC, Colour::InfoFrameStyle, true},
     // Menus.
-    {0x0114, 0x359A, 41, false}, {0x0114, 0x4A61, 42, false}, {0x0114, 0xC21D, 43, false},
-    {0x0114, 0xD5A3, 44, false}, {0x0114, 0x17AC, 45, false}, {0x0114, 0x63F6, 46, false},
-    {0x0114, 0x2DAC, 47, true},
+    {0x0114, 0x359A, Colour::MenuWindow, false},
+    {0x0114, 0x4A61, Colour::MenuBorder, false},
+    {0x0114, 0xC21D, Colour::MenuTitle, false},
+    {0x0114, 0xD5A3, Colour::MenuSelector, false},
+    {0x0114, 0x17AC, Colour::MenuSeparator, false},
+    {0x0114, 0x63F6, Colour::MenuHighlight, false},
+    {0x0114, 0x2DAC, Colour::MenuFrameStyle, true},
     // Start-up screen.
-    {0xBF35, 0x5C99, 60, false}, {0xBF35, 0x359A, 61, false}, {0xBF35, 0x4A61, 62, false},
-    {0xBF35, 0x2DAC, 63, true}, {0xBF35, 0xB982, 65, false}, {0xBF35, 0xC21D, 66, false},
-    {0xBF35, 0x5D6F, 67, false},
+    {0xBF35, 0x5C99, Colour::StartupMessage, false},
+    {0xBF35, 0x359A, Colour::StartupWindow, false},
+    {0xBF35, 0x4A61, Colour::StartupBorder, false},
+    {0xBF35, 0x2DAC, Colour::StartupFrameStyle, true},
+    {0xBF35, 0xB982, Colour::StartupLogo, false},
+    {0xBF35, 0xC21D, Colour::StartupVersion, false},
+    {0xBF35, 0x5D6F, Colour::StartupCredits, false},
     // Area list.
-    {0x069A, 0xC21D, 68, false}, {0x069A, 0x4A61, 69, false}, {0x069A, 0x2DAC, 70, true},
-    {0x069A, 0xD5A3, 71, false}, {0x069A, 0x7433, 72, false}, {0x069A, 0x359A, 73, false},
-    {0x069A, 0x63F6, 74, false}, {0x069A, 0xEAD2, 75, false},
+    {0x069A, 0xC21D, Colour::AreaListColumnTitles, false},
+    {0x069A, 0x4A61, Colour::AreaListBorder, false},
+    {0x069A, 0x2DAC, Colour::AreaListFrameStyle, true},
+    {0x069A, 0xD5A3, Colour::AreaListSelector, false},
+    {0x069A, 0x7433, Colour::AreaListHeading, false},
+    {0x069A, 0x359A, Colour::AreaListWindow, false},
+    {0x069A, 0x63F6, Colour::AreaListHighlight, false},
+    {0x069A, 0xEAD2, Colour::AreaListSeparator, false},
     // Message list.
-    {0x67CF, 0x359A, 76, false}, {0x67CF, 0x4A61, 77, false}, {0x67CF, 0xC21D, 78, false},
-    {0x67CF, 0xD5A3, 79, false}, {0x67CF, 0x63F6, 80, false}, {0x67CF, 0xBBF6, 81, false},
-    {0x67CF, 0xCF4D, 82, false}, {0x67CF, 0x2DAC, 83, true},
+    {0x67CF, 0x359A, Colour::ListWindow, false},
+    {0x67CF, 0x4A61, Colour::ListBorder, false},
+    {0x67CF, 0xC21D, Colour::ListTitle, false},
+    {0x67CF, 0xD5A3, Colour::ListSelector, false},
+    {0x67CF, 0x63F6, Colour::ListHighlight, false},
+    {0x67CF, 0xBBF6, Colour::ListUnread, false},
+    {0x67CF, 0xCF4D, Colour::ListUnsent, false},
+    {0x67CF, 0x2DAC, Colour::ListFrameStyle, true},
     // Reader.
-    {0x9630, 0x723A, 88, false}, {0x9630, 0x2DAC, 90, true}, {0x9630, 0x4A61, 91, false},
-    {0x9630, 0xC21D, 92, false}, {0x9630, 0x359A, 93, false}, {0x9630, 0xB9C8, 94, false},
-    {0x9630, 0xEE65, 95, false}, {0x9630, 0x7C4F, 96, false}, {0x9630, 0x4201, 97, false},
-    {0x9630, 0x63F6, 120, false}, {0x9630, 0xF5E5, 121, false},
+    {0x9630, 0x723A, Colour::ReaderMarkup, false},
+    {0x9630, 0x2DAC, Colour::ReaderFrameStyle, true},
+    {0x9630, 0x4A61, Colour::ReaderBorder, false},
+    {0x9630, 0xC21D, Colour::ReaderTitle, false},
+    {0x9630, 0x359A, Colour::ReaderWindow, false},
+    {0x9630, 0xB9C8, Colour::ReaderKludge, false},
+    {0x9630, 0xEE65, Colour::ReaderHidden, false},
+    {0x9630, 0x7C4F, Colour::ReaderQuote1, false},
+    {0x9630, 0x4201, Colour::ReaderQuote2, false},
+    {0x9630, 0x63F6, Colour::ReaderHighlight, false},
+    {0x9630, 0xF5E5, Colour::ReaderBlock, false},
     // Help.
-    {0x8B96, 0x359A, 98, false}, {0x8B96, 0x4A61, 99, false}, {0x8B96, 0xC21D, 100, false},
-    {0x8B96, 0x63F6, 101, false}, {0x8B96, 0x2DAC, 102, true}, {0x8B96, 0xAEB9, 103, false},
-    {0x8B96, 0xD5A3, 104, false},
+    {0x8B96, 0x359A, Colour::HelpWindow, false},
+    {0x8B96, 0x4A61, Colour::HelpBorder, false},
+    {0x8B96, 0xC21D, Colour::HelpTitle, false},
+    {0x8B96, 0x63F6, Colour::HelpReference, false},
+    {0x8B96, 0x2DAC, Colour::HelpFrameStyle, true},
+    {0x8B96, 0xAEB9, Colour::HelpScrollBar, false},
+    {0x8B96, 0xD5A3, Colour::HelpSelector, false},
 };
 
-constexpr const char* kMarkupElements[] = {"B",  "I",   "BI",  "R",   "RB",  "RI",  "RBI", "U",
-                                           "BU", "IU",  "BIU", "RU",  "RBU", "RIU", "RBIU"};
+// The markup group's elements: the style letters (B bold, I italic, R reverse,
+// U underline), compared as text.
+struct MarkupElement {
+  const char* letters;
+  Colour entry;
+};
+
+constexpr MarkupElement kMarkupElements[] = {
+    {"B", Colour::MarkupBold},
+    {"I", Colour::MarkupItalic},
+    {"BI", Colour::MarkupBoldItalic},
+    {"R", Colour::MarkupReverse},
+    {"RB", Colour::MarkupReverseBold},
+    {"RI", Colour::MarkupReverseItalic},
+    {"RBI", Colour::MarkupReverseBoldItalic},
+    {"U", Colour::MarkupUnderline},
+    {"BU", Colour::MarkupBoldUnderline},
+    {"IU", Colour::MarkupItalicUnderline},
+    {"BIU", Colour::MarkupBoldItalicUnderline},
+    {"RU", Colour::MarkupReverseUnderline},
+    {"RBU", Colour::MarkupReverseBoldUnderline},
+    {"RIU", Colour::MarkupReverseItalicUnderline},
+    {"RBIU", Colour::MarkupReverseBoldItalicUnderline},
+};
+
+// Sets the entries first..last (in table order) to one attribute.
+void setEntries(Colour first, Colour last, uint8_t attribute) {
+  auto& table = colourTable();
+  for (int i = static_cast<int>(first); i <= static_cast<int>(last); ++i) {
+    table[static_cast<size_t>(i)] = attribute;
+  }
+}
 
 bool knownGroup(uint16_t group) {
   if (group == kMarkupGroup) return true;
@@ -76,19 +154,19 @@ bool knownGroup(uint16_t group) {
 }
 
 void badValue(const LineContext& where, const std::string& text) {
-  report(24, where.file, where.line, {where.file, text, where.line});
+  report(Text::ConfigBadValue, where.file, where.line, {where.file, text, where.line});
 }
 
 }  // namespace
 
-int colourIndex(uint16_t group, uint16_t element, bool* frame) {
+std::optional<Colour> colourElement(uint16_t group, uint16_t element, bool* frame) {
   for (const Element& e : kElements) {
     if (e.group == group && e.element == element) {
       if (frame) *frame = e.frame;
-      return e.index;
+      return e.entry;
     }
   }
-  return 0;
+  return std::nullopt;
 }
 
 int colourValue(const std::string& text) {
@@ -107,7 +185,7 @@ int colourValue(const std::string& text) {
 void readColourLine(const LineContext& where, const std::string& value) {
   std::vector<Token> tokens = splitTokens(value, 5);
   if (tokens.size() < 3) {
-    report(25, where.file, where.line, {where.file, where.line});
+    report(Text::ConfigWrongValueCount, where.file, where.line, {where.file, where.line});
     return;
   }
   uint16_t group = wordCrc(tokens[0].text);
@@ -115,25 +193,24 @@ void readColourLine(const LineContext& where, const std::string& value) {
     badValue(where, tokens[0].text);
     return;
   }
-  int index = 0;
+  std::optional<Colour> element;
   bool frame = false;
   if (group == kMarkupGroup) {
-    for (size_t i = 0; i < std::size(kMarkupElements); ++i) {
-      if (equalsNoCase(tokens[1].text, kMarkupElements[i])) index = 23 + static_cast<int>(i);
+    for (const MarkupElement& e : kMarkupElements) {
+      if (equalsNoCase(tokens[1].text, e.letters)) element = e.entry;
     }
   } else {
-    index = colourIndex(group, wordCrc(tokens[1].text), &frame);
+    element = colourElement(group, wordCrc(tokens[1].text), &frame);
   }
-  if (index == 0) {
+  if (!element) {
     badValue(where, tokens[1].text);
     return;
   }
-  auto& table = colourTable();
   if (frame) {
     static constexpr const char* kStyles[] = {"None", "Single", "Double"};
     for (size_t i = 0; i < std::size(kStyles); ++i) {
       if (equalsNoCase(tokens[2].text, kStyles[i])) {
-        table[static_cast<size_t>(index)] = static_cast<uint8_t>(i);
+        setEntries(*element, *element, static_cast<uint8_t>(i));
         return;
       }
     }
@@ -147,12 +224,14 @@ void readColourLine(const LineContext& where, const std::string& value) {
   int foreground = colourValue(tokens[2].text);
   int background = tokens.size() > 4 ? colourValue(tokens[4].text) : 0;
   auto entry = static_cast<uint8_t>(foreground + 16 * background);
-  table[static_cast<size_t>(index)] = entry;
-  if (index == 88) {
-    for (int i = 23; i <= 37; ++i) table[static_cast<size_t>(i)] = entry;
+  setEntries(*element, *element, entry);
+  // The reader's markup colour sets every style; the header window colour
+  // every field of the header.
+  if (*element == Colour::ReaderMarkup) {
+    setEntries(Colour::MarkupBold, Colour::MarkupReverseBoldItalicUnderline, entry);
   }
-  if (index == 2) {
-    for (int i = 3; i <= 14; ++i) table[static_cast<size_t>(i)] = entry;
+  if (*element == Colour::HeaderWindow) {
+    setEntries(Colour::HeaderNumber, Colour::HeaderArrived, entry);
   }
 }
 

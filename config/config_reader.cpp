@@ -21,11 +21,11 @@ namespace vt {
 namespace {
 
 void badValue(const LineContext& where, const std::string& text) {
-  report(24, where.file, where.line, {where.file, text, where.line});
+  report(Text::ConfigBadValue, where.file, where.line, {where.file, text, where.line});
 }
 
 void badCount(const LineContext& where) {
-  report(25, where.file, where.line, {where.file, where.line});
+  report(Text::ConfigWrongValueCount, where.file, where.line, {where.file, where.line});
 }
 
 void setBit(uint8_t& flags, int bit, bool on) {
@@ -54,7 +54,7 @@ void readTextList(const LineContext& where, const std::string& value,
     std::string name = configuredPath(trimView(text.substr(1)));
     std::unique_ptr<File> file = openShared(name, "rb");
     if (!file) {
-      report(23, where.file, where.line, {value});
+      report(Text::CannotOpenFile, where.file, where.line, {value});
       return;
     }
     std::string line;
@@ -79,7 +79,7 @@ void readProfileList(std::optional<std::vector<TextEntry>>& slot, const std::str
     entry.text = configuredPath(trimView(text.substr(1)));
     entry.kind = kTextEntryFile;
     if (!fileExists(entry.text)) {
-      report(132, {entry.text});
+      report(Text::FileNotFound, {entry.text});
       return;
     }
   } else {
@@ -236,7 +236,7 @@ bool ConfigReader::endProfile() {
 void ConfigReader::readConfigFile(const std::string& path) {
   std::unique_ptr<File> file = openShared(path, "rb");
   if (!file) {
-    report(23, path, 0, {path});
+    report(Text::CannotOpenFile, path, 0, {path});
     return;
   }
   includeStack_.push_back(fullPath(path).value_or(path));
@@ -286,7 +286,8 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
   char first = asciiUpper(where.keyword[0]);
   if (first == 'A' || (first >= 'C' && first <= 'X')) id = findKeyword(where.keyword);
   if (id == Keyword::None) {
-    report(28, where.file, where.line, {where.file, where.keyword, where.line});
+    report(Text::ConfigUnknownKeyword, where.file, where.line,
+           {where.file, where.keyword, where.line});
     return;
   }
   Settings& s = settings();
@@ -341,7 +342,7 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
       std::string name = configuredPath(v);
       std::unique_ptr<File> file = openShared(name, "rb");
       if (!file) {
-        report(23, where.file, where.line, {name});
+        report(Text::CannotOpenFile, where.file, where.line, {name});
         break;
       }
       std::string line;
@@ -416,7 +417,8 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
     case Keyword::AreaSortMode: {
       int mode = readNumber(v) & 0x0F;
       int asSigned = mode >= 8 ? mode - 16 : mode;
-      if (asSigned < 1 || mode == 7) report(26, where.file, where.line, {where.file, mode, where.line});
+      if (asSigned < 1 || mode == 7)
+        report(Text::ConfigBadSortMode, where.file, where.line, {where.file, mode, where.line});
       s.areaSortMode = static_cast<uint8_t>(mode);
       break;
     }
@@ -730,7 +732,8 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
       break;
     case Keyword::EndProfile:
       if (!endProfile()) {
-        report(27, where.file, where.line, {where.file, where.keyword, where.line});
+        report(Text::ConfigGroupNotBegun, where.file, where.line,
+               {where.file, where.keyword, where.line});
       }
       break;
 

@@ -101,7 +101,7 @@ void importImail(const std::string& directory) {
     configName = joinPath(directory, "imail.cf");
     file = platform::File::open(configName, "rb");
     if (!file) {
-      report(132, {configName});
+      report(Text::FileNotFound, {configName});
       return;
     }
     letter = releaseOf(*file, "KUW");
@@ -111,7 +111,7 @@ void importImail(const std::string& directory) {
   if (release && !readAt(*file, 0, release->configSize, configBytes)) release = nullptr;
   file.reset();
   if (!release) {
-    report(131, {});
+    report(Text::ImailUnknownRelease, {});
     return;
   }
   ByteView config(configBytes);

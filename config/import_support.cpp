@@ -1,10 +1,10 @@
 #include "config/import_support.h"
 
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/report.h"
 #include "config/settings.h"
-#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {
@@ -65,7 +65,7 @@ bool ByteView::address(size_t offset, FidoAddress& out) const {
 
 std::unique_ptr<platform::File> openImportFile(const std::string& path) {
   std::unique_ptr<platform::File> file = platform::File::open(path, "rb");
-  if (!file) report(132, {path});
+  if (!file) report(Text::FileNotFound, {path});
   return file;
 }
 

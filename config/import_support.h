@@ -47,7 +47,8 @@ class ByteView {
 };
 
 // Opens a file of an importer for reading (a name that differs only in ASCII
-// case is found as well); message 132 with the name when it cannot be opened.
+// case is found as well); Text::FileNotFound with the name when it cannot be
+// opened.
 std::unique_ptr<platform::File> openImportFile(const std::string& path);
 // Reads up to `count` bytes from the current position; the answer holds what
 // was read.

@@ -43,7 +43,8 @@ ReportSink setReportSink(ReportSink sink) {
   return previous;
 }
 
-void report(int message, const std::string& file, int line, std::initializer_list<FormatArg> args) {
+void report(Text message, const std::string& file, int line,
+            std::initializer_list<FormatArg> args) {
   Report r;
   r.message = message;
   r.file = file;
@@ -51,7 +52,7 @@ void report(int message, const std::string& file, int line, std::initializer_lis
   if (hasLanguageText(message)) {
     r.text = languageFormat(message, args);
   } else {
-    r.text = "message " + std::to_string(message);
+    r.text = "message " + std::to_string(static_cast<int>(message));
   }
   if (currentSink()) {
     currentSink()(r);
@@ -60,6 +61,8 @@ void report(int message, const std::string& file, int line, std::initializer_lis
   }
 }
 
-void report(int message, std::initializer_list<FormatArg> args) { report(message, "", 0, args); }
+void report(Text message, std::initializer_list<FormatArg> args) {
+  report(message, "", 0, args);
+}
 
 }  // namespace vt

@@ -1,4 +1,4 @@
-// How configuration problems reach the user: a numbered language message with
+// How configuration problems reach the user: a language text with
 // its arguments. The sink is replaceable; until the dialogs plug in a message
 // box, the default prints "file:line: text" on standard error.
 #pragma once
@@ -8,14 +8,15 @@
 #include <string>
 
 #include "config/text_format.h"
+#include "lang/texts.h"
 
 namespace vt {
 
 struct Report {
-  int message = 0;       // language text number
-  std::string file;      // the file the problem is in; empty when none
-  int line = 0;          // its line number; 0 when none
-  std::string text;      // the message formatted with its arguments
+  Text message{};    // the language text
+  std::string file;  // the file the problem is in; empty when none
+  int line = 0;      // its line number; 0 when none
+  std::string text;  // the message formatted with its arguments
 };
 
 using ReportSink = std::function<void(const Report&)>;
@@ -25,8 +26,8 @@ ReportSink setReportSink(ReportSink sink);
 
 // Formats language text `message` with args and hands it to the sink. file and
 // line only locate the problem for the sink; they are not format arguments.
-void report(int message, const std::string& file, int line, std::initializer_list<FormatArg> args);
-void report(int message, std::initializer_list<FormatArg> args);
+void report(Text message, const std::string& file, int line, std::initializer_list<FormatArg> args);
+void report(Text message, std::initializer_list<FormatArg> args);
 
 // The default sink.
 void printReport(const Report& r);

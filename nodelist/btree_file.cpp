@@ -2,8 +2,6 @@
 #include "nodelist/btree_file.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/file_access.h"
@@ -18,9 +16,9 @@ namespace {
 constexpr uint8_t kHeader[kIndexHeaderSize] = {'B', 't', 'r', 'e', 'e', '+', 0x1A, 0x00, 0x00, 0x01, 0x00};
 constexpr int kRevisionOffset = 8;
 
-IndexFatalHandler fatalHandler = nullptr;
-
-void copyOut(const btree::NodeView& node, int offset, IndexEntry& entry) { node.copyEntry(offset, entry); }
+void copyOut(const btree::NodeView& node, int offset, IndexEntry& entry) {
+  node.copyEntry(offset, entry);
+}
 
 // The key of an entry, kept apart from the entry buffer that the search
 // overwrites.
@@ -32,15 +30,6 @@ struct SearchKey {
 }  // namespace
 
 namespace btree {
-
-[[noreturn]] void fatal(int code, long position) {
-  if (fatalHandler != nullptr) {
-    fatalHandler(code, position);
-  } else {
-    std::fprintf(stderr, "\nFATAL ERROR!\n%s\n\n", indexErrorMessage(code, position).c_str());
-  }
-  std::exit(1);
-}
 
 bool nodeIsSound(const uint8_t* image) {
   NodeView node{image};
@@ -72,8 +61,11 @@ int serializeEntry(const IndexEntry& entry, int32_t child, uint8_t* out) {
 NodeView nodeAt(IndexHandle& handle, int level, int32_t address) {
   NodeView node{level == 0 ? handle.rootBlock : cachedNode(handle, address)};
   bool leafExpected = level == handle.levels() - 1;
-  if (node.isLeaf() != leafExpected || node.leftmost() == kFreedNode || (level > 0 && node.used() == 0))
-    fatal(kIndexReadError, static_cast<long>(address) + kIndexHeaderSize);
+  if (node.isLeaf() != leafExpected || node.leftmost() == kFreedNode ||
+      (level > 0 && node.used() == 0)) {
+    fail(handle, kIndexReadError, static_cast<long>(address) + kIndexHeaderSize);
+    return NodeView{brokenNode()};
+  }
   return node;
 }
 
@@ -111,15 +103,23 @@ int32_t allocateNode(IndexHandle& handle) {
   int32_t head = getInt32(handle.rootBlock + kRootFreeHead);
   if (head == kNoChild) {
     int64_t length = handle.file->length();
-    if (length < kIndexHeaderSize + kIndexRootBlockSize || length > INT32_MAX - 2 * kIndexNodeSize)
-      fatal(kIndexWriteError, static_cast<long>(length));
+    if (length < kIndexHeaderSize + kIndexRootBlockSize ||
+        length > INT32_MAX - 2 * kIndexNodeSize) {
+      fail(handle, kIndexWriteError, static_cast<long>(length));
+      return kNoChild;
+    }
     return static_cast<int32_t>(length);
   }
-  if (head <= 0) fatal(kIndexReadError, kIndexHeaderSize);
+  if (head <= 0) {
+    fail(handle, kIndexReadError, kIndexHeaderSize);
+    return kNoChild;
+  }
   NodeView freed{cachedFreeNode(handle, head)};
   int32_t next = freed.address();
-  if (freed.leftmost() != kFreedNode || (next != kNoChild && next <= 0))
-    fatal(kIndexReadError, static_cast<long>(head) + kIndexHeaderSize);
+  if (freed.leftmost() != kFreedNode || (next != kNoChild && next <= 0)) {
+    fail(handle, kIndexReadError, static_cast<long>(head) + kIndexHeaderSize);
+    return kNoChild;
+  }
   putInt32(handle.rootBlock + kRootFreeHead, next);
   handle.rootDirty = true;
   return head;
@@ -182,10 +182,6 @@ IndexHandle::~IndexHandle() {
 
 int IndexHandle::levels() const { return getInt16(rootBlock + kRootLevels); }
 
-void setIndexFatalHandler(IndexFatalHandler handler) { fatalHandler = handler; }
-
-void indexFatal(int code, long position) { fatal(code, position); }
-
 const char* indexErrorText(int code) {
   switch (code) {
     case kIndexOpenError: return "Cannot open/close index.";
@@ -202,11 +198,41 @@ std::string indexErrorMessage(int code, long position) {
   return text;
 }
 
+namespace {
+
+// Closes what the handle has open and clears its error, for a new file.
+void startOver(IndexHandle& handle) {
+  if (handle.isOpen()) closeIndex(handle);
+  handle.error = kIndexNoError;
+  handle.errorPosition = 0;
+}
+
+// An open or creation that failed keeps no file open.
+bool abandon(IndexHandle& handle) {
+  handle.file.reset();
+  handle.rootDirty = false;
+  return false;
+}
+
+// A search step of a handle that may fail on the way: nothing is tried on a
+// handle that is closed or has failed, and an error met answers kIndexFailed.
+template <class Step>
+int guardedSearch(IndexHandle& handle, Step step) {
+  if (!handle.isOpen() || handle.failed()) return kIndexFailed;
+  int result = step();
+  return handle.failed() ? kIndexFailed : result;
+}
+
+}  // namespace
+
 bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
   if (!prepareCache()) return false;
-  if (handle.isOpen()) closeIndex(handle);
+  startOver(handle);
   handle.file = openShared(fileName, "w+b");
-  if (!handle.file) fatal(kIndexOpenError, 0);
+  if (!handle.file) {
+    fail(handle, kIndexOpenError, 0);
+    return abandon(handle);
+  }
   handle.allowDuplicates = allowDuplicates;
   handle.compare = compareKeyBytes;
   handle.level = 0;
@@ -217,29 +243,40 @@ bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDupli
   putInt32(handle.rootBlock + kNodeLeftmost, kNoChild);
   putInt32(handle.rootBlock + kRootFreeHead, kNoChild);
   putInt16(handle.rootBlock + kRootLevels, 1);
-  writeAt(handle, 0, kHeader, sizeof kHeader);
-  writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
+  if (!writeAt(handle, 0, kHeader, sizeof kHeader) ||
+      !writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock))
+    return abandon(handle);
   handle.rootDirty = false;
   return true;
 }
 
 bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
   if (!prepareCache()) return false;
-  if (handle.isOpen()) closeIndex(handle);
+  startOver(handle);
   handle.file = openShared(fileName, "r+b");
   if (!handle.file) handle.file = openShared(fileName, "rb");
-  if (!handle.file) fatal(kIndexOpenError, 0);
+  if (!handle.file) {
+    fail(handle, kIndexOpenError, 0);
+    return abandon(handle);
+  }
   uint8_t header[kIndexHeaderSize];
-  readAt(handle, 0, header, sizeof header);
-  if (header[kRevisionOffset] != kHeader[kRevisionOffset] || header[kRevisionOffset + 1] != kHeader[kRevisionOffset + 1])
-    fatal(kIndexRevisionError, 0);
-  readAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
+  if (!readAt(handle, 0, header, sizeof header)) return abandon(handle);
+  if (header[kRevisionOffset] != kHeader[kRevisionOffset] ||
+      header[kRevisionOffset + 1] != kHeader[kRevisionOffset + 1]) {
+    fail(handle, kIndexRevisionError, 0);
+    return abandon(handle);
+  }
+  if (!readAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock))
+    return abandon(handle);
   NodeView root{handle.rootBlock};
   int levels = handle.levels();
   int32_t freeHead = getInt32(handle.rootBlock + kRootFreeHead);
-  if (!nodeIsSound(handle.rootBlock) || root.address() != 0 || levels < 1 || levels > kIndexMaxLevels ||
-      root.isLeaf() != (levels == 1) || (freeHead != kNoChild && freeHead <= 0))
-    fatal(kIndexReadError, kIndexHeaderSize);
+  if (!nodeIsSound(handle.rootBlock) || root.address() != 0 || levels < 1 ||
+      levels > kIndexMaxLevels || root.isLeaf() != (levels == 1) ||
+      (freeHead != kNoChild && freeHead <= 0)) {
+    fail(handle, kIndexReadError, kIndexHeaderSize);
+    return abandon(handle);
+  }
   handle.allowDuplicates = allowDuplicates;
   handle.compare = compareKeyBytes;
   handle.level = 0;
@@ -249,16 +286,20 @@ bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplica
 }
 
 bool closeIndex(IndexHandle& handle) {
-  if (!handle.isOpen()) return true;
+  if (!handle.isOpen()) return !handle.failed();
+  // After a failure nothing more reaches the file: the dirty nodes and the
+  // root may be halves of a change.
   flushCache(handle, true);
   if (handle.rootDirty) writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
   handle.rootDirty = false;
-  if (!handle.file->flush()) fatal(kIndexWriteError, 0);
+  if (!handle.failed() && !handle.file->flush()) fail(handle, kIndexWriteError, 0);
   handle.file.reset();
-  return true;
+  return !handle.failed();
 }
 
-int nextEntry(IndexEntry& entry, IndexHandle& handle) {
+namespace {
+
+int stepNext(IndexEntry& entry, IndexHandle& handle) {
   int level = handle.level;
   NodeView node = nodeAt(handle, level, handle.path[level].node);
   int offset = handle.path[level].offset;
@@ -306,7 +347,7 @@ int nextEntry(IndexEntry& entry, IndexHandle& handle) {
   }
 }
 
-int prevEntry(IndexEntry& entry, IndexHandle& handle) {
+int stepPrevious(IndexEntry& entry, IndexHandle& handle) {
   int level = handle.level;
   int offset = handle.path[level].offset;
   if (offset != -1) {
@@ -353,26 +394,43 @@ int prevEntry(IndexEntry& entry, IndexHandle& handle) {
   }
 }
 
+}  // namespace
+
+int nextEntry(IndexEntry& entry, IndexHandle& handle) {
+  return guardedSearch(handle, [&] { return stepNext(entry, handle); });
+}
+
+int prevEntry(IndexEntry& entry, IndexHandle& handle) {
+  return guardedSearch(handle, [&] { return stepPrevious(entry, handle); });
+}
+
 int firstEntry(IndexEntry& entry, IndexHandle& handle) {
-  handle.level = 0;
-  handle.path[0] = {0, -1};
-  return nextEntry(entry, handle);
+  return guardedSearch(handle, [&] {
+    handle.level = 0;
+    handle.path[0] = {0, -1};
+    return stepNext(entry, handle);
+  });
 }
 
 int lastEntry(IndexEntry& entry, IndexHandle& handle) {
-  handle.level = 0;
-  handle.path[0] = {0, NodeView{handle.rootBlock}.used()};
-  return prevEntry(entry, handle);
+  return guardedSearch(handle, [&] {
+    handle.level = 0;
+    handle.path[0] = {0, NodeView{handle.rootBlock}.used()};
+    return stepPrevious(entry, handle);
+  });
 }
 
 int findEntry(IndexEntry& entry, IndexHandle& handle) {
-  SearchKey key{entry};
-  if (locate(handle, key.view(), !handle.allowDuplicates) && !handle.allowDuplicates) {
-    copyOut(nodeAt(handle, handle.level, handle.path[handle.level].node), handle.path[handle.level].offset, entry);
-    return 1;
-  }
-  if (nextEntry(entry, handle) != 1) return -2;
-  return handle.compare(key.view(), viewOf(entry)) == 0 ? 1 : 0;
+  return guardedSearch(handle, [&] {
+    SearchKey key{entry};
+    if (locate(handle, key.view(), !handle.allowDuplicates) && !handle.allowDuplicates) {
+      copyOut(nodeAt(handle, handle.level, handle.path[handle.level].node),
+              handle.path[handle.level].offset, entry);
+      return 1;
+    }
+    if (stepNext(entry, handle) != 1) return -2;
+    return handle.compare(key.view(), viewOf(entry)) == 0 ? 1 : 0;
+  });
 }
 
 void setKey(IndexEntry& entry, const void* key, size_t length) {

@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
-constexpr int kOutOfMemoryText = 2;
-constexpr int kReadingConfigurationText = 4;
 constexpr int kOptionStatusLineClock = 0x08;
 constexpr int kOptionStatusLineVersion = 0x10;
 
@@ -52,7 +50,7 @@ ConsoleSession& session() {
 }
 
 // The terminal back in its normal state (which shows the user's own screen
-// again: nothing of the editor stays on it), language text 2, status 1.
+// again: nothing of the editor stays on it), Text::OutOfMemory, status 1.
 // Nothing is saved, and nothing here allocates.
 void outOfMemoryExit() {
   static bool exiting = false;
@@ -60,7 +58,7 @@ void outOfMemoryExit() {
     exiting = true;
     screenConsole()->release();
   }
-  const std::string& text = languageText(kOutOfMemoryText);
+  const std::string& text = languageText(Text::OutOfMemory);
   std::fputs(text.empty() ? "Out of memory.\n" : text.c_str(), stdout);
   std::fflush(stdout);
   std::_Exit(kExitOutOfMemory);
@@ -160,11 +158,11 @@ void beginScreens(ProgramState& state) {
 void showStartupScreen() {
   session().startupScreen = makeStartupScreen();
   session().startupScreen->drawWindow();
-  showStatusText(kReadingConfigurationText);
+  showStatusText(Text::ReadingConfiguration);
 }
 
-void showStatusText(int textNumber) {
-  if (TMainStatusLine* line = mainStatusLine()) line->setText(languageText(textNumber));
+void showStatusText(Text text) {
+  if (TMainStatusLine* line = mainStatusLine()) line->setText(languageText(text));
 }
 
 void applyStatusLineSettings() {
@@ -182,6 +180,10 @@ void closeStartupScreen(ProgramState& state) {
   }
   session().startupScreen.reset();
   if (!state.configurationIncomplete) state.started = 1;
+}
+
+void releaseConsole() {
+  if (platform::Console* console = screenConsole()) console->release();
 }
 
 void endScreens() {
