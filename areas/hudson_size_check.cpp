@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "config/report.h"
-#include "base/file_access.h"
 #include "areas/hudson_paths.h"
+#include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "config/report.h"
 
 namespace vt {
 
@@ -24,7 +24,7 @@ bool checkHudsonTextSize(const Settings& settings) {
   if (directory.empty() || !hudsonTextTooLarge(directory, settings.hudsonSizeWarning)) {
     return false;
   }
-  report(kHudsonSizeWarningText, {});
+  report(Text::HudsonSizeWarning, {});
   return true;
 }
 

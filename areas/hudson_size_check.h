@@ -10,14 +10,11 @@
 
 namespace vt {
 
-// Language text of the warning.
-inline constexpr int kHudsonSizeWarningText = 3;
-
 // True when "<directory>/msgtxt.bbs" opens and is longer than limit bytes.
 bool hudsonTextTooLarge(const std::string& directory, uint64_t limit);
 
 // Looks at msgtxt.bbs of the configured Hudson base (when one is configured)
-// and reports language text 3 when it is longer than hudsonSizeWarning. A
+// and reports Text::HudsonSizeWarning when it is longer than hudsonSizeWarning. A
 // file that does not open is skipped silently. Answers whether it warned.
 bool checkHudsonTextSize(const Settings& settings);
 

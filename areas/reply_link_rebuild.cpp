@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text_helpers.h"
+#include "fido/reply_subject.h"
 #include "msgbase/message_base.h"
 
 namespace vt {
@@ -47,7 +49,7 @@ class Rebuild {
       : base_(base), progress_(progress != nullptr ? *progress : silent_), summary_(summary),
         count_(base.messageCount()) {
     if (summary_ != nullptr) *summary_ = RelinkSummary{count_, 0, 0};
-    progress_.begin(kRelinkStatusText, kRelinkProgressText, 2 * count_);
+    progress_.begin(Text::ScanningAreas, Text::LinkingReplies, 2 * count_);
   }
   ~Rebuild() { progress_.end(); }
 

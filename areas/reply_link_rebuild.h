@@ -3,21 +3,19 @@
 
 #include <cstdint>
 
+#include "lang/texts.h"
 #include "msgbase/message_base.h"
 
 namespace vt {
-
-// Language texts shown while links are rebuilt.
-inline constexpr uint32_t kRelinkStatusText = 83;
-inline constexpr uint32_t kRelinkProgressText = 372;
 
 // Where the rebuild reports how far it is. The defaults show nothing; the
 // progress window plugs in here.
 class RelinkProgress {
  public:
   virtual ~RelinkProgress() = default;
-  // Shows the status text and a progress display over `total` steps.
-  virtual void begin(uint32_t statusText, uint32_t progressText, uint32_t total) {
+  // Shows the status text and a progress display over `total` steps (the
+  // rebuild shows Text::ScanningAreas and Text::LinkingReplies).
+  virtual void begin(Text statusText, Text progressText, uint32_t total) {
     (void)statusText;
     (void)progressText;
     (void)total;

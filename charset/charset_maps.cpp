@@ -1,16 +1,11 @@
 #include "charset/charset_maps.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "base/file_access.h"
 #include "base/text_helpers.h"
 
 namespace vt {
 
 namespace {
-
-ConsoleRestoreHook consoleRestore = nullptr;
 
 // Largest map file read: far more maps than any installation ships.
 constexpr int64_t kMaxMapFileSize = 16 * 1024 * 1024;
@@ -120,15 +115,15 @@ CharsetMaps& charsetMaps() {
   return maps;
 }
 
-void setCharsetConsoleRestore(ConsoleRestoreHook hook) { consoleRestore = hook; }
+std::string CharsetMapsLoad::message() const {
+  if (loaded) return {};
+  return "Invalid charset translation file " + badFile + ".\n";
+}
 
-void readCharsetMaps(const std::string& directory) {
-  std::string badFile;
-  if (charsetMaps().load(directory, &badFile)) return;
-  if (consoleRestore != nullptr) consoleRestore();
-  std::printf("Invalid charset translation file %s.\n", badFile.c_str());
-  std::fflush(stdout);
-  std::exit(-1);
+CharsetMapsLoad readCharsetMaps(const std::string& directory) {
+  CharsetMapsLoad result;
+  result.loaded = charsetMaps().load(directory, &result.badFile);
+  return result;
 }
 
 }  // namespace vt

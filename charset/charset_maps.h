@@ -63,16 +63,18 @@ class CharsetMaps {
 // The process-wide maps, read at start-up and kept for the whole run.
 CharsetMaps& charsetMaps();
 
-// Called before the program ends on a bad map file, to give the console back
-// (leave full-screen mode) so that the message is seen.
-using ConsoleRestoreHook = void (*)();
-void setCharsetConsoleRestore(ConsoleRestoreHook hook);
+// What loading the process-wide maps came to.
+struct CharsetMapsLoad {
+  bool loaded = true;
+  std::string badFile;  // the map file with a wrong header, when not loaded
+  // "Invalid charset translation file <badFile>.\n"; empty when loaded.
+  std::string message() const;
+};
 
 // Loads the process-wide maps from a directory (the configuration loader
-// calls it once with homeDirectory). A map file with a wrong header ends the
-// program: the console is given back, "Invalid charset translation file
-// readmaps.dat." (or writmaps.dat) and a line end are printed, and the exit
-// status is -1.
-void readCharsetMaps(const std::string& directory);
+// calls it once with homeDirectory). A map file with a wrong header stops
+// the loading and is named in the answer; start-up then ends the program
+// with the answer's message and status -1.
+CharsetMapsLoad readCharsetMaps(const std::string& directory);
 
 }  // namespace vt

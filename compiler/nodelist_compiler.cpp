@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "base/file_access.h"
 #include "compiler/nodelist_parser.h"
 #include "compiler/nodelist_reader.h"
-#include "base/file_access.h"
 #include "nodelist/node_record.h"
 
 namespace vt {
@@ -26,33 +26,55 @@ std::string NodelistCompiler::outputPath(const char* name) const {
   return config_.nodePath + "/" + name;
 }
 
+bool NodelistCompiler::fail(int code, long position, std::string detail) {
+  if (!totals_.failed()) {
+    totals_.error = code;
+    totals_.errorPosition = position;
+    totals_.errorDetail = std::move(detail);
+  }
+  return false;
+}
+
+bool NodelistCompiler::checkIndex(const IndexHandle& index) {
+  return index.failed() ? fail(index.error, index.errorPosition, index.errorDetail) : true;
+}
+
+bool NodelistCompiler::createOutputIndex(const char* name, IndexHandle& index) {
+  if (createIndex(outputPath(name), index, true)) return true;
+  // Without a node cache the handle holds no error of its own.
+  return index.failed() ? checkIndex(index) : fail(kIndexOpenError, 0, outputPath(name));
+}
+
 CompileTotals NodelistCompiler::run() {
   totals_ = {};
-  std::string namesPath = outputPath(kNamesFile);
+  const std::string namesPath = outputPath(kNamesFile);
   names_ = openShared(namesPath, "wb");
-  if (!names_) indexFatal(kIndexOpenError, 0, indexOpenFailure(namesPath));
-  createIndex(outputPath(kNodeIndexFile), nodeIndex_, true);
-  createIndex(outputPath(kUserIndexFile), userIndex_, true);
+  bool going = names_ != nullptr || fail(kIndexOpenError, 0, indexOpenFailure(namesPath));
+  going = going && createOutputIndex(kNodeIndexFile, nodeIndex_) &&
+          createOutputIndex(kUserIndexFile, userIndex_);
   nodeIndex_.compare = compareNodeAddress;
   userIndex_.compare = compareUserNames;
 
   uint16_t listNumber = 0;
-  for (const NodelistSource& source : config_.nodelists) compileList(listNumber++, source);
+  for (const NodelistSource& source : config_.nodelists) {
+    if (!going) break;
+    going = compileList(listNumber++, source);
+  }
 
-  closeIndex(nodeIndex_);
-  closeIndex(userIndex_);
-  if (!names_->flush()) indexFatal(kIndexWriteError, 0, names_->path());
+  if (!closeIndex(nodeIndex_)) checkIndex(nodeIndex_);
+  if (!closeIndex(userIndex_)) checkIndex(userIndex_);
+  if (names_ && !names_->flush()) fail(kIndexWriteError, 0, names_->path());
   names_.reset();
   releaseIndexCache();
   return totals_;
 }
 
-void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& source) {
+bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& source) {
   // The name is listed even when the file cannot be read, so that list
   // numbers stay equal to positions in nodelist.vtn.
   uint8_t length = static_cast<uint8_t>(std::min(source.fileName.size(), kMaxStoredName));
   if (names_->write(&length, 1) != 1 || names_->write(source.fileName.data(), length) != length)
-    indexFatal(kIndexWriteError, 0, names_->path());
+    return fail(kIndexWriteError, 0, names_->path());
 
   output_.print("Compiling %s... ", printable(source.fileName.empty() ? source.configured : source.fileName).c_str());
   output_.flush();
@@ -65,7 +87,7 @@ void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
     } else {
       output_.print("Error opening nodelist: %s.\n", failure.reason().c_str());
     }
-    return;
+    return true;
   }
   int64_t size = file->length();
   NodelistParser parser(source.listFormat, source.defaultZone);
@@ -109,6 +131,7 @@ void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
     setData(userEntry, recordBytes, sizeof recordBytes);
     setKey(nodeEntry, recordBytes, sizeof recordBytes);
     if (!insertEntry(userEntry, userIndex_) || !insertEntry(nodeEntry, nodeIndex_)) {
+      if (!checkIndex(userIndex_) || !checkIndex(nodeIndex_)) return false;
       ++indexFull;
       continue;
     }
@@ -121,6 +144,7 @@ void NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
   if (indexFull > 0) output_.print("Skipped %u entr%s: the index is full.\n", indexFull, indexFull == 1 ? "y" : "ies");
   totals_.longLines += longLines;
   totals_.indexFull += indexFull;
+  return true;
 }
 
 int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay) {
@@ -135,7 +159,13 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
   readCompilerConfig(configPath, config, output, yearDay);
   if (config.errorCount > 0) return -1;
   NodelistCompiler compiler(config, output);
-  compiler.run();
+  CompileTotals totals = compiler.run();
+  if (totals.failed()) {
+    output.print("\nFATAL ERROR!\n%s\n\n",
+                 printable(indexErrorMessage(totals.error, totals.errorPosition, totals.errorDetail))
+                     .c_str());
+    return -1;
+  }
   return 0;
 }
 

@@ -15,21 +15,34 @@
 namespace vt {
 
 struct CompileTotals {
-  uint32_t entries = 0;      // entries added to both indexes
-  uint32_t longLines = 0;    // lines longer than 254 characters, skipped
-  uint32_t indexFull = 0;    // entries the indexes could not take
+  uint32_t entries = 0;    // entries added to both indexes
+  uint32_t longLines = 0;  // lines longer than 254 characters, skipped
+  uint32_t indexFull = 0;  // entries the indexes could not take
+  // The first I/O error on an output file (an index error code and its file
+  // position); the compilation stopped there.
+  int error = kIndexNoError;
+  long errorPosition = 0;
+  std::string errorDetail;  // the file concerned, and why for a failed open
+  bool failed() const { return error != kIndexNoError; }
 };
 
 class NodelistCompiler {
  public:
   NodelistCompiler(const CompilerConfig& config, CompilerOutput& output);
 
-  // Writes the three files. I/O failures on them are fatal through the index
-  // error handler.
+  // Writes the three files. The first I/O error on one of them stops the
+  // compilation and is answered in the totals.
   CompileTotals run();
 
  private:
-  void compileList(uint16_t listNumber, const NodelistSource& source);
+  // False when an output file failed.
+  bool compileList(uint16_t listNumber, const NodelistSource& source);
+  // Records the first error; answers false.
+  bool fail(int code, long position, std::string detail);
+  // Takes over an index's error; false when it has one.
+  bool checkIndex(const IndexHandle& index);
+  // Creates one of the indexes; false (the error taken over) when it fails.
+  bool createOutputIndex(const char* name, IndexHandle& index);
   std::string outputPath(const char* name) const;
 
   const CompilerConfig& config_;
@@ -42,7 +55,8 @@ class NodelistCompiler {
 
 // The whole program: banner, configuration (the file named by the one
 // argument, else "vtnc.cfg"), compilation. Answers the exit status: 0, or -1
-// after configuration errors.
+// after configuration errors or an I/O error on the output files (shown as
+// "\nFATAL ERROR!\n<index error message>\n\n").
 int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay);
 
 }  // namespace vt

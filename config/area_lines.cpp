@@ -122,7 +122,7 @@ void readAreaChange(const LineContext& where, const std::string& value) {
     }
   }
   if (area == nullptr) {
-    report(100, where.file, where.line, {tokens[0].text});
+    report(Text::AreaNotDefined, where.file, where.line, {tokens[0].text});
     return;
   }
   area->description = tokens[1].text;

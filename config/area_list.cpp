@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/file_access.h"
+#include "base/text_helpers.h"
 #include "config/report.h"
 #include "config/settings.h"
 #include "fido/attributes.h"
-#include "base/file_access.h"
-#include "base/text_helpers.h"
 
 namespace vt {
 
@@ -87,7 +87,7 @@ bool addArea(std::unique_ptr<AreaRecord> area) {
     if (wildMatchNoCase(area->tag, pattern)) return false;
   }
   if (findAreaByTag(area->tag) >= 0) {
-    report(262, {area->tag});
+    report(Text::AreaAlreadyDefined, {area->tag});
     return false;
   }
   switch (area->kind()) {
@@ -145,7 +145,7 @@ bool writeAreaFile() {
   std::unique_ptr<File> file = openShared(path, "wb");
   bool ok = file && file->write(text) && file->flush();
   if (!ok) {
-    report(172, {path});
+    report(Text::CannotCreateFile, {path});
     return false;
   }
   return true;

@@ -37,7 +37,7 @@ bool addArea(std::unique_ptr<AreaRecord> area);
 // without regard to ASCII case; -1 when none.
 int findAreaByTag(std::string_view tag);
 
-// Writes homeDirectory + "/areafile.inc"; message 172 and false when it cannot
+// Writes homeDirectory + "/areafile.inc"; Text::CannotCreateFile and false when it cannot
 // be created or written.
 bool writeAreaFile();
 // The area file text of the current area list (what writeAreaFile writes).

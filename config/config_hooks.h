@@ -15,8 +15,10 @@ using TosserImporter = void (*)(uint16_t kind, const std::string& path);
 // Builds the extended key table (when enabled) and reads the key-binding file.
 using ExtendedKeyTableBuilder = void (*)();
 using KeyBindingReader = void (*)(const std::string& path);
-// Reads the charset maps from the home directory.
-using CharsetMapReader = void (*)(const std::string& homeDirectory);
+// Reads the charset maps from the home directory. False, with the console
+// message in `message`, when a map file is unusable: the load sequence stops
+// there and start-up ends the program.
+using CharsetMapReader = bool (*)(const std::string& homeDirectory, std::string& message);
 // Restores the area states of the area list.
 using AreaStateLoader = void (*)();
 // Writes the area states at shut-down.

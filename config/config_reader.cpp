@@ -72,7 +72,7 @@ void ConfigReader::readConfigFile(const std::string& path) {
   FileOpenFailure failure;
   std::unique_ptr<File> file = openRegularFile(path, "rb", &failure);
   if (!file) {
-    report(23, path, 0, {failure.describe(path)});
+    report(Text::CannotOpenFile, path, 0, {failure.describe(path)});
     return;
   }
   includeStack_.push_back(fullPath(path).value_or(path));
@@ -124,7 +124,7 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
   char first = asciiUpper(where.keyword[0]);
   if (first == 'A' || (first >= 'C' && first <= 'X')) entry = findKeywordEntry(where.keyword);
   if (!entry) {
-    report(28, where.file, where.line, {where.file, where.keyword, where.line});
+    report(Text::ConfigUnknownKeyword, where.file, where.line, {where.file, where.keyword, where.line});
     return;
   }
   KeywordContext context{*this, where, settings(), profileTarget()};

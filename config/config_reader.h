@@ -64,15 +64,26 @@ class ConfigReader {
   std::vector<std::string> includeStack_;  // full names of the files being read
 };
 
+// What the load sequence came to.
+struct ConfigurationLoad {
+  // Areas, an address and a user name are configured (else the reports
+  // Text::NoAreasConfigured, NoAddressConfigured, NoUserNameConfigured).
+  bool complete = false;
+  // A reader met a file the program cannot run with (a bad charset map
+  // file): the sequence stopped there, and this is its console message.
+  bool stopped = false;
+  std::string stopMessage;
+};
+
 // The whole load sequence: defaults, the main file, the key-binding file and
 // charset maps where those readers exist, finishConfiguration and
-// applyProfiles. Sets the program's configurationIncomplete flag.
-// Answers false when the configuration is incomplete (messages 29 to 31).
-bool loadConfiguration(const std::string& path, const std::string& programDirectory,
-                       int32_t screenWidth);
+// applyProfiles.
+ConfigurationLoad loadConfiguration(const std::string& path, const std::string& programDirectory,
+                                    int32_t screenWidth);
 
 // Checks, sorts and numbers the area list; answers true when the
-// configuration is complete (messages 29 to 31 otherwise).
+// configuration is complete (Text::NoAreasConfigured, NoAddressConfigured,
+// NoUserNameConfigured otherwise).
 // jamLogDirectorySet tells whether the JAM log directory was configured (it
 // follows the Hudson path otherwise).
 bool finishConfiguration(bool jamLogDirectorySet = false);

@@ -100,17 +100,17 @@ bool finishConfiguration(bool jamLogDirectorySet) {
   bool anyArea = std::any_of(list.records.begin(), list.records.end(),
                              [](const auto& area) { return !area->isSeparator(); });
   if (!anyArea) {
-    report(29, {});
+    report(Text::NoAreasConfigured, {});
     complete = false;
   }
   if (s.akaList.empty()) {
-    report(30, {});
+    report(Text::NoAddressConfigured, {});
     complete = false;
   } else {
     mainAddress().copy4D(s.akaList.front());
   }
   if (s.identities.empty()) {
-    report(31, {});
+    report(Text::NoUserNameConfigured, {});
     complete = false;
   }
 
@@ -119,7 +119,7 @@ bool finishConfiguration(bool jamLogDirectorySet) {
   int mode = s.areaSortMode;
   sortAreas(mode);
   if (mode != 1 && mode != 2 && mode != 6) {
-    report(138, {});
+    report(Text::SortModeRemovesSeparators, {});
     std::erase_if(list.records, [](const auto& area) { return area->isSeparator(); });
     list.separatorCount = 0;
   }
@@ -152,8 +152,8 @@ void applyProfiles(std::vector<ConfigReader::Registration>& registrations) {
   registrations.clear();
 }
 
-bool loadConfiguration(const std::string& path, const std::string& programDirectory,
-                       int32_t screenWidth) {
+ConfigurationLoad loadConfiguration(const std::string& path, const std::string& programDirectory,
+                                    int32_t screenWidth) {
   areaList().clear();
   resetSettings(programDirectory, screenWidth);
   ConfigReader reader;
@@ -170,11 +170,15 @@ bool loadConfiguration(const std::string& path, const std::string& programDirect
     }
     hooks.readKeyBindings(keys);
   }
-  if (hooks.readCharsetMaps) hooks.readCharsetMaps(s.homeDirectory);
+  ConfigurationLoad load;
+  if (hooks.readCharsetMaps && !hooks.readCharsetMaps(s.homeDirectory, load.stopMessage)) {
+    load.stopped = true;
+    return load;
+  }
 
-  bool complete = finishConfiguration(reader.jamLogDirectorySet);
+  load.complete = finishConfiguration(reader.jamLogDirectorySet);
   applyProfiles(reader.registrations());
-  return complete;
+  return load;
 }
 
 }  // namespace vt

@@ -81,7 +81,7 @@ void importFastEcho(const std::string& path) {
   std::vector<uint8_t> headerBytes = readUpTo(*file, kHeaderSize);
   ByteView header(headerBytes);
   if (headerBytes.size() < kHeaderSize || header.u16(0) != kRevision) {
-    report(130, {});
+    report(Text::FastEchoUnknownRevision, {});
     return;
   }
   int64_t fileLength = file->length();
@@ -103,7 +103,7 @@ void importFastEcho(const std::string& path) {
   std::vector<uint8_t> record;
   for (int i = 0; i < areaCount; ++i) {
     if (!readAt(*file, areaStart + static_cast<int64_t>(i) * kAreaRecord, kAreaRecord, record)) {
-      report(132, {path});
+      report(Text::FileNotFound, {path});
       return;
     }
     ByteView view(record);

@@ -61,7 +61,7 @@ void importFrontDoor(const std::string& directory) {
   std::vector<uint8_t> bytes = readUpTo(*file, kSetupSize);
   file.reset();
   if (!validSetup(bytes)) {
-    report(136, {});
+    report(Text::FrontDoorUnknownVersion, {});
     return;
   }
   ByteView setup(bytes);

@@ -50,7 +50,7 @@ void importGecho(const std::string& directory) {
   file.reset();
   size_t read = setup.bytes.size();
   if ((read != kOlderSize && read != kNewerSize) || ByteView(setup.bytes).u16(0) != kRevision) {
-    report(177, {});
+    report(Text::GEchoUnknownRevision, {});
     return;
   }
   if (read == kOlderSize) {

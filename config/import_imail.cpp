@@ -115,7 +115,7 @@ void importImail(const std::string& directory) {
   if (release && !readAt(*file, 0, release->configSize, configBytes)) release = nullptr;
   file.reset();
   if (!release) {
-    report(131, {});
+    report(Text::ImailUnknownRelease, {});
     return;
   }
   ByteView config(configBytes);

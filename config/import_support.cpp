@@ -73,9 +73,9 @@ std::unique_ptr<platform::File> openImportFile(const std::string& path) {
 
 void reportImportFileFailure(const std::string& path, const FileOpenFailure& failure) {
   if (failure.missing()) {
-    report(132, {path});
+    report(Text::FileNotFound, {path});
   } else {
-    report(23, {failure.describe(path)});
+    report(Text::CannotOpenFile, {failure.describe(path)});
   }
 }
 

@@ -64,7 +64,7 @@ void importWaterGate(const std::string& directory) {
   std::vector<uint8_t> configBytes;
   if (!signatureMatches(*file, kConfigSignature) ||
       (configBytes = readUpTo(*file, kConfigSize)).size() < kConfigSize) {
-    report(216, {});
+    report(Text::WaterGateUnknownVersion, {});
     return;
   }
   file.reset();
@@ -79,14 +79,14 @@ void importWaterGate(const std::string& directory) {
   std::unique_ptr<platform::File> areas = openImportFile(areaName);
   if (!areas) return;
   if (!signatureMatches(*areas, kAreaSignature)) {
-    report(216, {});
+    report(Text::WaterGateUnknownVersion, {});
     return;
   }
   for (;;) {
     std::vector<uint8_t> bytes = readUpTo(*areas, kAreaRecord);
     if (bytes.empty()) break;
     if (bytes.size() < kAreaRecord) {
-      report(132, {areaName});
+      report(Text::FileNotFound, {areaName});
       return;
     }
     ByteView record(bytes);

@@ -130,7 +130,7 @@ void readAddressBookFile(KeywordContext& context, const std::string& value) {
   FileOpenFailure failure;
   std::unique_ptr<File> file = openRegularFile(name, "rb", &failure);
   if (!file) {
-    report(23, context.where.file, context.where.line, {failure.describe(name)});
+    report(Text::CannotOpenFile, context.where.file, context.where.line, {failure.describe(name)});
     return;
   }
   std::string line;
@@ -184,7 +184,7 @@ void readAreaSortMode(KeywordContext& context, const std::string& value) {
   int asSigned = mode >= 8 ? mode - 16 : mode;
   if (asSigned < 1 || mode == 7) {
     const LineContext& where = context.where;
-    report(26, where.file, where.line, {where.file, mode, where.line});
+    report(Text::ConfigBadSortMode, where.file, where.line, {where.file, mode, where.line});
   }
   context.settings.areaSortMode = static_cast<uint8_t>(mode);
 }
@@ -402,7 +402,7 @@ void readProfileMembers(KeywordContext& context, const std::string& value) {
 void readProfileEnd(KeywordContext& context, const std::string&) {
   if (!context.reader.endProfile()) {
     const LineContext& where = context.where;
-    report(27, where.file, where.line, {where.file, where.keyword, where.line});
+    report(Text::ConfigGroupNotBegun, where.file, where.line, {where.file, where.keyword, where.line});
   }
 }
 

@@ -40,7 +40,7 @@ void appendListLines(const LineContext& where, const std::string& value,
   FileOpenFailure failure;
   std::unique_ptr<File> file = openRegularFile(name, "rb", &failure);
   if (!file) {
-    report(23, where.file, where.line, {failure.describe(value)});
+    report(Text::CannotOpenFile, where.file, where.line, {failure.describe(value)});
     return;
   }
   std::string line;
@@ -58,14 +58,14 @@ void appendTextEntry(std::optional<std::vector<TextEntry>>& list, const std::str
     entry.text = configuredPath(trimView(text.substr(1)));
     entry.kind = kTextEntryFile;
     if (!fileExists(entry.text)) {
-      report(132, {entry.text});
+      report(Text::FileNotFound, {entry.text});
       return;
     }
     // The file is read whenever a line of it is needed: a device or FIFO
     // would never end.
     std::optional<platform::FileStatus> status = platform::fileStatus(entry.text);
     if (status && !status->isRegular) {
-      report(23, {entry.text + " (not a regular file)"});
+      report(Text::CannotOpenFile, {entry.text + " (not a regular file)"});
       return;
     }
   } else {

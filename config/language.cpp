@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +21,13 @@ constexpr size_t kRevisionOffset = 8;
 constexpr size_t kColourOffset = 10;
 constexpr size_t kStampOffset = 138;
 constexpr size_t kCheckOffset = 142;
+
+// The texts the windowing framework keeps in a table of its own.
+constexpr std::array<Text, 13> kFrameworkTexts = {
+    Text::ButtonOk,         Text::ButtonCancel, Text::ButtonYes,  Text::ButtonNo,
+    Text::TitleInformation, Text::TitleWarning, Text::TitleError, Text::TitleConfirm,
+    Text::TitleInput,       Text::TitleHelp,    Text::PleaseWait, Text::PressAnyKey,
+    Text::SelectFile};
 
 struct LanguageState {
   std::vector<std::string> texts;
@@ -46,9 +52,9 @@ void write32(uint8_t* p, uint32_t v) {
 }
 
 void fillFrameworkTexts(LanguageState& s) {
-  for (int i = 0; i < 13; ++i) {
-    size_t n = static_cast<size_t>(10 + i);
-    s.framework[static_cast<size_t>(i)] = n < s.texts.size() ? s.texts[n] : std::string();
+  for (size_t i = 0; i < kFrameworkTexts.size(); ++i) {
+    const auto n = static_cast<size_t>(kFrameworkTexts[i]);
+    s.framework[i] = n < s.texts.size() ? s.texts[n] : std::string();
   }
 }
 
@@ -161,31 +167,23 @@ LanguageLoadResult loadLanguageFile(const std::string& programDirectory) {
   return loadLanguageFileFrom(languageFileName(programDirectory));
 }
 
-void loadLanguageFileOrExit(const std::string& programDirectory) {
-  LanguageLoadResult result = loadLanguageFile(programDirectory);
-  if (result.status != LanguageStatus::Loaded) {
-    std::fputs(result.message().c_str(), stdout);
-    std::fflush(stdout);
-    std::exit(1);
-  }
-}
-
-const std::string& languageText(int n) {
+const std::string& languageText(Text text) {
   static const std::string empty;
   const LanguageState& s = state();
-  if (n < 0 || static_cast<size_t>(n) >= s.texts.size()) return empty;
-  return s.texts[static_cast<size_t>(n)];
+  const auto n = static_cast<size_t>(text);
+  return n < s.texts.size() ? s.texts[n] : empty;
 }
 
-bool hasLanguageText(int n) {
+bool hasLanguageText(Text text) {
   const LanguageState& s = state();
-  return n >= 0 && static_cast<size_t>(n) < s.present.size() && s.present[static_cast<size_t>(n)];
+  const auto n = static_cast<size_t>(text);
+  return n < s.present.size() && s.present[n];
 }
 
 int languageTextCount() { return static_cast<int>(state().texts.size()); }
 
-std::string languageFormat(int n, std::initializer_list<FormatArg> args) {
-  return formatChecked(languageText(n), args);
+std::string languageFormat(Text text, std::initializer_list<FormatArg> args) {
+  return formatChecked(languageText(text), args);
 }
 
 const std::array<std::string, 13>& frameworkTexts() { return state().framework; }

@@ -1,5 +1,6 @@
-// The language file veltrm.lng: every user-visible text by number, and the
-// colour table's start values.
+// The language file veltrm.lng: every user-visible text, and the colour
+// table's start values. Texts are looked up by name (lang/texts.h, generated
+// from the language source); each name stands for the text's number.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "config/text_format.h"
+#include "lang/texts.h"
 
 namespace vt {
 
@@ -38,24 +40,24 @@ struct LanguageLoadResult {
 std::string languageFileName(const std::string& programDirectory);
 
 // Finds, checks and loads the file: fills the texts and the colour table and,
-// on first load, stamps the file. Nothing is changed in memory on failure.
+// on first load, stamps the file. Nothing is changed in memory on failure;
+// the caller decides what a failure means (start-up ends the program with
+// the result's message).
 LanguageLoadResult loadLanguageFile(const std::string& programDirectory);
 // The same from a given file name.
 LanguageLoadResult loadLanguageFileFrom(const std::string& fileName);
 
-// loadLanguageFile, and on failure the console message and exit status 1.
-void loadLanguageFileOrExit(const std::string& programDirectory);
-
-// Text number n; the empty text when the file has none for it.
-const std::string& languageText(int n);
-bool hasLanguageText(int n);
+// The text; the empty text when the file has none for its number.
+const std::string& languageText(Text text);
+bool hasLanguageText(Text text);
 int languageTextCount();
 
-// Text n used as a printf format with the given arguments (checked: on a
+// The text used as a printf format with the given arguments (checked: on a
 // mismatch the text is answered unformatted).
-std::string languageFormat(int n, std::initializer_list<FormatArg> args);
+std::string languageFormat(Text text, std::initializer_list<FormatArg> args);
 
-// Texts 10..22, the framework's own table (index 0 is text 10).
+// The framework's own table: the texts ButtonOk (10) to SelectFile (22) in
+// number order (index 0 is ButtonOk).
 const std::array<std::string, 13>& frameworkTexts();
 
 // Rewrites the header of the loaded file with the current colour table; fails

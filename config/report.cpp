@@ -42,7 +42,8 @@ ReportSink setReportSink(ReportSink sink) {
   return previous;
 }
 
-void report(int message, const std::string& file, int line, std::initializer_list<FormatArg> args) {
+void report(Text message, const std::string& file, int line,
+            std::initializer_list<FormatArg> args) {
   Report r;
   r.message = message;
   r.file = file;
@@ -50,7 +51,7 @@ void report(int message, const std::string& file, int line, std::initializer_lis
   if (hasLanguageText(message)) {
     r.text = languageFormat(message, args);
   } else {
-    r.text = "message " + std::to_string(message);
+    r.text = "message " + std::to_string(static_cast<int>(message));
   }
   if (currentSink()) {
     currentSink()(r);
@@ -59,16 +60,16 @@ void report(int message, const std::string& file, int line, std::initializer_lis
   }
 }
 
-void report(int message, std::initializer_list<FormatArg> args) {
+void report(Text message, std::initializer_list<FormatArg> args) {
   report(message, "", 0, args);
 }
 
 void badValue(const LineContext& where, const std::string& text) {
-  report(24, where.file, where.line, {where.file, text, where.line});
+  report(Text::ConfigBadValue, where.file, where.line, {where.file, text, where.line});
 }
 
 void badCount(const LineContext& where) {
-  report(25, where.file, where.line, {where.file, where.line});
+  report(Text::ConfigWrongValueCount, where.file, where.line, {where.file, where.line});
 }
 
 namespace {
@@ -91,7 +92,7 @@ void reportBadValueHere(const std::string& text) {
   const ReportLocation* here = currentLocation();
   std::string file = here ? here->file() : std::string();
   int line = here ? here->line() : 0;
-  report(24, file, line, {file, text, line});
+  report(Text::ConfigBadValue, file, line, {file, text, line});
 }
 
 }  // namespace vt

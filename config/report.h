@@ -1,4 +1,4 @@
-// How configuration problems reach the user: a numbered language message with
+// How configuration problems reach the user: a language text with
 // its arguments. The sink is replaceable; until the dialogs plug in a message
 // box, the default prints "file:line: text" on standard error.
 #pragma once
@@ -8,11 +8,12 @@
 #include <string>
 
 #include "config/text_format.h"
+#include "lang/texts.h"
 
 namespace vt {
 
 struct Report {
-  int message = 0;   // language text number
+  Text message{};    // the language text
   std::string file;  // the file the problem is in; empty when none
   int line = 0;      // its line number; 0 when none
   std::string text;  // the message formatted with its arguments
@@ -32,8 +33,8 @@ ReportSink setReportSink(ReportSink sink);
 
 // Formats language text `message` with args and hands it to the sink. file and
 // line only locate the problem for the sink; they are not format arguments.
-void report(int message, const std::string& file, int line, std::initializer_list<FormatArg> args);
-void report(int message, std::initializer_list<FormatArg> args);
+void report(Text message, const std::string& file, int line, std::initializer_list<FormatArg> args);
+void report(Text message, std::initializer_list<FormatArg> args);
 
 // The default sink.
 void printReport(const Report& r);

@@ -29,11 +29,19 @@ NodeCache* cache = nullptr;
 
 int64_t filePosition(int32_t address) { return static_cast<int64_t>(address) + kIndexHeaderSize; }
 
+// A node of a handle that has failed is dropped: it may be half of a change.
 void writeBack(CacheSlot& slot) {
   if (!slot.dirty) return;
   writeAt(*slot.owner, filePosition(slot.address), slot.image, kIndexNodeSize);
   slot.dirty = false;
 }
+
+// An empty leaf: no entries, no children.
+const std::array<uint8_t, kIndexNodeSize> kBrokenNode = [] {
+  std::array<uint8_t, kIndexNodeSize> image{};
+  putInt32(image.data() + kNodeLeftmost, kNoChild);
+  return image;
+}();
 
 CacheSlot* find(IndexHandle& handle, int32_t address) {
   for (int i = 0; i < kSlots; ++i) {
@@ -60,15 +68,34 @@ CacheSlot& claim(IndexHandle& handle, int32_t address) {
 
 }  // namespace
 
-void readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size) {
-  if (!handle.file || handle.file->readAt(position, buffer, size) != size)
-    fatal(kIndexReadError, static_cast<long>(position), pathOf(handle));
+void fail(IndexHandle& handle, int code, long position) {
+  if (handle.failed()) return;
+  handle.error = code;
+  handle.errorPosition = position;
+  if (handle.file) handle.errorDetail = handle.file->path();
 }
 
-void writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t size) {
+const uint8_t* brokenNode() {
+  return kBrokenNode.data();
+}
+
+bool readAt(IndexHandle& handle, int64_t position, void* buffer, size_t size) {
+  if (handle.failed()) return false;
+  if (!handle.file || handle.file->readAt(position, buffer, size) != size) {
+    fail(handle, kIndexReadError, static_cast<long>(position));
+    return false;
+  }
+  return true;
+}
+
+bool writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t size) {
+  if (handle.failed()) return false;
   // Written through at once, so that a failing write is reported here.
-  if (!handle.file || handle.file->writeAt(position, buffer, size) != size)
-    fatal(kIndexWriteError, static_cast<long>(position), pathOf(handle));
+  if (!handle.file || handle.file->writeAt(position, buffer, size) != size) {
+    fail(handle, kIndexWriteError, static_cast<long>(position));
+    return false;
+  }
+  return true;
 }
 
 bool prepareCache() {
@@ -94,17 +121,24 @@ void ensureCache() {
 }
 
 const uint8_t* loadNode(IndexHandle& handle, int32_t address, bool check) {
+  if (handle.failed()) return brokenNode();
   ensureCache();
   if (CacheSlot* slot = find(handle, address)) return slot->image;
-  if (address <= 0)
-    fatal(kIndexReadError, static_cast<long>(filePosition(address)), pathOf(handle));
+  if (address <= 0) {
+    fail(handle, kIndexReadError, static_cast<long>(filePosition(address)));
+    return brokenNode();
+  }
   CacheSlot& slot = claim(handle, address);
   // Until the image is read and checked the slot holds nothing.
   slot.address = -1;
-  readAt(handle, filePosition(address), slot.image, kIndexNodeSize);
-  if (check && (!nodeIsSound(slot.image) || NodeView{slot.image}.address() != address))
-    fatal(kIndexReadError, static_cast<long>(filePosition(address)), pathOf(handle));
+  slot.owner = nullptr;
+  if (!readAt(handle, filePosition(address), slot.image, kIndexNodeSize)) return brokenNode();
+  if (check && (!nodeIsSound(slot.image) || NodeView{slot.image}.address() != address)) {
+    fail(handle, kIndexReadError, static_cast<long>(filePosition(address)));
+    return brokenNode();
+  }
   slot.address = address;
+  slot.owner = &handle;
   return slot.image;
 }
 

@@ -3,12 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/file_access.h"
-#include "base/terminal_text.h"
 #include "nodelist/btree_cache.h"
 #include "nodelist/btree_internal.h"
 #include "nodelist/btree_node.h"
@@ -20,9 +17,9 @@ namespace {
 constexpr uint8_t kHeader[kIndexHeaderSize] = {'B', 't', 'r', 'e', 'e', '+', 0x1A, 0x00, 0x00, 0x01, 0x00};
 constexpr int kRevisionOffset = 8;
 
-IndexFatalHandler fatalHandler = nullptr;
-
-void copyOut(const btree::NodeView& node, int offset, IndexEntry& entry) { node.copyEntry(offset, entry); }
+void copyOut(const btree::NodeView& node, int offset, IndexEntry& entry) {
+  node.copyEntry(offset, entry);
+}
 
 // The key of an entry, kept apart from the entry buffer that the search
 // overwrites.
@@ -34,16 +31,6 @@ struct SearchKey {
 }  // namespace
 
 namespace btree {
-
-[[noreturn]] void fatal(int code, long position, std::string_view detail) {
-  if (fatalHandler != nullptr) {
-    fatalHandler(code, position, std::string(detail));
-  } else {
-    std::fprintf(stderr, "\nFATAL ERROR!\n%s\n\n",
-                 terminalText(indexErrorMessage(code, position, detail)).c_str());
-  }
-  std::exit(1);
-}
 
 bool nodeIsSound(const uint8_t* image) {
   NodeView node{image};
@@ -75,8 +62,11 @@ int serializeEntry(const IndexEntry& entry, int32_t child, uint8_t* out) {
 NodeView nodeAt(IndexHandle& handle, int level, int32_t address) {
   NodeView node{level == 0 ? handle.rootBlock : cachedNode(handle, address)};
   bool leafExpected = level == handle.levels() - 1;
-  if (node.isLeaf() != leafExpected || node.leftmost() == kFreedNode || (level > 0 && node.used() == 0))
-    fatal(kIndexReadError, static_cast<long>(address) + kIndexHeaderSize, pathOf(handle));
+  if (node.isLeaf() != leafExpected || node.leftmost() == kFreedNode ||
+      (level > 0 && node.used() == 0)) {
+    fail(handle, kIndexReadError, static_cast<long>(address) + kIndexHeaderSize);
+    return NodeView{brokenNode()};
+  }
   return node;
 }
 
@@ -114,15 +104,23 @@ int32_t allocateNode(IndexHandle& handle) {
   int32_t head = getInt32(handle.rootBlock + kRootFreeHead);
   if (head == kNoChild) {
     int64_t length = handle.file->length();
-    if (length < kIndexHeaderSize + kIndexRootBlockSize || length > INT32_MAX - 2 * kIndexNodeSize)
-      fatal(kIndexWriteError, static_cast<long>(length), pathOf(handle));
+    if (length < kIndexHeaderSize + kIndexRootBlockSize ||
+        length > INT32_MAX - 2 * kIndexNodeSize) {
+      fail(handle, kIndexWriteError, static_cast<long>(length));
+      return kNoChild;
+    }
     return static_cast<int32_t>(length);
   }
-  if (head <= 0) fatal(kIndexReadError, kIndexHeaderSize, pathOf(handle));
+  if (head <= 0) {
+    fail(handle, kIndexReadError, kIndexHeaderSize);
+    return kNoChild;
+  }
   NodeView freed{cachedFreeNode(handle, head)};
   int32_t next = freed.address();
-  if (freed.leftmost() != kFreedNode || (next != kNoChild && next <= 0))
-    fatal(kIndexReadError, static_cast<long>(head) + kIndexHeaderSize, pathOf(handle));
+  if (freed.leftmost() != kFreedNode || (next != kNoChild && next <= 0)) {
+    fail(handle, kIndexReadError, static_cast<long>(head) + kIndexHeaderSize);
+    return kNoChild;
+  }
   putInt32(handle.rootBlock + kRootFreeHead, next);
   handle.rootDirty = true;
   return head;
@@ -185,12 +183,6 @@ IndexHandle::~IndexHandle() {
 
 int IndexHandle::levels() const { return getInt16(rootBlock + kRootLevels); }
 
-void setIndexFatalHandler(IndexFatalHandler handler) { fatalHandler = handler; }
-
-void indexFatal(int code, long position, std::string_view detail) {
-  fatal(code, position, detail);
-}
-
 const char* indexErrorText(int code) {
   switch (code) {
     case kIndexOpenError: return "Cannot open/close index.";
@@ -204,25 +196,51 @@ const char* indexErrorText(int code) {
 std::string indexErrorMessage(int code, long position, std::string_view detail) {
   std::string text = indexErrorText(code);
   if (position != 0) text += " - Record Number " + std::to_string(position);
-  if (!detail.empty()) {
-    text += ' ';
-    text += detail;
-  }
+  if (!detail.empty()) text += " " + std::string(detail);
   return text;
 }
 
 std::string indexOpenFailure(std::string_view fileName) {
-  int error = errno;
-  std::string detail(fileName);
-  if (error != 0) detail += std::string(": ") + std::strerror(error);
-  return detail;
+  return std::string(fileName) + ": " + std::strerror(errno);
 }
+
+namespace {
+
+// Closes what the handle has open and clears its error, for a new file.
+void startOver(IndexHandle& handle) {
+  if (handle.isOpen()) closeIndex(handle);
+  handle.error = kIndexNoError;
+  handle.errorPosition = 0;
+  handle.errorDetail.clear();
+}
+
+// An open or creation that failed keeps no file open.
+bool abandon(IndexHandle& handle) {
+  handle.file.reset();
+  handle.rootDirty = false;
+  return false;
+}
+
+// A search step of a handle that may fail on the way: nothing is tried on a
+// handle that is closed or has failed, and an error met answers kIndexFailed.
+template <class Step>
+int guardedSearch(IndexHandle& handle, Step step) {
+  if (!handle.isOpen() || handle.failed()) return kIndexFailed;
+  int result = step();
+  return handle.failed() ? kIndexFailed : result;
+}
+
+}  // namespace
 
 bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
   if (!prepareCache()) return false;
-  if (handle.isOpen()) closeIndex(handle);
+  startOver(handle);
   handle.file = openShared(fileName, "w+b");
-  if (!handle.file) fatal(kIndexOpenError, 0, indexOpenFailure(fileName));
+  if (!handle.file) {
+    fail(handle, kIndexOpenError, 0);
+    handle.errorDetail = indexOpenFailure(fileName);
+    return abandon(handle);
+  }
   handle.allowDuplicates = allowDuplicates;
   handle.compare = compareKeyBytes;
   handle.level = 0;
@@ -233,29 +251,41 @@ bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDupli
   putInt32(handle.rootBlock + kNodeLeftmost, kNoChild);
   putInt32(handle.rootBlock + kRootFreeHead, kNoChild);
   putInt16(handle.rootBlock + kRootLevels, 1);
-  writeAt(handle, 0, kHeader, sizeof kHeader);
-  writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
+  if (!writeAt(handle, 0, kHeader, sizeof kHeader) ||
+      !writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock))
+    return abandon(handle);
   handle.rootDirty = false;
   return true;
 }
 
 bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
   if (!prepareCache()) return false;
-  if (handle.isOpen()) closeIndex(handle);
+  startOver(handle);
   handle.file = openShared(fileName, "r+b");
   if (!handle.file) handle.file = openShared(fileName, "rb");
-  if (!handle.file) fatal(kIndexOpenError, 0, indexOpenFailure(fileName));
+  if (!handle.file) {
+    fail(handle, kIndexOpenError, 0);
+    handle.errorDetail = indexOpenFailure(fileName);
+    return abandon(handle);
+  }
   uint8_t header[kIndexHeaderSize];
-  readAt(handle, 0, header, sizeof header);
-  if (header[kRevisionOffset] != kHeader[kRevisionOffset] || header[kRevisionOffset + 1] != kHeader[kRevisionOffset + 1])
-    fatal(kIndexRevisionError, 0, fileName);
-  readAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
+  if (!readAt(handle, 0, header, sizeof header)) return abandon(handle);
+  if (header[kRevisionOffset] != kHeader[kRevisionOffset] ||
+      header[kRevisionOffset + 1] != kHeader[kRevisionOffset + 1]) {
+    fail(handle, kIndexRevisionError, 0);
+    return abandon(handle);
+  }
+  if (!readAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock))
+    return abandon(handle);
   NodeView root{handle.rootBlock};
   int levels = handle.levels();
   int32_t freeHead = getInt32(handle.rootBlock + kRootFreeHead);
-  if (!nodeIsSound(handle.rootBlock) || root.address() != 0 || levels < 1 || levels > kIndexMaxLevels ||
-      root.isLeaf() != (levels == 1) || (freeHead != kNoChild && freeHead <= 0))
-    fatal(kIndexReadError, kIndexHeaderSize, pathOf(handle));
+  if (!nodeIsSound(handle.rootBlock) || root.address() != 0 || levels < 1 ||
+      levels > kIndexMaxLevels || root.isLeaf() != (levels == 1) ||
+      (freeHead != kNoChild && freeHead <= 0)) {
+    fail(handle, kIndexReadError, kIndexHeaderSize);
+    return abandon(handle);
+  }
   handle.allowDuplicates = allowDuplicates;
   handle.compare = compareKeyBytes;
   handle.level = 0;
@@ -265,16 +295,20 @@ bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplica
 }
 
 bool closeIndex(IndexHandle& handle) {
-  if (!handle.isOpen()) return true;
+  if (!handle.isOpen()) return !handle.failed();
+  // After a failure nothing more reaches the file: the dirty nodes and the
+  // root may be halves of a change.
   flushCache(handle, true);
   if (handle.rootDirty) writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
   handle.rootDirty = false;
-  if (!handle.file->flush()) fatal(kIndexWriteError, 0, pathOf(handle));
+  if (!handle.failed() && !handle.file->flush()) fail(handle, kIndexWriteError, 0);
   handle.file.reset();
-  return true;
+  return !handle.failed();
 }
 
-int nextEntry(IndexEntry& entry, IndexHandle& handle) {
+namespace {
+
+int stepNext(IndexEntry& entry, IndexHandle& handle) {
   int level = handle.level;
   NodeView node = nodeAt(handle, level, handle.path[level].node);
   int offset = handle.path[level].offset;
@@ -322,7 +356,7 @@ int nextEntry(IndexEntry& entry, IndexHandle& handle) {
   }
 }
 
-int prevEntry(IndexEntry& entry, IndexHandle& handle) {
+int stepPrevious(IndexEntry& entry, IndexHandle& handle) {
   int level = handle.level;
   int offset = handle.path[level].offset;
   if (offset != -1) {
@@ -369,26 +403,43 @@ int prevEntry(IndexEntry& entry, IndexHandle& handle) {
   }
 }
 
+}  // namespace
+
+int nextEntry(IndexEntry& entry, IndexHandle& handle) {
+  return guardedSearch(handle, [&] { return stepNext(entry, handle); });
+}
+
+int prevEntry(IndexEntry& entry, IndexHandle& handle) {
+  return guardedSearch(handle, [&] { return stepPrevious(entry, handle); });
+}
+
 int firstEntry(IndexEntry& entry, IndexHandle& handle) {
-  handle.level = 0;
-  handle.path[0] = {0, -1};
-  return nextEntry(entry, handle);
+  return guardedSearch(handle, [&] {
+    handle.level = 0;
+    handle.path[0] = {0, -1};
+    return stepNext(entry, handle);
+  });
 }
 
 int lastEntry(IndexEntry& entry, IndexHandle& handle) {
-  handle.level = 0;
-  handle.path[0] = {0, NodeView{handle.rootBlock}.used()};
-  return prevEntry(entry, handle);
+  return guardedSearch(handle, [&] {
+    handle.level = 0;
+    handle.path[0] = {0, NodeView{handle.rootBlock}.used()};
+    return stepPrevious(entry, handle);
+  });
 }
 
 int findEntry(IndexEntry& entry, IndexHandle& handle) {
-  SearchKey key{entry};
-  if (locate(handle, key.view(), !handle.allowDuplicates) && !handle.allowDuplicates) {
-    copyOut(nodeAt(handle, handle.level, handle.path[handle.level].node), handle.path[handle.level].offset, entry);
-    return 1;
-  }
-  if (nextEntry(entry, handle) != 1) return -2;
-  return handle.compare(key.view(), viewOf(entry)) == 0 ? 1 : 0;
+  return guardedSearch(handle, [&] {
+    SearchKey key{entry};
+    if (locate(handle, key.view(), !handle.allowDuplicates) && !handle.allowDuplicates) {
+      copyOut(nodeAt(handle, handle.level, handle.path[handle.level].node),
+              handle.path[handle.level].offset, entry);
+      return 1;
+    }
+    if (stepNext(entry, handle) != 1) return -2;
+    return handle.compare(key.view(), viewOf(entry)) == 0 ? 1 : 0;
+  });
 }
 
 void setKey(IndexEntry& entry, const void* key, size_t length) {

@@ -69,8 +69,28 @@ using IndexCompare = int (*)(const EntryView& a, const EntryView& b);
 // shorter key first.
 int compareKeyBytes(const EntryView& a, const EntryView& b);
 
+// I/O errors, by code; kIndexNoError when none.
+enum IndexError : int {
+  kIndexNoError = -1,
+  kIndexOpenError = 0,
+  kIndexReadError = 1,
+  kIndexWriteError = 2,
+  kIndexRevisionError = 3,
+};
+
+// What a search answers when the handle is not open or has met an I/O error.
+inline constexpr int kIndexFailed = -1;
+
 // One open index file. Owned by the caller; not copyable or movable (the node
 // cache refers to it). Destroying an open handle closes it.
+//
+// The first I/O error an operation meets (a file that does not open, a read,
+// write or seek that fails, a broken node, a wrong revision) is kept in the
+// handle with its file position, and the operation answers its failure
+// value. From then on the handle reads and writes nothing: every operation
+// fails until the handle is closed (which writes nothing more either) or
+// opened again. The caller decides what an error means: the compiler ends
+// with indexErrorMessage, the editor's lookup shows it.
 struct IndexHandle {
   struct PathStep {
     int32_t node = 0;     // node address
@@ -89,60 +109,59 @@ struct IndexHandle {
   IndexCompare compare = compareKeyBytes;
   PathStep path[kIndexMaxLevels];
   uint8_t rootBlock[kIndexRootBlockSize] = {};
+  int error = kIndexNoError;  // the first I/O error met
+  long errorPosition = 0;     // its file position; 0 when none
+  std::string errorDetail;    // the file concerned, and the system's reason for a failed open
 
   bool isOpen() const { return file != nullptr; }
+  bool failed() const { return error != kIndexNoError; }
   int levels() const;
 };
 
-// Fatal I/O errors. The handler is called with the code, the file position
-// (0 when none) and the detail: the file concerned and, for a failed open, the
-// system's reason (empty when none; raw bytes of a path, for the handler to
-// make printable). It must not return; if it does, the process exits with
-// status 1. Without a handler the console form is written to stderr.
-enum IndexError : int {
-  kIndexOpenError = 0,
-  kIndexReadError = 1,
-  kIndexWriteError = 2,
-  kIndexRevisionError = 3,
-};
-using IndexFatalHandler = void (*)(int code, long position, const std::string& detail);
-void setIndexFatalHandler(IndexFatalHandler handler);
-// Reports a fatal error through the handler; also used by the compiler for
-// its other output files.
-[[noreturn]] void indexFatal(int code, long position, std::string_view detail = {});
 // "Cannot open/close index." and the other texts by code.
 const char* indexErrorText(int code);
 // "%s - Record Number %ld" when position is not 0, else the text alone; a
-// detail follows after a space.
+// detail (the file concerned) follows after a space.
 std::string indexErrorMessage(int code, long position, std::string_view detail = {});
+// The message of the handle's error.
+inline std::string indexErrorMessage(const IndexHandle& handle) {
+  return indexErrorMessage(handle.error, handle.errorPosition, handle.errorDetail);
+}
 // The detail of a failed open: "<file>: <the system's reason for errno>".
 std::string indexOpenFailure(std::string_view fileName);
 
 // Creates or truncates the file and writes the header and an empty root.
-// True; a file that cannot be created is fatal (open error).
+// False when the node cache cannot be set up or on an I/O error (a file that
+// cannot be created is an open error).
 bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates);
-// False only when the node cache cannot be set up; a file that cannot be
-// opened is fatal (open error), a wrong revision fatal (revision error), a
-// broken root block fatal (read error). Falls back to read-only when the file
-// cannot be opened for writing.
+// False when the node cache cannot be set up or on an I/O error: a file that
+// cannot be opened is an open error, a wrong revision a revision error, a
+// broken root block a read error; the file is then not kept open. Falls back
+// to read-only when the file cannot be opened for writing.
 bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates);
-// Writes back the root block (when changed) and the file's dirty nodes.
+// Writes back the root block (when changed) and the file's dirty nodes, and
+// closes the file. False when the handle has met an I/O error, before or now
+// (the error stays readable in the handle).
 bool closeIndex(IndexHandle& handle);
 
-// True when inserted; false when the key exists and duplicates are off, or
-// when the tree would need more than kIndexMaxLevels levels.
+// True when inserted; false when the key exists and duplicates are off, when
+// the tree would need more than kIndexMaxLevels levels, or on an I/O error
+// (handle.failed()).
 bool insertEntry(const IndexEntry& entry, IndexHandle& handle);
 // 1: equal key found and copied out; 0: none equal, the next greater entry is
-// copied out; -2: no equal or greater key.
+// copied out; -2: no equal or greater key; kIndexFailed on an I/O error (the
+// entry's contents are then unspecified).
 int findEntry(IndexEntry& entry, IndexHandle& handle);
 int firstEntry(IndexEntry& entry, IndexHandle& handle);
 int lastEntry(IndexEntry& entry, IndexHandle& handle);
 int nextEntry(IndexEntry& entry, IndexHandle& handle);
 int prevEntry(IndexEntry& entry, IndexHandle& handle);
 // Removes the first entry with an equal key. False when none exists (or in
-// the rare case that the rebalancing could need a ninth level).
+// the rare case that the rebalancing could need a ninth level), or on an I/O
+// error.
 bool deleteEntry(const IndexEntry& entry, IndexHandle& handle);
 // Overwrites the first entry with an equal key; the size must be the same.
+// False when there is none, or on an I/O error.
 bool updateEntry(const IndexEntry& entry, IndexHandle& handle);
 
 // Sets the key (cut to kIndexMaxKeyLength bytes) and clears the data.

@@ -11,7 +11,8 @@ namespace vt::btree {
 
 // The node on the current path at `level`: the root image for level 0, else
 // through the cache. A node whose kind (leaf or inner) does not fit its level,
-// or a non-root node without entries, is a broken file (fatal read error).
+// or a non-root node without entries, is a broken file: the handle fails with
+// a read error and the answer is the empty leaf of brokenNode().
 NodeView nodeAt(IndexHandle& handle, int level, int32_t address);
 
 // Walks from the root to a leaf, recording in each level's path step the last

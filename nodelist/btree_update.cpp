@@ -1,5 +1,7 @@
 // Index files: insertion with node splits, deletion with merges and
-// rebalancing, and in-place update.
+// rebalancing, and in-place update. Every node that is loaded to be changed
+// is checked for a failure first: after one, the operation stops (the handle
+// writes nothing more) and answers false.
 #include <cstring>
 #include <vector>
 
@@ -73,6 +75,7 @@ bool insertUpwards(IndexHandle& handle, int level, uint8_t* bytes, int size) {
   NodeBuffer node;
   for (bool split = false;; split = true) {
     loadLevel(handle, level, handle.path[level].node, node);
+    if (handle.failed()) return split;
     int at = node.nextOffset(handle.path[level].offset);
     node.insert(at, bytes, size);
     if (node.used <= kIndexEntryArea) {
@@ -130,6 +133,7 @@ void rebalance(IndexHandle& handle, int level, NodeBuffer& node, NodeBuffer& par
     separator = parentOffset;
     loadLevel(handle, level, parent.childAfter(parent.previousOffset(parentOffset)), sibling);
   }
+  if (handle.failed()) return;
   NodeBuffer& left = nodeIsLeft ? node : sibling;
   NodeBuffer& right = nodeIsLeft ? sibling : node;
   int separatorSize = parent.entrySize(separator);
@@ -174,6 +178,7 @@ void finishRoot(IndexHandle& handle, NodeBuffer& root) {
   if (root.used == 0 && root.leftmost != kNoChild) {
     NodeBuffer child;
     loadLevel(handle, 1, root.leftmost, child);
+    if (handle.failed()) return;
     root.leftmost = child.leftmost;
     root.append(child.entries, child.used);
     storeLevel(handle, 0, root);
@@ -186,19 +191,31 @@ void finishRoot(IndexHandle& handle, NodeBuffer& root) {
 
 }  // namespace
 
+namespace {
+
+bool usable(const IndexEntry& entry, const IndexHandle& handle) {
+  return handle.isOpen() && !handle.failed() &&
+         entry.keyLength + entry.dataLength <= kIndexMaxEntryBytes;
+}
+
+}  // namespace
+
 bool insertEntry(const IndexEntry& entry, IndexHandle& handle) {
-  if (!handle.isOpen() || entry.keyLength + entry.dataLength > kIndexMaxEntryBytes) return false;
+  if (!usable(entry, handle)) return false;
   EntryView key = viewOf(entry);
-  if (locate(handle, key, !handle.allowDuplicates) && !handle.allowDuplicates) return false;
+  bool equal = locate(handle, key, !handle.allowDuplicates);
+  if (handle.failed() || (equal && !handle.allowDuplicates)) return false;
   uint8_t bytes[kMaxEntrySize];
   int size = serializeEntry(entry, kNoChild, bytes);
   if (handle.levels() >= kIndexMaxLevels && rootCouldSplit(handle, size)) return false;
-  if (insertUpwards(handle, handle.levels() - 1, bytes, size)) locate(handle, key, !handle.allowDuplicates);
-  return true;
+  if (handle.failed()) return false;
+  if (insertUpwards(handle, handle.levels() - 1, bytes, size) && !handle.failed())
+    locate(handle, key, !handle.allowDuplicates);
+  return !handle.failed();
 }
 
 bool deleteEntry(const IndexEntry& entry, IndexHandle& handle) {
-  if (!handle.isOpen() || entry.keyLength + entry.dataLength > kIndexMaxEntryBytes) return false;
+  if (!usable(entry, handle)) return false;
   IndexEntry found = entry;
   if (findEntry(found, handle) != 1) return false;
   int levels = handle.levels();
@@ -219,7 +236,9 @@ bool deleteEntry(const IndexEntry& entry, IndexHandle& handle) {
     }
   }
   std::vector<NodeBuffer> nodes(static_cast<size_t>(levels));
-  for (int level = 0; level <= leaf; ++level) loadLevel(handle, level, handle.path[level].node, nodes[level]);
+  for (int level = 0; level <= leaf; ++level)
+    loadLevel(handle, level, handle.path[level].node, nodes[level]);
+  if (handle.failed()) return false;
 
   NodeBuffer& holder = nodes[targetLevel];
   if (targetLevel == leaf) {
@@ -234,14 +253,15 @@ bool deleteEntry(const IndexEntry& entry, IndexHandle& handle) {
     holder.remove(target, holder.entrySize(target));
     holder.insert(target, successor, size);
   }
-  for (int level = leaf; level >= 1; --level) rebalance(handle, level, nodes[level], nodes[level - 1]);
-  finishRoot(handle, nodes[0]);
-  locate(handle, viewOf(entry), false);
-  return true;
+  for (int level = leaf; level >= 1 && !handle.failed(); --level)
+    rebalance(handle, level, nodes[level], nodes[level - 1]);
+  if (!handle.failed()) finishRoot(handle, nodes[0]);
+  if (!handle.failed()) locate(handle, viewOf(entry), false);
+  return !handle.failed();
 }
 
 bool updateEntry(const IndexEntry& entry, IndexHandle& handle) {
-  if (!handle.isOpen() || entry.keyLength + entry.dataLength > kIndexMaxEntryBytes) return false;
+  if (!usable(entry, handle)) return false;
   IndexEntry found = entry;
   if (findEntry(found, handle) != 1) return false;
   uint8_t bytes[kMaxEntrySize];
@@ -250,10 +270,10 @@ bool updateEntry(const IndexEntry& entry, IndexHandle& handle) {
   int at = handle.path[level].offset;
   NodeBuffer node;
   loadLevel(handle, level, handle.path[level].node, node);
-  if (node.entrySize(at) != size) return false;
+  if (handle.failed() || node.entrySize(at) != size) return false;
   std::memcpy(node.entries + at, bytes, static_cast<size_t>(size));
   storeLevel(handle, level, node);
-  return true;
+  return !handle.failed();
 }
 
 }  // namespace vt

@@ -4,6 +4,10 @@
 # own headers and those of lower layers, never those of a sibling or a higher
 # layer. Tests and benchmarks sit on top; a test folder shares only
 # tests/support with the others.
+# Includes whose first folder is none of the layers' are not checked. Such are
+# "lang/texts.h" and "lang/colours.h": generated into the build tree from
+# data/lang/english.txt, they belong to no layer and every layer may use them
+# (vt_base carries their include path).
 #   scripts/check_layers.sh [TREE]
 set -euo pipefail
 tree=${1:-$(cd "$(dirname "$0")/.." && pwd)}

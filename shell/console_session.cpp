@@ -32,8 +32,6 @@ namespace {
 
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
-constexpr int kOutOfMemoryText = 2;
-constexpr int kReadingConfigurationText = 4;
 
 struct ConsoleSession {
   SavedCursor savedCursor;
@@ -50,7 +48,7 @@ ConsoleSession& session() {
 }
 
 // The terminal back in its normal state (which shows the user's own screen
-// again: nothing of the editor stays on it), language text 2, status 1.
+// again: nothing of the editor stays on it), Text::OutOfMemory, status 1.
 // Nothing is saved, and nothing here allocates.
 void outOfMemoryExit() {
   static bool exiting = false;
@@ -58,7 +56,7 @@ void outOfMemoryExit() {
     exiting = true;
     screenConsole()->release();
   }
-  const std::string& text = languageText(kOutOfMemoryText);
+  const std::string& text = languageText(Text::OutOfMemory);
   std::fputs(text.empty() ? "Out of memory.\n" : text.c_str(), stdout);
   std::fflush(stdout);
   std::_Exit(kExitOutOfMemory);
@@ -158,11 +156,11 @@ void beginScreens(ProgramState& state) {
 void showStartupScreen() {
   session().startupScreen = makeStartupScreen();
   session().startupScreen->drawWindow();
-  showStatusText(kReadingConfigurationText);
+  showStatusText(Text::ReadingConfiguration);
 }
 
-void showStatusText(int textNumber) {
-  if (TMainStatusLine* line = mainStatusLine()) line->setText(languageText(textNumber));
+void showStatusText(Text text) {
+  if (TMainStatusLine* line = mainStatusLine()) line->setText(languageText(text));
 }
 
 void applyStatusLineSettings() {
@@ -180,6 +178,10 @@ void closeStartupScreen(ProgramState& state) {
   }
   session().startupScreen.reset();
   if (!state.configurationIncomplete) state.started = 1;
+}
+
+void releaseConsole() {
+  if (platform::Console* console = screenConsole()) console->release();
 }
 
 void endScreens() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "lang/texts.h"
 #include "platform/console/console.h"
 #include "shell/program_state.h"
 
@@ -17,10 +18,6 @@ inline constexpr int kMinimumScreenHeight = 24;
 // Exit status when the terminal is too small for the editor: the status of
 // usage errors, as any small value would read as exit bits (saved mail).
 inline constexpr int kExitScreenTooSmall = kExitUsage;
-
-// Status line texts of start-up.
-inline constexpr int kConfigurationReadText = 75;
-inline constexpr int kWritingAreaFileText = 261;
 
 // Start-up steps 1-3: the console title, the console for output and input,
 // the screen size (the terminal's unless -sw/-sh gave one) into state, and
@@ -39,10 +36,11 @@ void openConsoleOn(std::unique_ptr<platform::Console> console, ProgramState& sta
 // editor's screen and vanish with it); endScreens prints them.
 void beginScreens(ProgramState& state);
 
-// Start-up step 12.1-12.2: the start-up screen, status line language text 4.
+// Start-up step 12.1-12.2: the start-up screen, Text::ReadingConfiguration in
+// the status line.
 void showStartupScreen();
 // A language text in the main status line (start-up steps 12.5, 12.6).
-void showStatusText(int textNumber);
+void showStatusText(Text text);
 // After the configuration has been read: the status line's flags follow the
 // settings.
 void applyStatusLineSettings();
@@ -50,6 +48,9 @@ void applyStatusLineSettings();
 // message-text size check; the start-up screen closes; started is set.
 void closeStartupScreen(ProgramState& state);
 
+// The terminal back to normal at once, before a start-up failure prints its
+// message (the screens are not taken down).
+void releaseConsole();
 // Shut-down step 1 (console part): the main status line goes, the saved
 // cursor comes back, the terminal returns to normal and held reports are
 // printed.

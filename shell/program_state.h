@@ -13,9 +13,16 @@ inline constexpr int32_t kExitLocal = 4;    // area kind 3
 inline constexpr int32_t kExitEmail = 8;    // area kind 4
 inline constexpr int32_t kExitNews = 16;    // area kind 5
 
-// Status of the usage text and of usage errors: -1 as the shell sees it.
-inline constexpr int kExitUsage = 255;
+// Every failure end: -1 as the shell sees it, a value that no combination of
+// exit bits gives, so that a batch file never reads a failure as saved mail.
+// The usage text ends with it too.
+inline constexpr int kExitFailure = 255;
+inline constexpr int kExitUsage = kExitFailure;
+// The two failures whose status is fixed at 1 (although a batch file reads it
+// as the netmail bit): running out of memory, and an unusable language file
+// at start-up.
 inline constexpr int kExitOutOfMemory = 1;
+inline constexpr int kExitLanguageFile = 1;
 
 inline constexpr size_t kMaxProgramDirectory = 250;
 inline constexpr size_t kMaxConfigFileName = 250;

@@ -2,32 +2,28 @@
 
 #include <cstdio>
 
+#include "base/version.h"
 #include "charset/charset_maps.h"
 #include "config/area_list.h"
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
 #include "config/language.h"
-#include "config/report.h"
-#include "platform/clock.h"
 #include "shell/console_session.h"
 #include "shell/program_state.h"
-#include "base/version.h"
-#include "ui/screen.h"
 
 namespace vt {
 
 namespace {
 
-// Exit statuses of runs that end without the main screen for a reason other
-// than the user's choice (-w keeps 0 when everything was written).
-constexpr int kExitIncompleteConfiguration = 3;
-constexpr int kExitAreaFileNotWritten = 4;
-// A run that would go on to the main screens, which this version lacks.
-constexpr int kExitNoMainScreens = 5;
-
-// The language file: every text and the colour table. A bad file ends the
-// program with its console message and status 1.
-void loadLanguage(const ProgramState& state) { loadLanguageFileOrExit(state.programDirectory); }
+// Ends start-up on a file the program cannot run with: the terminal is given
+// back first, so that the console message shows, then nothing else is done
+// (no exit banner, no area states). Answers the exit status.
+int endAtStartup(const std::string& message, int status) {
+  releaseConsole();
+  std::fputs(message.c_str(), stdout);
+  std::fflush(stdout);
+  return status;
+}
 
 // The version texts for the writing code.
 void prepareCountersAndVersions(ProgramState& state) {
@@ -36,24 +32,24 @@ void prepareCountersAndVersions(ProgramState& state) {
 }
 
 // The configuration loader reads the charset maps from the home directory; a
-// bad map file ends the program once the terminal has been given back, so
-// that its message shows.
+// bad map file stops it, and start-up ends with the file's message.
 void installCharsetMaps() {
-  configHooks().readCharsetMaps = &readCharsetMaps;
-  setCharsetConsoleRestore([] {
-    if (platform::Console* console = screenConsole()) console->release();
-  });
+  configHooks().readCharsetMaps = [](const std::string& homeDirectory, std::string& message) {
+    CharsetMapsLoad load = readCharsetMaps(homeDirectory);
+    message = load.message();
+    return load.loaded;
+  };
 }
 
-// Reads the configuration (defaults, files, areas) and writes the colour
-// table back into the language file. Answers false when the configuration is
-// incomplete.
-bool readConfiguration(ProgramState& state) {
-  bool complete =
+// Reads the configuration (defaults, files, areas) and, unless a bad file
+// stopped the reading, writes the colour table back into the language file.
+ConfigurationLoad readConfiguration(ProgramState& state) {
+  ConfigurationLoad load =
       loadConfiguration(state.configFileName, state.programDirectory, state.screenWidth);
-  if (!complete) state.configurationIncomplete = true;
+  if (load.stopped) return load;
+  if (!load.complete) state.configurationIncomplete = true;
   saveColourTable();
-  return complete;
+  return load;
 }
 
 // Shut-down: area states, exit banner, release of the areas.
@@ -69,18 +65,23 @@ void shutDown() {
 
 int runSession() {
   ProgramState& state = programState();
-  loadLanguage(state);
+  // Every text and the colour table; the program cannot run without them.
+  LanguageLoadResult language = loadLanguageFile(state.programDirectory);
+  if (language.status != LanguageStatus::Loaded) {
+    return endAtStartup(language.message(), kExitLanguageFile);
+  }
   prepareCountersAndVersions(state);
   beginScreens(state);
   showStartupScreen();
 
   installCharsetMaps();
-  bool complete = readConfiguration(state);
+  ConfigurationLoad configuration = readConfiguration(state);
+  if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
   applyStatusLineSettings();
-  showStatusText(kConfigurationReadText);
+  showStatusText(Text::ConfigurationRead);
   bool areaFileWritten = true;
   if (state.writeMode) {
-    showStatusText(kWritingAreaFileText);
+    showStatusText(Text::WritingAreaFile);
     areaFileWritten = writeAreaFile();
   }
   closeStartupScreen(state);
@@ -89,13 +90,14 @@ int runSession() {
   bool wantsMainScreens = !state.configurationIncomplete;
 
   shutDown();
-  if (!areaFileWritten) return kExitAreaFileNotWritten;
-  if (!complete) return kExitIncompleteConfiguration;
+  // Failure ends use one status that no combination of exit bits gives.
+  if (!areaFileWritten || !configuration.complete) return kExitFailure;
   if (wantsMainScreens) {
-    std::fputs("veltrm: the main screens (area list, message list, reader) are not built in "
-               "this version; use -w to write the area file, or vtbase to work with an area\n",
-               stderr);
-    return kExitNoMainScreens;
+    std::fputs(
+        "veltrm: the main screens (area list, message list, reader) are not built in "
+        "this version; use -w to write the area file, or vtbase to work with an area\n",
+        stderr);
+    return kExitFailure;
   }
   return state.exitBits;
 }

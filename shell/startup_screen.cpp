@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "base/version.h"
 #include "base/colour_table.h"
+#include "base/version.h"
 #include "ui/screen.h"
 #include "ui/separator.h"
 #include "ui/static_text.h"
@@ -85,14 +85,17 @@ std::string creditsText(int width) {
 std::unique_ptr<TDialog> makeStartupScreen() {
   const int width = screenWidth();
   const int height = screenHeight();
-  auto dialog =
-      std::make_unique<TDialog>(TRect(0, 0, width - 1, height - 2), colour(kStartupBackground),
-                                colour(kStartupFrame), colour(kStartupFrameStyle), 0);
-  dialog->add(std::make_unique<TStaticText>(TRect(3, 1, 50, 6), logoText(), kStartupLogo));
-  dialog->add(std::make_unique<TStaticText>(
-      TRect(4, 6, 46, 6), std::string(1, TStaticText::kCentre) + kProgramTitle, kStartupVersion));
+  auto dialog = std::make_unique<TDialog>(
+      TRect(0, 0, width - 1, height - 2), colour(Colour::StartupWindow),
+      colour(Colour::StartupBorder), colour(Colour::StartupFrameStyle), 0);
+  dialog->add(std::make_unique<TStaticText>(TRect(3, 1, 50, 6), logoText(),
+                                            colourPairOf(Colour::StartupLogo)));
+  dialog->add(std::make_unique<TStaticText>(TRect(4, 6, 46, 6),
+                                            std::string(1, TStaticText::kCentre) + kProgramTitle,
+                                            colourPairOf(Colour::StartupVersion)));
   const TRect credits(54, 2, width - 3, 6);
-  dialog->add(std::make_unique<TStaticText>(credits, creditsText(credits.width), kStartupCredits));
+  dialog->add(std::make_unique<TStaticText>(credits, creditsText(credits.width),
+                                            colourPairOf(Colour::StartupCredits)));
   dialog->add(std::make_unique<TSeparator>(TRect(0, 7, width - 1, 7)));
   dialog->add(std::make_unique<TSeparator>(TRect(52, 0, 52, 7)));
   return dialog;

@@ -9,14 +9,6 @@
 
 namespace vt {
 
-// Colour-table entries of the start-up screen.
-inline constexpr int kStartupBackground = 61;
-inline constexpr int kStartupFrame = 62;
-inline constexpr int kStartupFrameStyle = 63;  // holds a frame style, 0-2
-inline constexpr int kStartupLogo = 65;
-inline constexpr int kStartupVersion = 66;
-inline constexpr int kStartupCredits = 67;
-
 // The window with its controls, not yet drawn.
 std::unique_ptr<TDialog> makeStartupScreen();
 

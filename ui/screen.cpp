@@ -267,8 +267,8 @@ void restoreCursor(const SavedCursor& saved) {
 }
 
 uint16_t colourPair(uint16_t pair) {
-  uint16_t low = colour(pair & 0xFF);
-  uint16_t high = (pair >> 8) != 0 ? colour(pair >> 8) : 0;
+  uint16_t low = colourAt(pair & 0xFF);
+  uint16_t high = (pair >> 8) != 0 ? colourAt(pair >> 8) : 0;
   return static_cast<uint16_t>(high << 8 | low);
 }
 

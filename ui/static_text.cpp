@@ -6,11 +6,11 @@
 
 namespace vt {
 
-TStaticText::TStaticText(const TRect& bounds, std::string_view text, int colourIndex)
-    : TControl(bounds), text_(text), colourIndex_(colourIndex) {}
+TStaticText::TStaticText(const TRect& bounds, std::string_view text, uint16_t colours)
+    : TControl(bounds), text_(text), colours_(colours) {}
 
 void TStaticText::draw(TCanvas& canvas) {
-  const uint16_t pair = colourPair(static_cast<uint16_t>(colourIndex_));
+  const uint16_t pair = colourPair(colours_);
   canvas.fillRect(0, 0, width, height, ' ', static_cast<uint8_t>(pair));
   std::string_view rest = text_;
   for (int row = 0; row < height && !rest.empty(); ++row) {

@@ -2,6 +2,7 @@
 // starts with 0x03 is centred. 0x08 switches to the highlight colour.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,8 @@ namespace vt {
 
 class TStaticText : public TControl {
  public:
-  TStaticText(const TRect& bounds, std::string_view text, int colourIndex);
+  // colours: a colour pair (colourPairOf), normal and highlight entries.
+  TStaticText(const TRect& bounds, std::string_view text, uint16_t colours);
 
   using TControl::draw;
   void draw(TCanvas& canvas) override;
@@ -23,7 +25,7 @@ class TStaticText : public TControl {
 
  private:
   std::string text_;
-  int colourIndex_;
+  uint16_t colours_;
 };
 
 }  // namespace vt

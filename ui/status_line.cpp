@@ -9,8 +9,6 @@
 namespace vt {
 namespace {
 
-constexpr int kLineColour = 21;
-constexpr int kClockColour = 22;
 constexpr char kBar = '\xB3';
 
 platform::LocalTime currentLocalTime() {
@@ -49,7 +47,7 @@ TMainStatusLine::~TMainStatusLine() {
 void TMainStatusLine::drawText(TCanvas& canvas) {
   // With the clock shown, its cells are left alone.
   TCanvas row = canvas.part(0, 0, showClock ? std::max(width - kClockWidth, 0) : width, 1);
-  const uint8_t attribute = colour(kLineColour);
+  const uint8_t attribute = colour(Colour::StatusLine);
   const int prefixWidth = static_cast<int>(versionPrefix_.size()) + 2;
   row.fill(0, 0, width, ' ', attribute);
   if (showVersion) {
@@ -69,7 +67,7 @@ void TMainStatusLine::drawClock(TCanvas& canvas, const platform::LocalTime& now)
   char clock[16];
   std::snprintf(clock, sizeof clock, "%2.2u:%2.2u:%2.2u", static_cast<unsigned>(now.hour) % 100,
                 static_cast<unsigned>(now.minute) % 100, static_cast<unsigned>(now.second) % 100);
-  const uint8_t attribute = colour(kClockColour);
+  const uint8_t attribute = colour(Colour::StatusClock);
   const int x = width - kClockWidth;
   canvas.fill(x, 0, kClockWidth, ' ', attribute);
   canvas.fill(x, 0, 1, static_cast<uint8_t>(kBar), attribute);

@@ -1,13 +1,14 @@
 #include "ui/window_base.h"
 
+#include "base/colour_table.h"
 #include "ui/frame.h"
 #include "ui/screen.h"
 
 namespace vt {
 
 TWindowBase::TWindowBase(const TRect& bounds, uint32_t windowFlags)
-    : TWindowBase(bounds, static_cast<uint8_t>(colourPair(1)), static_cast<uint8_t>(colourPair(1)),
-                  2, windowFlags) {}
+    : TWindowBase(bounds, colour(Colour::WindowDefault), colour(Colour::WindowDefault), 2,
+                  windowFlags) {}
 
 TWindowBase::TWindowBase(const TRect& bounds, uint8_t backgroundAttribute, uint8_t frame, int style,
                          uint32_t windowFlags)

@@ -15,7 +15,7 @@ inline constexpr uint32_t wfCentreY = 0x02;
 
 class TWindowBase : public TView {
  public:
-  // Frame and background in colourPair(1), double frame.
+  // Frame and background in the default window colour, double frame.
   TWindowBase(const TRect& bounds, uint32_t flags);
   TWindowBase(const TRect& bounds, uint8_t background, uint8_t frameAttribute, int frameStyle,
               uint32_t flags);

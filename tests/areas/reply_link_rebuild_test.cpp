@@ -1,5 +1,4 @@
 #include "areas/reply_link_rebuild.h"
-#include "fido/reply_subject.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +7,14 @@
 #include <vector>
 
 #include "config/area_record.h"
+#include "fido/reply_subject.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/jam_base.h"
 #include "msgbase/msg_base.h"
 #include "msgbase/squish_base.h"
 #include "tests/support/hudson_fixture.h"
-#include "tests/support/squish_fixture.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/squish_fixture.h"
 
 namespace vt {
 namespace {
@@ -135,9 +135,9 @@ std::vector<uint32_t> numbersOf(MessageBase& base, const std::vector<uint32_t>& 
 
 class RecordingProgress : public RelinkProgress {
  public:
-  void begin(uint32_t status, uint32_t progress, uint32_t total) override {
-    calls.push_back("begin " + std::to_string(status) + " " + std::to_string(progress) + " " +
-                    std::to_string(total));
+  void begin(Text status, Text progress, uint32_t total) override {
+    calls.push_back("begin " + std::to_string(static_cast<int>(status)) + " " +
+                    std::to_string(static_cast<int>(progress)) + " " + std::to_string(total));
   }
   void advance(uint32_t position) override { positions.push_back(position); }
   void end() override { calls.push_back("end"); }

@@ -139,24 +139,22 @@ TEST(MapFile, ALevelFourRecordSetsTheUnicodeFormOfTheIbmPcSet) {
   EXPECT_EQ(maps.unicodeTable(CharsetDirection::Write).codePoint(0x80), 0x00C7u);
 }
 
-void restoreConsoleForTest() { std::fputs("console restored\n", stdout); }
-
-TEST(ReadCharsetMapsDeathTest, ABadHeaderEndsTheProgramWithItsMessage) {
+TEST(ReadCharsetMaps, ABadHeaderIsAnsweredWithTheFileAndItsMessage) {
   for (const char* badFile : {"readmaps.dat", "writmaps.dat"}) {
     ScratchDirectory dir;
     dir.write("readmaps.dat", mapFileBytes({}));
     dir.write("writmaps.dat", mapFileBytes({}));
     dir.write(badFile, mapFileBytes({}, "ibmpc"));
-    std::string expected =
-        std::string("console restored\nInvalid charset translation file ") + badFile + "\\.\n";
-    EXPECT_EXIT(
-        {
-          ::dup2(2, 1);  // the console text goes to standard output
-          setCharsetConsoleRestore(&restoreConsoleForTest);
-          readCharsetMaps(dir.path());
-        },
-        ::testing::ExitedWithCode(255), expected);
+    CharsetMapsLoad load = readCharsetMaps(dir.path());
+    EXPECT_FALSE(load.loaded) << badFile;
+    EXPECT_EQ(load.badFile, badFile);
+    EXPECT_EQ(load.message(), std::string("Invalid charset translation file ") + badFile + ".\n");
+    charsetMaps().clear();
   }
+  ScratchDirectory empty;  // missing files give no maps and no error
+  CharsetMapsLoad load = readCharsetMaps(empty.path());
+  EXPECT_TRUE(load.loaded);
+  EXPECT_EQ(load.message(), "");
 }
 
 TEST(CharsetMaps, MapFilesThatAreDevicesOrFifosAreBadFiles) {

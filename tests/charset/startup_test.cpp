@@ -19,11 +19,14 @@ struct RunResult {
   std::string out;
 };
 
-// Runs veltrm -w in the folder with a configuration naming home/ as the home
-// directory; standard error is dropped.
+// Runs veltrm -w in the folder with a complete configuration naming home/ as
+// the home directory; standard error is dropped.
 RunResult runEditor(const testing::ScratchDirectory& dir) {
-  dir.write("veltrm.cfg", "APPHOMEDIR " + (dir / "home") + "\n");
-  std::string command = "cd '" + dir.path() + "' && '" VT_BINARY_DIR
+  dir.write("veltrm.cfg", "APPHOMEDIR " + (dir / "home") +
+                              "\nADDRESS 2:5020/1\nUSERNAME Sysop, 2:5020/1\n"
+                              "AREADEF A \"a\" A ECHO JAM jam/a .\n");
+  std::string command = "cd '" + dir.path() +
+                        "' && '" VT_BINARY_DIR
                         "/bin/veltrm' -w -c veltrm.cfg </dev/null 2>/dev/null";
   RunResult r;
   FILE* pipe = popen(command.c_str(), "r");
@@ -58,7 +61,7 @@ TEST(EditorStartup, ABadMapFileEndsTheEditor) {
       EXPECT_EQ(r.status, 255) << c.badFile;
       EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     } else {
-      EXPECT_NE(r.status, 255) << r.out;
+      EXPECT_EQ(r.status, 0) << r.out;
       EXPECT_EQ(r.out.find("Invalid charset"), std::string::npos) << r.out;
     }
   }

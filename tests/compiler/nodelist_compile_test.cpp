@@ -16,6 +16,7 @@
 #include "nodelist/node_record.h"
 #include "tests/support/bounded_run.h"
 #include "tests/support/btree_reader.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/nodelist_generator.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"
@@ -375,6 +376,34 @@ TEST_F(CompileTest, ConfigurationErrorsWriteNothing) {
     for (const char* name : {"nodelist.vtn", "nodelist.vti", "userlist.vti"})
       EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
   }
+}
+
+// An output file that cannot be created or written stops the compilation;
+// the compiler answers -1 with the index error's console text.
+TEST_F(CompileTest, OutputFileErrorsStopTheCompilationWithTheirMessage) {
+  bench::GeneratedLists lists = bench::generateNodelists(2000, 7);
+  std::string nodelist = dir.write("NODELIST.123", lists.nodelist);
+  Compiled missing =
+      compile(dir, "NODEPATH " + (dir / "no/such") + "\nNODELIST " + nodelist + "\n");
+  EXPECT_EQ(missing.status, -1);
+  EXPECT_NE(missing.output.find("\nFATAL ERROR!\nCannot open/close index. " + (dir / "no/such") +
+                                "/nodelist.vtn: No such file or directory\n\n"),
+            std::string::npos)
+      << missing.output;
+  EXPECT_EQ(missing.output.find("Compiling"), std::string::npos) << "nothing is compiled";
+
+  // A disk that fills up: no output file may grow beyond 8 KB.
+  Compiled full;
+  {
+    testing::FileSizeLimit limit(8192);
+    if (!limit.active()) GTEST_SKIP() << "the file size cannot be limited";
+    full = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + nodelist + "\n");
+  }
+  EXPECT_EQ(full.status, -1);
+  EXPECT_NE(full.output.find("\nFATAL ERROR!\nError while writing index. - Record Number "),
+            std::string::npos)
+      << full.output;
+  EXPECT_EQ(full.output.find("done."), std::string::npos) << "the compilation stopped";
 }
 
 // The program itself, as a shell sees it: -1 is status 255.

@@ -35,8 +35,10 @@ TEST_F(AreaTest, DefinitionsChangesAndSeparators) {
        "AREACHANGE fido.test \"Changed\" B 2:5020/9 crash origins.txt\n"
        "AREACHANGE NO.SUCH \"x\"\n"
        "AREACHANGE FIDO.TEST\n");
-  std::vector<int> numbers = captured.numbers();
-  EXPECT_EQ(numbers, (std::vector<int>{262, 24, 24, 25, 24, 100, 25}));
+  EXPECT_EQ(captured.messages(),
+            (std::vector<Text>{Text::AreaAlreadyDefined, Text::ConfigBadValue, Text::ConfigBadValue,
+                               Text::ConfigWrongValueCount, Text::ConfigBadValue,
+                               Text::AreaNotDefined, Text::ConfigWrongValueCount}));
   EXPECT_EQ(captured.reports[0].text, "Area fido.test is already defined.");
   EXPECT_EQ(captured.reports[1].text.find("\"CHAT\"") != std::string::npos, true);
   EXPECT_EQ(captured.reports[5].text, "Area NO.SUCH is not defined.");
@@ -123,7 +125,8 @@ TEST_F(AreaTest, SortModes) {
     CapturedReports captured;
     load(std::string(kIdentity) + c.settings + kSortFixture);
     EXPECT_EQ(tags(), c.order) << c.settings;
-    bool reported = !captured.reports.empty() && captured.reports.back().message == 138;
+    bool reported = !captured.reports.empty() &&
+                    captured.reports.back().message == Text::SortModeRemovesSeparators;
     EXPECT_EQ(reported, c.separatorsDropped) << c.settings;
     int expectedNumber = 0;
     for (const auto& area : areaList().records) {
@@ -178,7 +181,7 @@ TEST_F(AreaTest, AreaFileThatCannotBeWrittenIsReported) {
        "AREADEF A \"a\" A ECHO JAM jam/a .\n");
   CapturedReports captured;
   EXPECT_FALSE(writeAreaFile());
-  ASSERT_EQ(captured.numbers(), std::vector<int>{172});
+  ASSERT_EQ(captured.messages(), std::vector<Text>{Text::CannotCreateFile});
   EXPECT_EQ(captured.reports[0].text,
             "Cannot create file " + (scratch / "no/such/dir") + "/areafile.inc.");
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@
 #include "config/report.h"
 #include "config/settings.h"
 #include "tests/support/scratch_directory.h"
+
+namespace vt {
+
+// Test output shows a language text by its number.
+inline void PrintTo(Text text, std::ostream* os) {
+  *os << "text " << static_cast<int>(text);
+}
+
+}  // namespace vt
 
 namespace vt::testing {
 
@@ -40,8 +50,8 @@ class CapturedReports {
   CapturedReports(const CapturedReports&) = delete;
   CapturedReports& operator=(const CapturedReports&) = delete;
 
-  std::vector<int> numbers() const {
-    std::vector<int> n;
+  std::vector<Text> messages() const {
+    std::vector<Text> n;
     for (const Report& r : reports) n.push_back(r.message);
     return n;
   }
@@ -65,7 +75,7 @@ class ConfigTest : public ::testing::Test {
   // Writes a configuration file and reads it through loadConfiguration.
   bool load(const std::string& text, const std::string& name = "veltrm.cfg") {
     std::string path = scratch.write(name, text);
-    return loadConfiguration(path, scratch.path(), 80);
+    return loadConfiguration(path, scratch.path(), 80).complete;
   }
   // Reads lines with a reader of our own (no finishing step).
   void read(ConfigReader& reader, const std::string& text, const std::string& name = "part.cfg") {

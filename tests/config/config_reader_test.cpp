@@ -6,6 +6,7 @@
 
 #include "base/colour_table.h"
 #include "base/keyword_crc.h"
+#include "config/config_hooks.h"
 #include "fido/address.h"
 #include "tests/config/config_fixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(ReaderTest, UnknownKeywordsAreReportedAndReadingGoesOn) {
   } expected[] = {{"BOGUS", 2}, {"9LIVES", 5}, {"Zebra", 6}};
   for (size_t i = 0; i < 3; ++i) {
     const Report& r = captured.reports[i];
-    EXPECT_EQ(r.message, 28);
+    EXPECT_EQ(r.message, Text::ConfigUnknownKeyword);
     EXPECT_EQ(r.file, file);
     EXPECT_EQ(r.line, expected[i].line);
     EXPECT_EQ(r.text, "Configuration file " + file + ":\nunknown keyword " + expected[i].keyword +
@@ -63,25 +64,31 @@ TEST_F(ReaderTest, MessagesCarryTheirArguments) {
            "AREAEXCL @no-such-list\n"
            "INCLUDE missing.cfg\n");
   std::string file = scratch / "part.cfg";
-  std::vector<std::pair<int, std::string>> got;
+  std::vector<std::pair<Text, std::string>> got;
   for (const Report& r : captured.reports) got.push_back({r.message, r.text});
-  std::vector<std::pair<int, std::string>> expected = {
-      {24, "Configuration file " + file + ":\nthe value \"sideways\" in line 1 cannot be used."},
-      {25, "Configuration file " + file + ":\nwrong number of values in line 2."},
-      {26, "Configuration file " + file + ":\narea sort mode 7 in line 3 is not valid."},
-      {27,
+  std::vector<std::pair<Text, std::string>> expected = {
+      {Text::ConfigBadValue,
+       "Configuration file " + file + ":\nthe value \"sideways\" in line 1 cannot be used."},
+      {Text::ConfigWrongValueCount,
+       "Configuration file " + file + ":\nwrong number of values in line 2."},
+      {Text::ConfigBadSortMode,
+       "Configuration file " + file + ":\narea sort mode 7 in line 3 is not valid."},
+      {Text::ConfigGroupNotBegun,
        "Configuration file " + file + ":\nENDGROUP in line 4 ends a group that was never begun."},
-      {24, "Configuration file " + file + ":\nthe value \"2:*\" in line 5 cannot be used."},
-      {24, "Configuration file " + file + ":\nthe value \"12\" in line 6 cannot be used."},
-      {24, "Configuration file " + file + ":\nthe value \"LPT9\" in line 7 cannot be used."},
-      {132, "File " + (scratch / "no-taglines.txt") + " not found."},
-      {23, "Cannot open file @no-such-list."},
-      {23, "Cannot open file " + (scratch / "missing.cfg") + "."},
+      {Text::ConfigBadValue,
+       "Configuration file " + file + ":\nthe value \"2:*\" in line 5 cannot be used."},
+      {Text::ConfigBadValue,
+       "Configuration file " + file + ":\nthe value \"12\" in line 6 cannot be used."},
+      {Text::ConfigBadValue,
+       "Configuration file " + file + ":\nthe value \"LPT9\" in line 7 cannot be used."},
+      {Text::FileNotFound, "File " + (scratch / "no-taglines.txt") + " not found."},
+      {Text::CannotOpenFile, "Cannot open file @no-such-list."},
+      {Text::CannotOpenFile, "Cannot open file " + (scratch / "missing.cfg") + "."},
   };
   // The include is relative to the current directory, so compare its text loosely.
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i + 1 < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << i;
-  EXPECT_EQ(got.back().first, 23);
+  EXPECT_EQ(got.back().first, Text::CannotOpenFile);
   EXPECT_EQ(settings().areaSortMode, 7);  // stored all the same
   EXPECT_FALSE(defaultProfile().taglines.has_value());
   EXPECT_TRUE(settings().excludedAreas.empty());
@@ -146,7 +153,7 @@ TEST_F(ReaderTest, IncludeCyclesAndDepthAreRefused) {
   scratch.write("b.cfg", "AKA 3:3/2\nINCLUDE " + (scratch / "a.cfg") + "\n");
   ConfigReader reader;
   reader.readConfigFile(scratch / "a.cfg");
-  ASSERT_EQ(captured.numbers(), std::vector<int>{24});
+  ASSERT_EQ(captured.messages(), std::vector<Text>{Text::ConfigBadValue});
   EXPECT_EQ(captured.reports[0].file, scratch / "b.cfg");
   EXPECT_EQ(settings().akaList.size(), 2u);
 
@@ -160,7 +167,7 @@ TEST_F(ReaderTest, IncludeCyclesAndDepthAreRefused) {
   }
   ConfigReader deep;
   deep.readConfigFile(scratch / "d0.cfg");
-  EXPECT_EQ(captured.numbers(), std::vector<int>{24});
+  EXPECT_EQ(captured.messages(), std::vector<Text>{Text::ConfigBadValue});
   EXPECT_EQ(settings().akaList.size(), static_cast<size_t>(ConfigReader::kMaxIncludeDepth + 1));
 }
 
@@ -322,7 +329,9 @@ TEST_F(ReaderTest, ColourLines) {
   EXPECT_EQ(t[14], 0x1F);
   EXPECT_EQ(t[19], 2);
   EXPECT_EQ(t[78], 0x0C);
-  EXPECT_EQ(captured.numbers(), (std::vector<int>{24, 24, 24, 24, 25}));
+  EXPECT_EQ(captured.messages(),
+            (std::vector<Text>{Text::ConfigBadValue, Text::ConfigBadValue, Text::ConfigBadValue,
+                               Text::ConfigBadValue, Text::ConfigWrongValueCount}));
   EXPECT_EQ(captured.reports[1].text.find("\"NOSUCH\"") != std::string::npos, true);
 }
 
@@ -330,8 +339,41 @@ TEST_F(ReaderTest, IncompleteConfigurationIsReported) {
   CapturedReports captured;
   bool complete = load("AREASEP A Heading\n");
   EXPECT_FALSE(complete);
-  EXPECT_EQ(captured.numbers(), (std::vector<int>{29, 30, 31}));
+  EXPECT_EQ(captured.messages(),
+            (std::vector<Text>{Text::NoAreasConfigured, Text::NoAddressConfigured,
+                               Text::NoUserNameConfigured}));
   EXPECT_EQ(captured.reports[0].text, "No message areas are configured.");
+}
+
+// A reader that meets a file the program cannot run with stops the sequence:
+// the caller gets the message, and nothing after it runs (no completeness
+// reports).
+TEST_F(ReaderTest, ABadCharsetMapFileStopsTheLoadWithItsMessage) {
+  ConfigHooks saved = configHooks();
+  struct Reader {
+    static bool bad(const std::string& home, std::string& message) {
+      message = "bad maps in " + home + "\n";
+      return false;
+    }
+    static bool good(const std::string&, std::string&) { return true; }
+  };
+  CapturedReports captured;
+  configHooks().readCharsetMaps = &Reader::bad;
+  std::string path = scratch.write("veltrm.cfg", "APPHOMEDIR " + scratch.path() + "\n");
+  ConfigurationLoad load = loadConfiguration(path, scratch.path(), 80);
+  EXPECT_TRUE(load.stopped);
+  EXPECT_FALSE(load.complete);
+  EXPECT_EQ(load.stopMessage, "bad maps in " + scratch.path() + "\n");
+  EXPECT_TRUE(captured.reports.empty());
+
+  configHooks().readCharsetMaps = &Reader::good;
+  load = loadConfiguration(path, scratch.path(), 80);
+  EXPECT_FALSE(load.stopped);
+  EXPECT_EQ(load.stopMessage, "");
+  EXPECT_EQ(captured.messages(),
+            (std::vector<Text>{Text::NoAreasConfigured, Text::NoAddressConfigured,
+                               Text::NoUserNameConfigured}));
+  configHooks() = saved;
 }
 
 TEST_F(ReaderTest, JunkNeverStopsReading) {
@@ -369,7 +411,7 @@ namespace {
 
 TEST(ReportSink, DefaultPrintsFileLineAndTextWithoutControlBytes) {
   Report r;
-  r.message = 28;
+  r.message = Text::ConfigUnknownKeyword;
   r.file = "a.cfg";
   r.line = 7;
   r.text = std::string("bad \x1b[2J key\x07 ") + std::string(1000, 'x');

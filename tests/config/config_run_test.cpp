@@ -1,6 +1,7 @@
 // Runs veltrm: the language file checks at start-up and -w on the demo setup.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +81,55 @@ TEST_F(ProgramCopy, FreshLanguageFileIsStampedAndLoadsAgain) {
   EXPECT_EQ(after.substr(146), before.substr(146));        // texts untouched
 }
 
+// The producer names every entry: the headers carry the names with their
+// numbers, a missing or repeated name is refused, and a header whose
+// contents stay the same is not written again.
+TEST(LanguageProducer, NamesAreCheckedAndHeadersWrittenOnlyWhenChanged) {
+  ScratchDirectory scratch;
+  std::string colours;
+  for (int i = 1; i <= 128; ++i) {
+    colours += "colour " + std::to_string(i) + " Entry" + std::to_string(i) + " white on blue\n";
+  }
+  auto produce = [&](const std::string& texts) {
+    std::string source = scratch.write("source.txt", colours + texts);
+    return runProgram({VT_BINARY_DIR "/tools/make_language", "--names", source, scratch.path()});
+  };
+  auto made = produce("0 First: one\n2 Third: three %s\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::string texts = ScratchDirectory::read(scratch / "texts.h");
+  EXPECT_NE(texts.find("enum class Text : uint16_t {\n  First = 0,\n  Third = 2,\n};"),
+            std::string::npos)
+      << texts;
+  EXPECT_NE(ScratchDirectory::read(scratch / "colours.h").find("  Entry128 = 128,\n"),
+            std::string::npos);
+  auto written = fs::last_write_time(scratch / "texts.h");
+  fs::last_write_time(scratch / "texts.h", written - std::chrono::hours(1));
+  ASSERT_EQ(produce("0 First: one changed\n2 Third: three %s\n").status, 0);
+  EXPECT_EQ(fs::last_write_time(scratch / "texts.h"), written - std::chrono::hours(1))
+      << "only a text changed, not a name";
+
+  struct Case {
+    const char* name;
+    std::string texts;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"text without a name", "0 one\n", "text 0 needs a name"},
+      {"name in lower case", "0 first: one\n", "text 0 needs a name"},
+      {"name given twice", "0 First: a\n1 First: b\n", "text name First given twice"},
+  };
+  for (const Case& c : cases) {
+    auto refused = produce(c.texts);
+    EXPECT_EQ(refused.status, 1) << c.name;
+    EXPECT_NE(refused.err.find(c.error), std::string::npos) << c.name << ": " << refused.err;
+  }
+  colours.replace(colours.find(" Entry7 "), 8, " ");
+  auto unnamed = produce("0 First: one\n");
+  EXPECT_EQ(unnamed.status, 1);
+  EXPECT_NE(unnamed.err.find("colour 7 needs a name"), std::string::npos) << unnamed.err;
+}
+
+// Every failure end is 255, which no combination of exit bits gives.
 TEST_F(ProgramCopy, WriteModeExitStatuses) {
   fs::copy_file(kLanguage, scratch / "bin/veltrm.lng");
   struct Case {
@@ -88,9 +138,15 @@ TEST_F(ProgramCopy, WriteModeExitStatuses) {
     int status;
   };
   const Case cases[] = {
-      {"incomplete", "APPHOMEDIR .\nAREADEF A \"a\" A ECHO JAM jam/a .\n", 3},
-      {"unwritable", "ADDRESS 2:5020/1\nUSERNAME S, 2:5020/1\nAPPHOMEDIR ./no/such\n"
-                     "AREADEF A \"a\" A ECHO JAM jam/a .\n", 4},
+      {"incomplete", "APPHOMEDIR .\nAREADEF A \"a\" A ECHO JAM jam/a .\n", 255},
+      {"unwritable",
+       "ADDRESS 2:5020/1\nUSERNAME S, 2:5020/1\nAPPHOMEDIR ./no/such\n"
+       "AREADEF A \"a\" A ECHO JAM jam/a .\n",
+       255},
+      {"written",
+       "ADDRESS 2:5020/1\nUSERNAME S, 2:5020/1\nAPPHOMEDIR .\n"
+       "AREADEF A \"a\" A ECHO JAM jam/a .\n",
+       0},
   };
   for (const Case& c : cases) {
     scratch.write("work/veltrm.cfg", c.config);

@@ -142,7 +142,7 @@ TEST(PlainReports, FileBytesReachTheTerminalAsTextNeverAsControls) {
   // A file name and a value with the 8-bit CSI (0x9B), an escape sequence
   // and a line feed of the message itself.
   Report r;
-  r.message = 24;
+  r.message = Text::ConfigBadValue;
   r.file = "conf\x9b.cfg";
   r.line = 3;
   r.text = std::string("value \"\x9b") + "31m\x1b[2J\xb3\"\nnext";

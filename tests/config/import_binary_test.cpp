@@ -62,15 +62,18 @@ TEST_F(ImportTest, FrontDoorSetupAndFolders) {
   scratch.write("fd/sys/FOLDER.FD", frontDoorFolders(kFrontDoorAreas).str());
   CapturedReports reports;
   importTosserConfig(word::kFrontDoor, scratch / "fd/");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"FrontDoor Netmail Area\" #0 Netma Opus @/fd/NETMAIL 2:5020/1 (PVT LOC) \"\"",
-      "AREASEP \"Echo areas\"",
-      "AREADEF FIDO.TEST \"FIDO.TEST\" Echom JAM @/fd/jam/FIDOTEST 1:135/2 (LOC) \"FrontDoor origin one\"",
-      "AREADEF HUD.ECHO \"HUD.ECHO\" Echom Hudson 12 2:5020/1 (LOC) \"\"",
-      "AREADEF NET.TWO \"NET.TWO\" Netma Opus @/fd/NET2 2:5020/1 (PVT LOC) \"\"",
-      "AREADEF LOCAL.ONE \"LOCAL.ONE\" Local Opus @/fd/LOCAL 2:5020/1 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(areaLines(),
+            (Lines{
+                "AREADEF NETMAIL \"FrontDoor Netmail Area\" #0 Netma Opus @/fd/NETMAIL 2:5020/1 "
+                "(PVT LOC) \"\"",
+                "AREASEP \"Echo areas\"",
+                "AREADEF FIDO.TEST \"FIDO.TEST\" Echom JAM @/fd/jam/FIDOTEST 1:135/2 (LOC) "
+                "\"FrontDoor origin one\"",
+                "AREADEF HUD.ECHO \"HUD.ECHO\" Echom Hudson 12 2:5020/1 (LOC) \"\"",
+                "AREADEF NET.TWO \"NET.TWO\" Netma Opus @/fd/NET2 2:5020/1 (PVT LOC) \"\"",
+                "AREADEF LOCAL.ONE \"LOCAL.ONE\" Local Opus @/fd/LOCAL 2:5020/1 (LOC) \"\"",
+            }));
   EXPECT_EQ(areaList().at(3).path, scratch / "fd/HUDSON");
 }
 
@@ -87,14 +90,14 @@ TEST_F(ImportTest, FrontDoorInvalidSetupsAddNothing) {
   struct Case {
     const char* name;
     std::string setup;  // empty: no file
-    int message;
+    Text message;
   };
   const Case cases[] = {
-      {"short file", shortFile.str(), 136},
-      {"wrong signature", sealFrontDoor(signature).str(), 136},
-      {"wrong version", sealFrontDoor(version).str(), 136},
-      {"wrong CRC", badCrc.str(), 136},
-      {"no setup file", "", 132},
+      {"short file", shortFile.str(), Text::FrontDoorUnknownVersion},
+      {"wrong signature", sealFrontDoor(signature).str(), Text::FrontDoorUnknownVersion},
+      {"wrong version", sealFrontDoor(version).str(), Text::FrontDoorUnknownVersion},
+      {"wrong CRC", badCrc.str(), Text::FrontDoorUnknownVersion},
+      {"no setup file", "", Text::FileNotFound},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(scratch / "fd/setup.fd");
@@ -102,7 +105,7 @@ TEST_F(ImportTest, FrontDoorInvalidSetupsAddNothing) {
     areaList().clear();
     CapturedReports reports;
     importTosserConfig(word::kFrontDoor, scratch / "fd");
-    EXPECT_EQ(reports.numbers(), std::vector<int>{c.message}) << c.name;
+    EXPECT_EQ(reports.messages(), std::vector<Text>{c.message}) << c.name;
     EXPECT_EQ(areaList().count(), 0) << c.name;
   }
 }
@@ -156,14 +159,18 @@ TEST_F(ImportTest, FastEchoConfiguration) {
   std::string file = scratch.write("fastecho.cfg", fastEchoConfig(kFastEchoAreas).str());
   CapturedReports reports;
   importTosserConfig(word::kFastEcho, file);
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"FastEcho Netmail Area\" 0 Netma Opus @/fe/NETMAIL 2:5020/10 (PVT LOC) \"\"",
-      "AREADEF FE.SQUISH \"Squish echo\" A Echom Squish @/fe/SQ/FESQ 2:5020/11 (LOC) \"FastEcho origin one\"",
-      "AREADEF FE.HUDSON \"Hudson local\" 2 Local Hudson 5 2:5020/10 (LOC) \"Origin zero\"",
-      "AREADEF FE.NET \"FE.NET\" D Netma Opus @/fe/NET 2:5020/10 (PVT LOC) \"Origin zero\"",
-      "AREADEF FE.JAM \"FE.JAM\" 1 Echom JAM @/fe/JAM/FEJAM 0/0 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(
+      areaLines(),
+      (Lines{
+          "AREADEF NETMAIL \"FastEcho Netmail Area\" 0 Netma Opus @/fe/NETMAIL 2:5020/10 (PVT LOC) "
+          "\"\"",
+          "AREADEF FE.SQUISH \"Squish echo\" A Echom Squish @/fe/SQ/FESQ 2:5020/11 (LOC) "
+          "\"FastEcho origin one\"",
+          "AREADEF FE.HUDSON \"Hudson local\" 2 Local Hudson 5 2:5020/10 (LOC) \"Origin zero\"",
+          "AREADEF FE.NET \"FE.NET\" D Netma Opus @/fe/NET 2:5020/10 (PVT LOC) \"Origin zero\"",
+          "AREADEF FE.JAM \"FE.JAM\" 1 Echom JAM @/fe/JAM/FEJAM 0/0 (LOC) \"\"",
+      }));
   EXPECT_EQ(areaList().at(0).address.domain, "fidonet");
   EXPECT_EQ(areaList().at(1).address.domain, "othernet");
 }
@@ -176,20 +183,20 @@ TEST_F(ImportTest, FastEchoInvalidConfigurations) {
   struct Case {
     const char* name;
     std::string file;
-    std::vector<int> messages;
+    std::vector<Text> messages;
     std::vector<std::string> tags;
   };
   const Case cases[] = {
-      {"revision 5", fastEchoConfig(kFastEchoAreas, 5).str(), {130}, {}},
-      {"short header", shortHeader.str(), {130}, {}},
-      {"cut area record", cutArea.str(), {132}, {"NETMAIL", "FE.SQUISH"}},
+      {"revision 5", fastEchoConfig(kFastEchoAreas, 5).str(), {Text::FastEchoUnknownRevision}, {}},
+      {"short header", shortHeader.str(), {Text::FastEchoUnknownRevision}, {}},
+      {"cut area record", cutArea.str(), {Text::FileNotFound}, {"NETMAIL", "FE.SQUISH"}},
   };
   for (const Case& c : cases) {
     areaList().clear();
     std::string file = scratch.write("fastecho.cfg", c.file);
     CapturedReports reports;
     importTosserConfig(word::kFastEcho, file);
-    EXPECT_EQ(reports.numbers(), c.messages) << c.name;
+    EXPECT_EQ(reports.messages(), c.messages) << c.name;
     EXPECT_EQ(tags(), c.tags) << c.name;
   }
 }
@@ -242,7 +249,7 @@ TEST_F(ImportTest, FmailConfiguration) {
   }).str());
   CapturedReports reports;
   importTosserConfig(word::kFmail, scratch / "fm");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
   EXPECT_EQ(areaLines(), (Lines{
       "AREADEF NETMAIL \"FMail Netmail Area\" 0 Netma Opus @/fm/NETMAIL 2:5020/20 (PVT LOC) \"\"",
       "AREADEF FM.JAM \"JAM echo\" C Echom JAM @/fm/JAM/FMJAM 2:5020/21.1 (LOC) \"FMail origin\"",
@@ -255,11 +262,11 @@ TEST_F(ImportTest, FmailConfiguration) {
 TEST_F(ImportTest, FmailMissingFiles) {
   CapturedReports reports;
   importTosserConfig(word::kFmail, scratch / "fm");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{132});
+  EXPECT_EQ(reports.messages(), std::vector<Text>{Text::FileNotFound});
   EXPECT_EQ(areaList().count(), 0);
   scratch.write("fm/fmail.cfg", fmailConfig().str());
   importTosserConfig(word::kFmail, scratch / "fm");
-  EXPECT_EQ(reports.numbers(), (std::vector<int>{132, 132}));
+  EXPECT_EQ(reports.messages(), (std::vector<Text>{Text::FileNotFound, Text::FileNotFound}));
   EXPECT_EQ(tags(), std::vector<std::string>{"NETMAIL"});  // what was added stays
 }
 
@@ -325,7 +332,7 @@ TEST_F(ImportTest, GechoBothLayouts) {
     scratch.write("ge/setup.ge", gechoSetup(c.older).str());
     CapturedReports reports;
     importTosserConfig(word::kGecho, scratch / "ge");
-    EXPECT_EQ(reports.numbers(), std::vector<int>{}) << c.older;
+    EXPECT_EQ(reports.messages(), std::vector<Text>{}) << c.older;
     EXPECT_EQ(areaLines(), c.lines) << c.older;
   }
 }
@@ -351,7 +358,7 @@ TEST_F(ImportTest, GechoInvalidSetupsAddNothing) {
     scratch.write("ge/setup.ge", c.setup);
     CapturedReports reports;
     importTosserConfig(word::kGecho, scratch / "ge");
-    EXPECT_EQ(reports.numbers(), std::vector<int>{177}) << c.name;
+    EXPECT_EQ(reports.messages(), std::vector<Text>{Text::GEchoUnknownRevision}) << c.name;
     EXPECT_EQ(areaList().count(), 0) << c.name;
   }
 }
@@ -417,7 +424,7 @@ TEST_F(ImportTest, ImailFourReleases) {
     scratch.write(r.letter == 'X' ? "im/mailarea.dat" : "im/imail.ar", imailAreas(r, areas).str());
     CapturedReports reports;
     importTosserConfig(word::kImail, scratch / "im");
-    EXPECT_EQ(reports.numbers(), std::vector<int>{}) << r.letter;
+    EXPECT_EQ(reports.messages(), std::vector<Text>{}) << r.letter;
     Lines expected = {
         "AREADEF NETMAIL \"IMAIL Netmail Area\" #0 Netma Opus @/im/NETMAIL 2:5020/41 (PVT LOC) \"\"",
         "AREADEF IM.JAM \"JAM echo\" #3 Echom JAM @/im/JAM/IMJAM 2:5020/42 (LOC) \"IMAIL origin\"",
@@ -444,14 +451,14 @@ TEST_F(ImportTest, ImailUnknownReleases) {
     const char* name;
     const char* file;  // nullptr: no configuration at all
     std::string contents;
-    int message;
+    Text message;
   };
   const Case cases[] = {
-      {"release K in imail.cfg", "imail.cfg", kInCfg.str(), 131},
-      {"release X in imail.cf", "imail.cf", xInCf.str(), 131},
-      {"first byte not 1", "imail.cf", badStart.str(), 131},
-      {"short release U", "imail.cf", shortU.str(), 131},
-      {"no configuration", nullptr, "", 132},
+      {"release K in imail.cfg", "imail.cfg", kInCfg.str(), Text::ImailUnknownRelease},
+      {"release X in imail.cf", "imail.cf", xInCf.str(), Text::ImailUnknownRelease},
+      {"first byte not 1", "imail.cf", badStart.str(), Text::ImailUnknownRelease},
+      {"short release U", "imail.cf", shortU.str(), Text::ImailUnknownRelease},
+      {"no configuration", nullptr, "", Text::FileNotFound},
   };
   for (const Case& c : cases) {
     areaList().clear();
@@ -460,7 +467,7 @@ TEST_F(ImportTest, ImailUnknownReleases) {
     if (c.file) scratch.write(std::string("im/") + c.file, c.contents);
     CapturedReports reports;
     importTosserConfig(word::kImail, scratch / "im");
-    EXPECT_EQ(reports.numbers(), std::vector<int>{c.message}) << c.name;
+    EXPECT_EQ(reports.messages(), std::vector<Text>{c.message}) << c.name;
     EXPECT_EQ(areaList().count(), 0) << c.name;
   }
 }
@@ -509,13 +516,16 @@ TEST_F(ImportTest, WaterGateConfiguration) {
   scratch.write("wg/sys/areabase.tdb", waterGateAreas(kWaterGateAreas).str());
   CapturedReports reports;
   importTosserConfig(word::kWaterGate, scratch / "wg");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"WaterGate Netmail Area\" #0 Netma JAM @/wg/NETMAIL/NET 2:5020/50 (PVT LOC) \"\"",
-      "AREADEF WG.SQ \"Squish echo\" #3 Echom Squish @/wg/SQ/WGSQ 2:5020/51 (LOC) \"WaterGate origin one\"",
-      "AREADEF WG.NEWS \"WG.NEWS\" #10 News JAM @/wg/NEWS 0/0 () \"Own origin\"",
-      "AREADEF WG.FAR \"WG.FAR\" #0 Local Opus @/wg/FAR 0/0 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(areaLines(),
+            (Lines{
+                "AREADEF NETMAIL \"WaterGate Netmail Area\" #0 Netma JAM @/wg/NETMAIL/NET "
+                "2:5020/50 (PVT LOC) \"\"",
+                "AREADEF WG.SQ \"Squish echo\" #3 Echom Squish @/wg/SQ/WGSQ 2:5020/51 (LOC) "
+                "\"WaterGate origin one\"",
+                "AREADEF WG.NEWS \"WG.NEWS\" #10 News JAM @/wg/NEWS 0/0 () \"Own origin\"",
+                "AREADEF WG.FAR \"WG.FAR\" #0 Local Opus @/wg/FAR 0/0 (LOC) \"\"",
+            }));
   EXPECT_EQ(areaList().at(0).address.domain, "fidonet");
   EXPECT_EQ(areaList().at(1).address.domain, "othernet");
 }
@@ -528,16 +538,29 @@ TEST_F(ImportTest, WaterGateInvalidFiles) {
   struct Case {
     const char* name;
     std::string config, areas;
-    std::vector<int> messages;
+    std::vector<Text> messages;
     std::vector<std::string> tags;
   };
   const Case cases[] = {
-      {"configuration signature", waterGateConfig("WtrGate Config 21").str(),
-       waterGateAreas(kWaterGateAreas).str(), {216}, {}},
-      {"short configuration", shortConfig.str(), waterGateAreas(kWaterGateAreas).str(), {216}, {}},
-      {"area base signature", waterGateConfig().str(),
-       waterGateAreas(kWaterGateAreas, "WtrGate AreaBase 06").str(), {216}, {"NETMAIL"}},
-      {"cut area record", waterGateConfig().str(), cutRecord.str(), {132},
+      {"configuration signature",
+       waterGateConfig("WtrGate Config 21").str(),
+       waterGateAreas(kWaterGateAreas).str(),
+       {Text::WaterGateUnknownVersion},
+       {}},
+      {"short configuration",
+       shortConfig.str(),
+       waterGateAreas(kWaterGateAreas).str(),
+       {Text::WaterGateUnknownVersion},
+       {}},
+      {"area base signature",
+       waterGateConfig().str(),
+       waterGateAreas(kWaterGateAreas, "WtrGate AreaBase 06").str(),
+       {Text::WaterGateUnknownVersion},
+       {"NETMAIL"}},
+      {"cut area record",
+       waterGateConfig().str(),
+       cutRecord.str(),
+       {Text::FileNotFound},
        {"NETMAIL", "WG.SQ", "WG.NEWS"}},
   };
   for (const Case& c : cases) {
@@ -547,7 +570,7 @@ TEST_F(ImportTest, WaterGateInvalidFiles) {
     scratch.write("wg/sys/areabase.tdb", c.areas);
     CapturedReports reports;
     importTosserConfig(word::kWaterGate, scratch / "wg");
-    EXPECT_EQ(reports.numbers(), c.messages) << c.name;
+    EXPECT_EQ(reports.messages(), c.messages) << c.name;
     EXPECT_EQ(tags(), c.tags) << c.name;
   }
 }

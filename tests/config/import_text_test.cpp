@@ -32,15 +32,16 @@ TEST_F(ImportTest, SquishStyleAreaLines) {
   mapDrive("C:\\MAX\\", "max/");
   CapturedReports reports;
   importTosserConfig(word::kSquish, file);
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"NETMAIL\" A Netma Opus @/max/NET 2:5020/9999 (PVT LOC) \"\"",
-      "AREADEF FIDO.SQ \"FIDO.SQ\" A Echom Squish @/max/SQ/FIDOSQ 1:135/7 (LOC) \"\"",
-      "AREADEF FIDO.GRP \"FIDO.GRP\" F Echom Squish @/max/SQ/GRP 2:5020/9999 (LOC) \"\"",
-      "AREADEF LOCAL \"LOCAL\" A Local Opus @/max/LOCAL 2:5020/9999 (LOC) \"\"",
-      "AREADEF BAD_MSGS \"BAD_MSGS\" A Local Opus @/max/BAD 2:5020/9999 (LOC) \"\"",
-      "AREADEF DUPES \"DUPES\" A Local Opus @/max/DUPE 2:5020/9999 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(areaLines(),
+            (Lines{
+                "AREADEF NETMAIL \"NETMAIL\" A Netma Opus @/max/NET 2:5020/9999 (PVT LOC) \"\"",
+                "AREADEF FIDO.SQ \"FIDO.SQ\" A Echom Squish @/max/SQ/FIDOSQ 1:135/7 (LOC) \"\"",
+                "AREADEF FIDO.GRP \"FIDO.GRP\" F Echom Squish @/max/SQ/GRP 2:5020/9999 (LOC) \"\"",
+                "AREADEF LOCAL \"LOCAL\" A Local Opus @/max/LOCAL 2:5020/9999 (LOC) \"\"",
+                "AREADEF BAD_MSGS \"BAD_MSGS\" A Local Opus @/max/BAD 2:5020/9999 (LOC) \"\"",
+                "AREADEF DUPES \"DUPES\" A Local Opus @/max/DUPE 2:5020/9999 (LOC) \"\"",
+            }));
 }
 
 TEST_F(ImportTest, KeywordAreaFile) {
@@ -57,13 +58,14 @@ TEST_F(ImportTest, KeywordAreaFile) {
       "BadArea BAD /var/msg/bad -b Msg\n");
   CapturedReports reports;
   importTosserConfig(word::kKeywordAreas, file);
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"NETMAIL\" A Netma Opus /var/msg/netmail 0/0 (PVT LOC) \"\"",
-      "AREADEF FIDO.SQ \"FIDO.SQ\" A Echom Squish /var/msg/fidosq 1:135/8 (LOC) \"\"",
-      "AREADEF LOCAL \"LOCAL\" A Local Opus /var/msg/local 0/0 (LOC) \"\"",
-      "AREADEF BAD \"BAD\" A Local Opus /var/msg/bad 0/0 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(areaLines(),
+            (Lines{
+                "AREADEF NETMAIL \"NETMAIL\" A Netma Opus /var/msg/netmail 0/0 (PVT LOC) \"\"",
+                "AREADEF FIDO.SQ \"FIDO.SQ\" A Echom Squish /var/msg/fidosq 1:135/8 (LOC) \"\"",
+                "AREADEF LOCAL \"LOCAL\" A Local Opus /var/msg/local 0/0 (LOC) \"\"",
+                "AREADEF BAD \"BAD\" A Local Opus /var/msg/bad 0/0 (LOC) \"\"",
+            }));
   ASSERT_EQ(settings().akaList.size(), 2u);
   EXPECT_EQ(formatAddress5D(settings().akaList[1]), "2:5020/77@fidonet");
   EXPECT_EQ(settings().hudsonPath, "/var/msgbase");
@@ -81,13 +83,15 @@ TEST_F(ImportTest, PathTagAreaList) {
       "lonely\n");
   CapturedReports reports;
   importTosserConfig(word::kAreasBbs, file);
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF PLAIN.ECHO \"PLAIN.ECHO\" A Echom Opus /var/msg/plain 2:5020/9999 (LOC) \"\"",
-      "AREADEF JAM.ONE \"JAM.ONE\" A Echom JAM /var/msg/jam/one 1:135/9 (LOC) \"\"",
-      "AREADEF SQUISH.TWO \"SQUISH.TWO\" A Echom Squish /var/msg/sq/two 2:5020/9999 (LOC) \"\"",
-      "AREADEF HUDSON.42 \"HUDSON.42\" A Echom Hudson 42 2:5020/9999 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(
+      areaLines(),
+      (Lines{
+          "AREADEF PLAIN.ECHO \"PLAIN.ECHO\" A Echom Opus /var/msg/plain 2:5020/9999 (LOC) \"\"",
+          "AREADEF JAM.ONE \"JAM.ONE\" A Echom JAM /var/msg/jam/one 1:135/9 (LOC) \"\"",
+          "AREADEF SQUISH.TWO \"SQUISH.TWO\" A Echom Squish /var/msg/sq/two 2:5020/9999 (LOC) \"\"",
+          "AREADEF HUDSON.42 \"HUDSON.42\" A Echom Hudson 42 2:5020/9999 (LOC) \"\"",
+      }));
 }
 
 TEST_F(ImportTest, SectionedAreaFile) {
@@ -119,15 +123,18 @@ TEST_F(ImportTest, SectionedAreaFile) {
   settings().hudsonPath = "/var/hudson";
   CapturedReports reports;
   importTosserConfig(word::kBbtArea, scratch / "bbt/");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF FIDO.JAM \"First description\" F Echom JAM /var/msg/fidojam 2:5020/5 (LOC) \"BBT origin\"",
-      "AREADEF HUDSON.SEVEN \"HUDSON.SEVEN\" A Local Hudson 7 2:5020/9999 (LOC) \"\"",
-      "AREADEF NET] \"NET]\" A Netma Opus /var/msg/net 2:5020/9999 (PVT LOC) \"\"",
-      "AREADEF LAST.SQUISH \"LAST.SQUISH\" A Local Squish /var/msg/last 2:5020/9999 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(
+      areaLines(),
+      (Lines{
+          "AREADEF FIDO.JAM \"First description\" F Echom JAM /var/msg/fidojam 2:5020/5 (LOC) "
+          "\"BBT origin\"",
+          "AREADEF HUDSON.SEVEN \"HUDSON.SEVEN\" A Local Hudson 7 2:5020/9999 (LOC) \"\"",
+          "AREADEF NET] \"NET]\" A Netma Opus /var/msg/net 2:5020/9999 (PVT LOC) \"\"",
+          "AREADEF LAST.SQUISH \"LAST.SQUISH\" A Local Squish /var/msg/last 2:5020/9999 (LOC) \"\"",
+      }));
   importTosserConfig(word::kBbtArea, scratch / "nowhere");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{132});
+  EXPECT_EQ(reports.messages(), std::vector<Text>{Text::FileNotFound});
 }
 
 TEST_F(ImportTest, DescriptionListReplacesDescriptions) {
@@ -141,7 +148,7 @@ TEST_F(ImportTest, DescriptionListReplacesDescriptions) {
   CapturedReports reports;
   importTosserConfig(word::kAreasBbs, areas);
   importTosserConfig(word::kEchoList, list);
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
   ASSERT_EQ(areaList().count(), 3);
   EXPECT_EQ(areaList().at(0).description, "The first echo, with  two spaces");
   EXPECT_EQ(areaList().at(1).description, "Second");
@@ -181,18 +188,22 @@ TEST_F(ImportTest, HuskyFidoconfig) {
   CapturedReports reports;
   importTosserConfig(word::kHusky, main);
   unsetenv("VT_IMPORT_BASE");
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"NETMAIL\" A Netma Opus @/msg/netmail 2:5020/88.1 (PVT LOC) \"\"",
-      "AREADEF BAD \"BAD\" A Local Squish @/msg/bad 2:5020/88.1 (LOC) \"\"",
-      "AREADEF DUPES \"DUPES\" D Local JAM @/msg/dupes 2:5020/88.1 (LOC) \"\"",
-      "AREADEF LOCAL \"Local notes; [not a variable]\" A Local Squish @/msg/local 2:5020/88.1 (LOC) \"\"",
-      "AREADEF FIDO.SQ \"Squish echo\" A Echom Squish @/msg/fidosq 1:135/5 (LOC) \"\"",
-      "AREADEF FIDO.MSG \"FIDO.MSG\" A Echom Opus @/msg/fidomsg 2:5020/88.1 (LOC) \"\"",
-      "AREADEF IF.TAKEN \"IF.TAKEN\" A Echom JAM @/msg/iftaken 2:5020/88.1 (LOC) \"\"",
-      "AREADEF ELSEIF.TAKEN \"ELSEIF.TAKEN\" A Echom JAM @/msg/elseif 2:5020/88.1 (LOC) \"\"",
-      "AREADEF INCLUDED.JAM \"From the include\" A Echom JAM @/msg/included 2:5020/88.1 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(
+      areaLines(),
+      (Lines{
+          "AREADEF NETMAIL \"NETMAIL\" A Netma Opus @/msg/netmail 2:5020/88.1 (PVT LOC) \"\"",
+          "AREADEF BAD \"BAD\" A Local Squish @/msg/bad 2:5020/88.1 (LOC) \"\"",
+          "AREADEF DUPES \"DUPES\" D Local JAM @/msg/dupes 2:5020/88.1 (LOC) \"\"",
+          "AREADEF LOCAL \"Local notes; [not a variable]\" A Local Squish @/msg/local 2:5020/88.1 "
+          "(LOC) \"\"",
+          "AREADEF FIDO.SQ \"Squish echo\" A Echom Squish @/msg/fidosq 1:135/5 (LOC) \"\"",
+          "AREADEF FIDO.MSG \"FIDO.MSG\" A Echom Opus @/msg/fidomsg 2:5020/88.1 (LOC) \"\"",
+          "AREADEF IF.TAKEN \"IF.TAKEN\" A Echom JAM @/msg/iftaken 2:5020/88.1 (LOC) \"\"",
+          "AREADEF ELSEIF.TAKEN \"ELSEIF.TAKEN\" A Echom JAM @/msg/elseif 2:5020/88.1 (LOC) \"\"",
+          "AREADEF INCLUDED.JAM \"From the include\" A Echom JAM @/msg/included 2:5020/88.1 (LOC) "
+          "\"\"",
+      }));
   // The new address is appended once; the configured one is not repeated.
   ASSERT_EQ(settings().akaList.size(), 2u);
   EXPECT_EQ(formatAddress5D(settings().akaList[1]), "2:5020/88.1@fidonet");
@@ -204,7 +215,7 @@ TEST_F(ImportTest, HuskyIncludeCycleEnds) {
   CapturedReports reports;
   importTosserConfig(word::kHusky, a);
   EXPECT_EQ(tags(), (std::vector<std::string>{"A.AREA", "B.AREA"}));
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
 }
 
 TEST_F(ImportTest, HuskyVariablesStopGrowingAtTheLimit) {
@@ -225,7 +236,7 @@ TEST_F(ImportTest, HuskyVariablesStopGrowingAtTheLimit) {
   importTosserConfig(word::kHusky, file);
   std::vector<int> lines;
   for (const Report& r : reports.reports) {
-    EXPECT_EQ(r.message, 24);
+    EXPECT_EQ(r.message, Text::ConfigBadValue);
     EXPECT_EQ(r.file, file);
     lines.push_back(r.line);
   }
@@ -306,13 +317,17 @@ TEST_F(ImportTest, CrashMailPrefs) {
       "DESCRIPTION \"not an area's\"\n");
   CapturedReports reports;
   importTosserConfig(word::kCrashMail, file);
-  EXPECT_EQ(reports.numbers(), std::vector<int>{});
-  EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"NETMAIL\" A Netma JAM /var/spool/ftn/msg/NETMAIL 2:5020/9999.1 (PVT LOC) \"\"",
-      "AREADEF BAD \"BAD\" A Local Opus /var/spool/ftn/msg/bad 2:5020/9999.1 (LOC) \"\"",
-      "AREADEF R20_INTRESSE \"Intresseklubben, for all\" B Echom JAM /var/spool/ftn/msg/R20_INTRESSE 2:200/108.7 (LOC) \"\"",
-      "AREADEF LOCAL.ONE \"LOCAL.ONE\" A Local Opus /var/spool/ftn/msg/local 2:5020/9999.1 (LOC) \"\"",
-  }));
+  EXPECT_EQ(reports.messages(), std::vector<Text>{});
+  EXPECT_EQ(areaLines(),
+            (Lines{
+                "AREADEF NETMAIL \"NETMAIL\" A Netma JAM /var/spool/ftn/msg/NETMAIL 2:5020/9999.1 "
+                "(PVT LOC) \"\"",
+                "AREADEF BAD \"BAD\" A Local Opus /var/spool/ftn/msg/bad 2:5020/9999.1 (LOC) \"\"",
+                "AREADEF R20_INTRESSE \"Intresseklubben, for all\" B Echom JAM "
+                "/var/spool/ftn/msg/R20_INTRESSE 2:200/108.7 (LOC) \"\"",
+                "AREADEF LOCAL.ONE \"LOCAL.ONE\" A Local Opus /var/spool/ftn/msg/local "
+                "2:5020/9999.1 (LOC) \"\"",
+            }));
 }
 
 // The area-file keyword: environment references and trailing separators in
@@ -339,9 +354,12 @@ TEST_F(ImportTest, ImportLinesInTheConfiguration) {
        "AREAFILE NOSUCHKIND x\n"
        "AREALISTSORT 6\n");
   unsetenv("VT_IMPORT_DIR");
-  EXPECT_EQ(reports.numbers(), (std::vector<int>{262, 262, 262, 262, 132, 24}));
-  EXPECT_EQ(tags(), (std::vector<std::string>{"FIDO.ONE", longTag, "FIDO.TWO", "FIDO.DESC",
-                                              "BBT.ONE"}));
+  EXPECT_EQ(reports.messages(),
+            (std::vector<Text>{Text::AreaAlreadyDefined, Text::AreaAlreadyDefined,
+                               Text::AreaAlreadyDefined, Text::AreaAlreadyDefined,
+                               Text::FileNotFound, Text::ConfigBadValue}));
+  EXPECT_EQ(tags(),
+            (std::vector<std::string>{"FIDO.ONE", longTag, "FIDO.TWO", "FIDO.DESC", "BBT.ONE"}));
   EXPECT_EQ(areaList().at(0).path, scratch / "msg/one");
   EXPECT_EQ(areaList().at(2).description, longDescription);
   EXPECT_EQ(areaList().at(3).description, "quoted, with spaces");

@@ -83,7 +83,7 @@ TEST_F(KeywordDispatchTest, EveryKeywordReachesAHandler) {
     CapturedReports captured;
     ConfigReader reader;
     reader.processLine("test.cfg", 1, std::string(table[i].name) + " 1");
-    for (int message : captured.numbers()) EXPECT_NE(message, 28) << table[i].name;
+    for (Text message : captured.messages()) EXPECT_NE(message, Text::ConfigUnknownKeyword) << table[i].name;
   }
 }
 
@@ -163,10 +163,10 @@ TEST_F(KeywordDispatchTest, ChoiceKeywordsMapEachValueWord) {
     reader.processLine("test.cfg", 1, c.line);
     EXPECT_TRUE(captured.reports.empty()) << c.line;
     EXPECT_EQ(c.value(), c.expected) << c.line;
-    // Another word is refused (message 24) and changes nothing.
+    // Another word is refused (Text::ConfigBadValue) and changes nothing.
     reader.processLine("test.cfg", 2,
                        std::string(c.line).substr(0, std::string(c.line).find(' ')) + " maybe");
-    EXPECT_EQ(captured.numbers(), std::vector<int>{24}) << c.line;
+    EXPECT_EQ(captured.messages(), std::vector<Text>{Text::ConfigBadValue}) << c.line;
     EXPECT_EQ(c.value(), c.expected) << c.line;
   }
 }

@@ -1,3 +1,5 @@
+#include "config/language.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,9 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/language.h"
-#include "tests/config/config_fixture.h"
 #include "base/colour_table.h"
+#include "tests/config/config_fixture.h"
 
 namespace vt {
 namespace {
@@ -51,10 +52,10 @@ TEST_F(LanguageTest, FreshFileIsStampedOnceAndLoadsAgain) {
   ASSERT_EQ(first.status, LanguageStatus::Loaded);
   std::string stamped = ScratchDirectory::read(path);
   EXPECT_NE(stampOf(stamped), 0u);
-  EXPECT_EQ(languageText(0), "zero");
-  EXPECT_FALSE(hasLanguageText(1));  // an empty record keeps its number
-  EXPECT_EQ(languageText(2), "two %s");
-  EXPECT_EQ(languageFormat(2, {"x"}), "two x");
+  EXPECT_EQ(languageText(Text{0}), "zero");
+  EXPECT_FALSE(hasLanguageText(Text{1}));  // an empty record keeps its number
+  EXPECT_EQ(languageText(Text{2}), "two %s");
+  EXPECT_EQ(languageFormat(Text{2}, {"x"}), "two x");
   EXPECT_EQ(colourTable()[128], 128);
 
   ASSERT_EQ(loadLanguageFileFrom(path).status, LanguageStatus::Loaded);
@@ -140,12 +141,13 @@ TEST(ShippedLanguage, EveryCitedTextExistsWithMatchingConversions) {
     fields >> number >> kinds;
     if (kinds == "-") kinds.clear();
     ASSERT_GE(number, 0) << line;
-    EXPECT_TRUE(hasLanguageText(number)) << "text " << number << " is missing";
+    const Text text{static_cast<uint16_t>(number)};
+    EXPECT_TRUE(hasLanguageText(text)) << "text " << number << " is missing";
     std::string actual;
-    EXPECT_TRUE(formatConversions(languageText(number), &actual)) << "text " << number;
+    EXPECT_TRUE(formatConversions(languageText(text), &actual)) << "text " << number;
     std::string expected;
     for (char k : kinds) expected += k == 's' ? 's' : 'i';
-    EXPECT_EQ(actual, expected) << "text " << number << ": " << languageText(number);
+    EXPECT_EQ(actual, expected) << "text " << number << ": " << languageText(text);
     ++checked;
   }
   EXPECT_GT(checked, 150);

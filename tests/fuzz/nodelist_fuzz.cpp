@@ -43,19 +43,19 @@ uint32_t walk(const std::string& path, vt::IndexCompare compare) {
   vt::IndexEntry previous;
   vt::IndexEntry entry;
   uint32_t count = 0;
-  for (int r = vt::firstEntry(entry, handle); r == 1; r = vt::nextEntry(entry, handle)) {
+  int r = vt::firstEntry(entry, handle);
+  for (; r == 1; r = vt::nextEntry(entry, handle)) {
     if (count > 0 && compare(vt::viewOf(previous), vt::viewOf(entry)) > 0) std::abort();
     previous = entry;
     ++count;
   }
-  vt::closeIndex(handle);
+  if (r == vt::kIndexFailed || !vt::closeIndex(handle)) std::abort();
   return count;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  vt::setIndexFatalHandler([](int, long, const std::string&) { std::abort(); });
   const std::string& directory = workDirectory();
   std::string list = directory + "/list.txt";
   {
@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NullOutput output;
   vt::NodelistCompiler compiler(config, output);
   vt::CompileTotals totals = compiler.run();
+  if (totals.failed()) std::abort();
   if (walk(directory + "/nodelist.vti", vt::compareNodeAddress) != totals.entries) std::abort();
   if (walk(directory + "/userlist.vti", vt::compareUserNames) != totals.entries) std::abort();
   vt::releaseIndexCache();

@@ -26,11 +26,13 @@ namespace vt::testing {
 // The regular files of an area folder: name → bytes.
 using FolderFiles = std::map<std::string, std::string>;
 
+// The files of the area's folder, but for the MSGID serial file that vtbase
+// keeps beside a base it opens without a configuration.
 inline FolderFiles readFolder(const std::string& folder) {
   FolderFiles files;
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-    if (entry.is_regular_file()) {
+    if (entry.is_regular_file() && entry.path().filename() != "msgid.dat") {
       files[entry.path().filename().string()] = ScratchDirectory::read(entry.path().string());
     }
   }

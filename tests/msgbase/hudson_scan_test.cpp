@@ -163,7 +163,7 @@ class HudsonSizeCheck : public ::testing::Test {
   }
   void TearDown() override { setReportSink(previous_); }
   ReportSink previous_;
-  std::vector<int> reports_;
+  std::vector<Text> reports_;
 };
 
 TEST_F(HudsonSizeCheck, WarnsOnlyAboveTheLimit) {
@@ -192,7 +192,8 @@ TEST_F(HudsonSizeCheck, WarnsOnlyAboveTheLimit) {
     settings.hudsonPath = dir.path();
     settings.hudsonSizeWarning = c.limit;
     EXPECT_EQ(checkHudsonTextSize(settings), c.warned);
-    EXPECT_EQ(reports_, c.warned ? std::vector<int>{kHudsonSizeWarningText} : std::vector<int>{});
+    EXPECT_EQ(reports_,
+              c.warned ? std::vector<Text>{Text::HudsonSizeWarning} : std::vector<Text>{});
   }
 }
 
@@ -209,7 +210,7 @@ TEST_F(HudsonSizeCheck, LooksAtTheConfiguredBaseAndNothingElse) {
   settings.pathReplacements = {{"%base%", base.path()}};
   EXPECT_TRUE(checkHudsonTextSize(settings));  // the base path wins
   EXPECT_EQ(Settings().hudsonSizeWarning, 16000000u);
-  EXPECT_EQ(reports_, std::vector<int>{kHudsonSizeWarningText});
+  EXPECT_EQ(reports_, std::vector<Text>{Text::HudsonSizeWarning});
 }
 
 }  // namespace

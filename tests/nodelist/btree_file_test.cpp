@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/btree_reader.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_directory.h"
 
 namespace vt {
@@ -368,7 +369,7 @@ TEST_F(BtreeFileTest, ReleasingTheCacheLosesNothingOfOpenIndexes) {
   expectSortedAndEqual(test::readIndexFile(path), expected);
 }
 
-// ---- Fatal errors ----
+// ---- I/O errors ----
 
 void patch(const std::string& path, int64_t offset, std::initializer_list<uint8_t> bytes) {
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -376,20 +377,25 @@ void patch(const std::string& path, int64_t offset, std::initializer_list<uint8_
   for (uint8_t byte : bytes) file.put(static_cast<char>(byte));
 }
 
-void walkAll(const std::string& path) {
+// Opens and walks an index to its end; answers the message of the error met,
+// or "" when there was none.
+std::string walkAll(const std::string& path) {
   IndexHandle handle;
-  openIndex(path, handle, true);
+  if (!openIndex(path, handle, true)) return indexErrorMessage(handle.error, handle.errorPosition);
   IndexEntry entry;
-  for (int r = firstEntry(entry, handle); r == 1; r = nextEntry(entry, handle)) {
-  }
+  int r = firstEntry(entry, handle);
+  while (r == 1) r = nextEntry(entry, handle);
+  EXPECT_EQ(r == kIndexFailed, handle.failed());
+  bool closed = closeIndex(handle);
+  EXPECT_EQ(closed, !handle.failed());
+  return handle.failed() ? indexErrorMessage(handle.error, handle.errorPosition) : std::string();
 }
 
-class BtreeFatalTest : public BtreeFileTest {
+class BtreeErrorTest : public BtreeFileTest {
  protected:
   // A two-level index: root at 11, the upper half at address 1041 (file
   // offset 1052), the lower half at address 2076 (file offset 2087).
   void SetUp() override {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     IndexHandle handle;
     ASSERT_TRUE(createIndex(path, handle, true));
     for (int i = 0; handle.levels() == 1; ++i) ASSERT_TRUE(insertEntry(makeEntry("k" + std::to_string(1000 + i), std::string(90, 'd')), handle));
@@ -397,13 +403,29 @@ class BtreeFatalTest : public BtreeFileTest {
   }
 };
 
-TEST_F(BtreeFatalTest, MissingFileAndWrongRevisionEndTheProgram) {
-  EXPECT_EXIT(walkAll(dir / "missing.vti"), ::testing::ExitedWithCode(1), "Cannot open/close index\\.");
+TEST_F(BtreeErrorTest, MissingFileAndWrongRevisionAreOpenErrors) {
+  IndexHandle handle;
+  EXPECT_FALSE(openIndex(dir / "missing.vti", handle, true));
+  EXPECT_EQ(handle.error, kIndexOpenError);
+  EXPECT_FALSE(handle.isOpen());
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Cannot open/close index.");
+  // The handle's message names the file and the reason.
+  EXPECT_EQ(indexErrorMessage(handle),
+            "Cannot open/close index. " + (dir / "missing.vti") + ": No such file or directory");
+  EXPECT_FALSE(createIndex(dir / "no/such/folder.vti", handle, true));
+  EXPECT_EQ(handle.error, kIndexOpenError);
+
   patch(path, 9, {0x02});
-  EXPECT_EXIT(walkAll(path), ::testing::ExitedWithCode(1), "Invalid revision, rebuild index\\.");
+  EXPECT_FALSE(openIndex(path, handle, true));
+  EXPECT_EQ(handle.error, kIndexRevisionError);
+  EXPECT_FALSE(handle.isOpen());
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Invalid revision, rebuild index.");
+  patch(path, 9, {0x01});
+  EXPECT_TRUE(openIndex(path, handle, true)) << "opening again starts without the old error";
+  EXPECT_FALSE(handle.failed());
 }
 
-TEST_F(BtreeFatalTest, BrokenFilesAreReadErrorsNotCrashes) {
+TEST_F(BtreeErrorTest, BrokenFilesAreReadErrorsNotCrashes) {
   struct Case {
     const char* what;
     int64_t offset;
@@ -431,23 +453,76 @@ TEST_F(BtreeFatalTest, BrokenFilesAreReadErrorsNotCrashes) {
     } else {
       std::filesystem::resize_file(broken, 1500);
     }
-    EXPECT_EXIT(walkAll(broken), ::testing::ExitedWithCode(1),
-                std::string("Error while reading index\\. - ") + c.message);
+    EXPECT_EQ(walkAll(broken), std::string("Error while reading index. - ") + c.message);
   }
 }
 
-TEST_F(BtreeFatalTest, TheProgramsHandlerGetsCodeAndPosition) {
-  patch(path, 1056, {0xF7, 0x03});
-  auto run = [this] {
-    setIndexFatalHandler([](int code, long position, const std::string&) {
-      std::fprintf(stderr, "handler %d %ld\n", code, position);
-      std::exit(7);
-    });
-    walkAll(path);
-  };
-  EXPECT_EXIT(run(), ::testing::ExitedWithCode(7), "handler 1 1052");
-  EXPECT_EQ(indexErrorMessage(2, 0), "Error while writing index.");
-  EXPECT_EQ(indexErrorMessage(1, 1052), "Error while reading index. - Record Number 1052");
+TEST_F(BtreeErrorTest, AfterAnErrorEveryOperationFailsAndNothingIsWritten) {
+  // The lower half is broken; the first walk step reads it.
+  patch(path, 2087 + 4, {0xF7, 0x03});
+  const std::string before = ScratchDirectory::read(path);
+  IndexHandle handle;
+  ASSERT_TRUE(openIndex(path, handle, true));
+  IndexEntry entry;
+  EXPECT_EQ(firstEntry(entry, handle), kIndexFailed);
+  EXPECT_EQ(handle.error, kIndexReadError);
+  EXPECT_EQ(handle.errorPosition, 2087);
+
+  // The upper half is sound, but the handle stays failed.
+  IndexEntry key = makeEntry("k9999");
+  EXPECT_EQ(findEntry(key, handle), kIndexFailed);
+  EXPECT_EQ(lastEntry(entry, handle), kIndexFailed);
+  EXPECT_EQ(nextEntry(entry, handle), kIndexFailed);
+  EXPECT_EQ(prevEntry(entry, handle), kIndexFailed);
+  EXPECT_FALSE(insertEntry(makeEntry("a0", "x"), handle));
+  EXPECT_FALSE(insertEntry(makeEntry("k9999", "x"), handle));
+  EXPECT_FALSE(updateEntry(makeEntry("k9999"), handle));
+  EXPECT_FALSE(deleteEntry(makeEntry("k9999"), handle));
+  EXPECT_EQ(handle.errorPosition, 2087) << "the first error is kept";
+  EXPECT_FALSE(closeIndex(handle));
+  EXPECT_FALSE(handle.isOpen());
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Error while reading index. - Record Number 2087");
+  EXPECT_EQ(ScratchDirectory::read(path), before);
+}
+
+TEST_F(BtreeErrorTest, AnInsertThatMeetsABrokenNodeStopsBeforeItChangesAnything) {
+  patch(path, 2087 + 4, {0xF7, 0x03});
+  const std::string before = ScratchDirectory::read(path);
+  IndexHandle handle;
+  ASSERT_TRUE(openIndex(path, handle, true));
+  // Into the lower half, which is broken, with entries large enough to split
+  // it if it could be read.
+  EXPECT_FALSE(insertEntry(makeEntry("a", std::string(200, 'x')), handle));
+  EXPECT_TRUE(handle.failed());
+  EXPECT_FALSE(closeIndex(handle));
+  EXPECT_EQ(ScratchDirectory::read(path), before);
+}
+
+TEST_F(BtreeFileTest, AWriteThatFailsIsAWriteErrorOfTheHandle) {
+  IndexHandle handle;
+  ASSERT_TRUE(createIndex(path, handle, true));
+  const std::string before = ScratchDirectory::read(path);
+  {
+    // The file may not grow: the first split cannot write its new node.
+    testing::FileSizeLimit limit(before.size());
+    if (!limit.active()) GTEST_SKIP() << "the file size cannot be limited";
+    bool inserted = true;
+    for (int i = 0; inserted && i < 100; ++i)
+      inserted =
+          insertEntry(makeEntry("k" + std::to_string(1000 + i), std::string(90, 'd')), handle);
+    EXPECT_FALSE(inserted);
+    EXPECT_FALSE(closeIndex(handle));
+  }
+  EXPECT_EQ(handle.error, kIndexWriteError);
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Error while writing index. - Record Number 1052");
+  // The root, which took the entries before the split, is not written either.
+  EXPECT_EQ(ScratchDirectory::read(path), before);
+}
+
+TEST(IndexErrorMessages, CodeAndPosition) {
+  EXPECT_EQ(indexErrorMessage(kIndexWriteError, 0), "Error while writing index.");
+  EXPECT_EQ(indexErrorMessage(kIndexReadError, 1052),
+            "Error while reading index. - Record Number 1052");
 }
 
 }  // namespace

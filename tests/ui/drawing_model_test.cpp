@@ -60,10 +60,10 @@ class DrawingModelTest : public HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
-    setColour(21, 0x30);
-    setColour(22, 0x3F);
-    setColour(30, 0x1F);
-    setColour(31, 0x4E);
+    setColour(Colour::StatusLine, 0x30);
+    setColour(Colour::StatusClock, 0x3F);
+    setColour(Colour::DialogWindow, 0x1F);
+    setColour(Colour::InfoText, 0x4E);
     TMainStatusLine::setTimeSource(noon);
   }
   void TearDown() override {
@@ -85,12 +85,14 @@ class DrawingModelTest : public HeadlessScreen {
     scene.line->setText("status");
     scene.window =
         std::make_unique<TDialog>(TRect(0, 0, 59, 15), 0x17, 0x1B, 2, wfCentreX | wfCentreY);
-    scene.window->add(std::make_unique<TStaticText>(TRect(2, 1, 40, 2), "window\nsecond", 30));
+    scene.window->add(std::make_unique<TStaticText>(TRect(2, 1, 40, 2), "window\nsecond",
+                                                    colourPairOf(Colour::DialogWindow)));
     scene.window->drawWindow();
     scene.dialog =
         std::make_unique<TDialog>(TRect(0, 0, 29, 7), 0x4F, 0x4E, 1, wfCentreX | wfCentreY);
     const std::string centred = std::string(1, TStaticText::kCentre) + "dialog";
-    scene.dialog->add(std::make_unique<TStaticText>(TRect(1, 1, 27, 1), centred, 31));
+    scene.dialog->add(
+        std::make_unique<TStaticText>(TRect(1, 1, 27, 1), centred, colourPairOf(Colour::InfoText)));
     scene.dialog->add(std::make_unique<Mark>(TRect(2, 3, 4, 3)));
     auto* second = scene.dialog->add(std::make_unique<Mark>(TRect(6, 3, 8, 3)));
     scene.dialog->resetCurrent(0);
@@ -150,7 +152,8 @@ TEST_F(DrawingModelTest, ControlsDrawClippedToTheirWindow) {
   console->fill(platform::makeCell('.', 0x07));
   TDialog dialog(TRect(10, 5, 29, 9), 0x1F, 0x1E, 1, 0);
   // A static text wider than the window, and a view that reaches past it.
-  dialog.add(std::make_unique<TStaticText>(TRect(1, 1, 40, 1), std::string(40, 't'), 30));
+  dialog.add(std::make_unique<TStaticText>(TRect(1, 1, 40, 1), std::string(40, 't'),
+                                           colourPairOf(Colour::DialogWindow)));
   dialog.add(std::make_unique<Patch>(TRect(15, 3, 30, 10), 'p'));
   dialog.drawWindow();
   EXPECT_EQ(console->textAt(11, 6, 20), std::string(19, 't') + ".");
@@ -220,7 +223,7 @@ TEST_F(DrawingModelTest, AResizeRedrawsTheOpenViewsAtTheNewSize) {
   };
   for (Size size : {Size{100, 30}, Size{80, 24}, Size{132, 50}}) {
     useScreen(80, 25);
-    setColour(21, 0x30);
+    setColour(Colour::StatusLine, 0x30);
     Scene scene = openScene();
     const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
 

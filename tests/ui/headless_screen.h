@@ -65,10 +65,14 @@ class HeadlessScreen : public ::testing::Test {
   }
 
   // Sets a colour-table entry for the test, restored afterwards.
-  void setColour(int index, uint8_t attribute) {
-    if (!savedColours_)
-      savedColours_ = std::make_unique<std::array<uint8_t, kColourCount + 1>>(colourTable());
-    colourTable()[static_cast<size_t>(index)] = attribute;
+  void setColour(Colour entry, uint8_t attribute) {
+    saveColours();
+    colourTable()[static_cast<size_t>(entry)] = attribute;
+  }
+  // Sets every entry.
+  void setAllColours(uint8_t attribute) {
+    saveColours();
+    colourTable().fill(attribute);
   }
 
   std::unique_ptr<TScreen> screen;
@@ -81,6 +85,11 @@ class HeadlessScreen : public ::testing::Test {
   }
 
  private:
+  void saveColours() {
+    if (!savedColours_)
+      savedColours_ = std::make_unique<std::array<uint8_t, kColourCount + 1>>(colourTable());
+  }
+
   std::unique_ptr<std::array<uint8_t, kColourCount + 1>> savedColours_;
 };
 

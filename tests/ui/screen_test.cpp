@@ -158,11 +158,12 @@ TEST_F(ScreenTest, ClearScreenCursorAndColourPairs) {
   EXPECT_EQ(console->cursor().y, 9);
   EXPECT_TRUE(console->cursor().visible);
 
-  setColour(41, 0x1E);
-  setColour(46, 0x4F);
-  setColour(20, 0x70);
+  setColour(Colour::MenuWindow, 0x1E);
+  setColour(Colour::MenuHighlight, 0x4F);
+  setColour(Colour::DialogHighlight, 0x70);
+  EXPECT_EQ(colourPairOf(Colour::MenuWindow, Colour::MenuHighlight), 0x2E29);
   EXPECT_EQ(colourPair(0x2E29), 0x4F1E);
-  EXPECT_EQ(colourPair(0x0014), 0x0070);
+  EXPECT_EQ(colourPair(colourPairOf(Colour::DialogHighlight)), 0x0070);
 }
 
 }  // namespace

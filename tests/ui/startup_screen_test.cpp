@@ -37,9 +37,9 @@ class StatusAndStartupTest : public HeadlessScreen {
     fixedTime.minute = 5;
     fixedTime.second = 7;
     TMainStatusLine::setTimeSource(clockTime);
-    for (int i = 1; i <= kColourCount; ++i) setColour(i, 0x07);
-    setColour(21, 0x30);
-    setColour(22, 0x3F);
+    setAllColours(0x07);
+    setColour(Colour::StatusLine, 0x30);
+    setColour(Colour::StatusClock, 0x3F);
   }
   void TearDown() override {
     TMainStatusLine::setTimeSource(nullptr);
@@ -54,12 +54,12 @@ TEST_F(StatusAndStartupTest, StartupScreenLayout) {
   };
   for (Size size : {Size{80, 25}, Size{80, 24}, Size{200, 60}}) {
     useScreen(size.width, size.height);
-    setColour(61, 0x17);
-    setColour(62, 0x1B);
-    setColour(63, 2);
-    setColour(65, 0x1E);
-    setColour(66, 0x1F);
-    setColour(67, 0x1A);
+    setColour(Colour::StartupWindow, 0x17);
+    setColour(Colour::StartupBorder, 0x1B);
+    setColour(Colour::StartupFrameStyle, 2);
+    setColour(Colour::StartupLogo, 0x1E);
+    setColour(Colour::StartupVersion, 0x1F);
+    setColour(Colour::StartupCredits, 0x1A);
     console->fill(platform::makeCell('.', 0x07));
     const std::vector<Cell> before = console->cells();
     {
@@ -124,10 +124,10 @@ TEST_F(StatusAndStartupTest, CreditsAreBrokenToFitTheirBlock) {
 
 TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
   std::vector<std::string> texts(300);
-  texts[4] = "Reading configuration ...";
-  texts[75] = "Configuration read.";
+  texts[static_cast<size_t>(Text::ReadingConfiguration)] = "Reading configuration ...";
+  texts[static_cast<size_t>(Text::ConfigurationRead)] = "Configuration read.";
   setLanguageTexts(texts);
-  setColour(63, 1);
+  setColour(Colour::StartupFrameStyle, 1);
 
   // The session makes its own screen; the fixture's goes first.
   screen.reset();
@@ -153,7 +153,7 @@ TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
   showStartupScreen();
   EXPECT_EQ(c->characterAt(0, 0), 0xDA);
   EXPECT_EQ(c->textAt(24, 29, 25), "Reading configuration ...");
-  showStatusText(75);
+  showStatusText(Text::ConfigurationRead);
   EXPECT_EQ(c->textAt(24, 29, 20), "Configuration read. ");
   fixedTime.second = 59;
   runIdleTask();
@@ -198,8 +198,8 @@ TEST_F(StatusAndStartupTest, ReportsWaitUntilTheTerminalIsBackToNormal) {
     }
     beginScreens(state);
     showStartupScreen();
-    report(9998, {});  // numbers without a text: the report says "message N"
-    report(9999, {});
+    report(Text{9998}, {});  // numbers without a text: the report says "message N"
+    report(Text{9999}, {});
     EXPECT_EQ(seen.size(), c.seenWhileScreensShow) << c.terminal;
     closeStartupScreen(state);
     endScreens();
@@ -220,7 +220,7 @@ TEST(OutOfMemory, TheTerminalIsGivenBackBeforeTheMessage) {
     dup2(pty.slave, 0);
     dup2(pty.slave, 1);
     std::vector<std::string> texts(3);
-    texts[2] = "Not enough memory.\n";
+    texts[static_cast<size_t>(Text::OutOfMemory)] = "Not enough memory.\n";
     setLanguageTexts(texts);
     platform::TerminalConsole::Options options;
     ProgramState state;

@@ -29,8 +29,8 @@ class StatusLineTest : public HeadlessScreen {
     fixedTime.minute = 5;
     fixedTime.second = 7;
     TMainStatusLine::setTimeSource(clockTime);
-    setColour(21, 0x30);
-    setColour(22, 0x3F);
+    setColour(Colour::StatusLine, 0x30);
+    setColour(Colour::StatusClock, 0x3F);
   }
   void TearDown() override {
     TMainStatusLine::setTimeSource(nullptr);

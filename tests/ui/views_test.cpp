@@ -269,17 +269,17 @@ TEST_F(ViewsTest, SeparatorsJoinTheFrame) {
 }
 
 TEST_F(ViewsTest, StaticTextLinesCentringAndHighlight) {
-  setColour(50, 0x1F);
-  setColour(51, 0x1E);
+  setColour(Colour::InfoText, 0x1F);
+  setColour(Colour::InfoProgressBar, 0x1E);
   TDialog dialog(TRect(0, 0, 29, 7), 0x70, 0x70, 1, 0);
   dialog.add(std::make_unique<TStaticText>(
       TRect(2, 1, 21, 5), "left\n\x03mid\n\x03\bHot\b!\nx\n" + std::string(200, 'y') + "\nbeyond",
-      0x3332));
+      colourPairOf(Colour::InfoText, Colour::InfoProgressBar)));
   dialog.drawWindow();
   EXPECT_EQ(console->textAt(2, 1, 20), "left                ");
   EXPECT_EQ(console->textAt(2, 2, 20), "        mid         ");
   EXPECT_EQ(console->textAt(2, 3, 20), "        Hot!        ");
-  EXPECT_EQ(console->attributeAt(10, 3), 0x1E);  // highlighted (colour 51)
+  EXPECT_EQ(console->attributeAt(10, 3), 0x1E);  // highlighted (the pair's high entry)
   EXPECT_EQ(console->attributeAt(13, 3), 0x1F);
   EXPECT_EQ(console->attributeAt(21, 1), 0x1F);  // the cleared rest of the row
   EXPECT_EQ(console->textAt(2, 5, 20), std::string(20, 'y'));
