@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "base/file_access.h"
-#include "msgbase/hudson_base.h"
 #include "areas/hudson_paths.h"
+#include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "msgbase/hudson_base.h"
 
 namespace vt {
 
@@ -26,7 +26,8 @@ bool scanAllBoards(const std::string& basePath, const std::string& lastReadDirec
                                            ? openShared(lastReadPath + "/lastread.bbs", "rb")
                                            : nullptr;
   unsigned char raw[kHudsonLastReadSize];
-  if (lastReadFile && seekTo(*lastReadFile, static_cast<int64_t>(userNumber) * kHudsonLastReadSize) &&
+  if (lastReadFile &&
+      seekTo(*lastReadFile, static_cast<int64_t>(userNumber) * kHudsonLastReadSize) &&
       lastReadFile->read(raw, sizeof raw) == sizeof raw) {
     for (size_t board = 0; board < lastRead.size(); ++board) {
       lastRead[board] = static_cast<int16_t>(readLe16(raw + 2 * board));

@@ -1,11 +1,12 @@
+#include "areas/message_base_factory.h"
+
 #include <string>
 
+#include "areas/hudson_paths.h"
 #include "config/area_record.h"
 #include "config/settings.h"
 #include "msgbase/hudson_base.h"
-#include "areas/hudson_paths.h"
 #include "msgbase/jam_base.h"
-#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 #include "msgbase/msg_base.h"
 #include "msgbase/name_keys.h"

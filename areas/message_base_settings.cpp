@@ -1,5 +1,5 @@
-#include "config/settings.h"
 #include "areas/message_base_factory.h"
+#include "config/settings.h"
 #include "msgbase/message_base.h"
 
 namespace vt {

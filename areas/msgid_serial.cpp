@@ -57,7 +57,8 @@ std::optional<uint32_t> takeMsgIdSerial(const std::string& directory, int64_t se
                   static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
   uint32_t floor = timeSerial(secondsSince1970);
   uint32_t serial = known ? followingSerial(last, floor) : floor;
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(serial >> (8 * i));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(serial >> (8 * i));
   errno = 0;
   bool written = file->writeAt(0, bytes.data(), bytes.size()) == bytes.size() && file->flush();
   unlockRegion(file->handle(), 0, kSerialSize);

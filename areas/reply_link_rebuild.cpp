@@ -1,16 +1,12 @@
 #include "areas/reply_link_rebuild.h"
 
-#include "base/crc32.h"
-
-#include "base/text_helpers.h"
-#include "fido/reply_subject.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unordered_map>
 #include <vector>
 
+#include "base/crc32.h"
 #include "base/text_helpers.h"
 #include "fido/reply_subject.h"
 #include "msgbase/message_base.h"
@@ -23,7 +19,9 @@ constexpr uint32_t kNoCrc = 0xFFFFFFFFu;
 // Answers the Squish method puts into the answered message's list.
 constexpr size_t kSquishNotedAnswers = 10;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Reads one message of the base for the rebuild; false when it cannot be
 // selected or read (it is then skipped).
@@ -46,7 +44,9 @@ bool rewriteAndRelease(MessageBase& base) {
 class Rebuild {
  public:
   Rebuild(MessageBase& base, RelinkProgress* progress, RelinkSummary* summary)
-      : base_(base), progress_(progress != nullptr ? *progress : silent_), summary_(summary),
+      : base_(base),
+        progress_(progress != nullptr ? *progress : silent_),
+        summary_(summary),
         count_(base.messageCount()) {
     if (summary_ != nullptr) *summary_ = RelinkSummary{count_, 0, 0};
     progress_.begin(Text::ScanningAreas, Text::LinkingReplies, 2 * count_);
@@ -133,10 +133,12 @@ void bySubject(Rebuild& run) {
 }
 
 // The JAM links of a header as read: its first reply and its next-reply link.
-uint32_t jamFirstReply(const MessageHeader& h) { return h.nextReplySlot == 1 ? 0 : h.replies[0]; }
+uint32_t jamFirstReply(const MessageHeader& h) {
+  return h.nextReplySlot == 1 ? 0 : h.replies[0];
+}
 uint32_t jamNextReply(const MessageHeader& h) {
   return (h.nextReplySlot >= 1 && h.nextReplySlot <= kReplySlots) ? h.replies[h.nextReplySlot - 1]
-                                                                 : 0;
+                                                                  : 0;
 }
 // Sets both links so that a header rewrite stores exactly these two.
 void setJamLinks(MessageHeader& h, uint32_t firstReply, uint32_t nextReply) {
@@ -224,8 +226,10 @@ void byControlLines(Rebuild& run) {
     if (readAt(base, i, kReadText)) {
       MessageHeader& h = run.header();
       std::string_view value;
-      if (findControlValue(h.bodyLines, "\x01MSGID:", value)) msgIds[i] = crc32Update(kCrc32Start, value);
-      if (findControlValue(h.bodyLines, "\x01REPLY:", value)) replyIds[i] = crc32Update(kCrc32Start, value);
+      if (findControlValue(h.bodyLines, "\x01MSGID:", value))
+        msgIds[i] = crc32Update(kCrc32Start, value);
+      if (findControlValue(h.bodyLines, "\x01REPLY:", value))
+        replyIds[i] = crc32Update(kCrc32Start, value);
       h.replyTo = 0;
       h.replies.fill(0);
       if (!rewriteAndRelease(base)) run.skipped();
@@ -271,9 +275,15 @@ void rebuildReplyLinks(MessageBase& base, RelinkMethod method, RelinkProgress* p
                        RelinkSummary* summary) {
   Rebuild run(base, progress, summary);
   switch (method) {
-    case RelinkMethod::Subject: bySubject(run); break;
-    case RelinkMethod::HeaderCrcs: byHeaderCrcs(run); break;
-    case RelinkMethod::ControlLines: byControlLines(run); break;
+    case RelinkMethod::Subject:
+      bySubject(run);
+      break;
+    case RelinkMethod::HeaderCrcs:
+      byHeaderCrcs(run);
+      break;
+    case RelinkMethod::ControlLines:
+      byControlLines(run);
+      break;
   }
 }
 

@@ -18,7 +18,9 @@ constexpr std::array<uint32_t, 256> kTable = makeTable();
 
 }  // namespace
 
-const std::array<uint32_t, 256>& crc32Table() { return kTable; }
+const std::array<uint32_t, 256>& crc32Table() {
+  return kTable;
+}
 
 uint32_t crc32Update(uint32_t crc, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "areas/hudson_board_scan.h"
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
-#include "areas/hudson_board_scan.h"
 #include "tests/support/hudson_fixture.h"
 
 namespace {

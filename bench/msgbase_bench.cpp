@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "areas/message_base_factory.h"
 #include "config/area_record.h"
 #include "config/settings.h"
-#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 
 namespace {
@@ -38,8 +38,7 @@ const Format kFormats[] = {
 
 struct WorkFolder {
   WorkFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vt-msgbench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vt-msgbench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
   }
   ~WorkFolder() {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/nodelist_generator.h"
 #include "compiler/compiler_config.h"
 #include "compiler/compiler_output.h"
 #include "compiler/nodelist_compiler.h"
+#include "tests/support/nodelist_generator.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ void BM_CompileNodelist(benchmark::State& state) {
     vt::CompileTotals totals = compiler.run();
     if (totals.entries != workspace.entries) state.SkipWithError("not every entry was compiled");
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(workspace.entries));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(workspace.entries));
 }
 BENCHMARK(BM_CompileNodelist)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

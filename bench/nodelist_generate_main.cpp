@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
   std::string directory = argv[1];
   size_t entries = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 50000;
   vt::bench::GeneratedLists lists = vt::bench::generateNodelists(entries, 1);
-  bool ok = writeFile(directory + "/NODELIST.123", lists.nodelist) &&
-            writeFile(directory + "/POINTS24.123", lists.pointList) &&
-            writeFile(directory + "/vtnc.cfg", "NODELIST NODELIST.*\nNODELIST POINTS24.* Points24\n");
+  bool ok =
+      writeFile(directory + "/NODELIST.123", lists.nodelist) &&
+      writeFile(directory + "/POINTS24.123", lists.pointList) &&
+      writeFile(directory + "/vtnc.cfg", "NODELIST NODELIST.*\nNODELIST POINTS24.* Points24\n");
   if (!ok) {
     std::fprintf(stderr, "cannot write to %s\n", directory.c_str());
     return 1;

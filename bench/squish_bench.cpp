@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "config/area_record.h"
 #include "areas/reply_link_rebuild.h"
+#include "config/area_record.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/jam_base.h"
 #include "msgbase/msg_base.h"
@@ -135,8 +135,12 @@ void squishRead(benchmark::State& state, uint32_t mode) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLargeArea);
 }
 
-void squishHeaders(benchmark::State& state) { squishRead(state, vt::kReadHeader); }
-void squishFull(benchmark::State& state) { squishRead(state, vt::kReadText); }
+void squishHeaders(benchmark::State& state) {
+  squishRead(state, vt::kReadHeader);
+}
+void squishFull(benchmark::State& state) {
+  squishRead(state, vt::kReadText);
+}
 
 // Areas for the link rebuild.
 enum Format { kMsg, kHudson, kJam, kSquish };
@@ -146,15 +150,21 @@ std::unique_ptr<vt::MessageBase> makeBase(Format format, const std::string& fold
   std::filesystem::create_directories(folder);
   std::unique_ptr<vt::MessageBase> base;
   switch (format) {
-    case kMsg: base = std::make_unique<vt::MsgBase>(folder, "lastread", 0); break;
+    case kMsg:
+      base = std::make_unique<vt::MsgBase>(folder, "lastread", 0);
+      break;
     case kHudson:
       if (!std::filesystem::exists(folder + "/msginfo.bbs")) {
         vt::testing::writeHudson(folder, std::vector<vt::testing::HudsonMessage>{});
       }
       base = std::make_unique<vt::HudsonBase>(1, folder, "", 0);
       break;
-    case kJam: base = std::make_unique<vt::JamBase>(folder + "/area", 0); break;
-    case kSquish: base = std::make_unique<vt::SquishBase>(folder + "/area", 0); break;
+    case kJam:
+      base = std::make_unique<vt::JamBase>(folder + "/area", 0);
+      break;
+    case kSquish:
+      base = std::make_unique<vt::SquishBase>(folder + "/area", 0);
+      break;
   }
   base->setAreaKind(vt::kKindEchomail);
   return base;
@@ -186,7 +196,8 @@ bool writeThreads(vt::MessageBase& base, int count) {
 
 void relink(benchmark::State& state, Format format) {
   const int count = static_cast<int>(state.range(0));
-  std::string folder = work().path + "/relink-" + kFormatNames[format] + "-" + std::to_string(count);
+  std::string folder =
+      work().path + "/relink-" + kFormatNames[format] + "-" + std::to_string(count);
   bool fresh = !std::filesystem::exists(folder);
   std::unique_ptr<vt::MessageBase> base = makeBase(format, folder);
   if (!base->open() || (fresh && !writeThreads(*base, count)) ||
@@ -207,10 +218,18 @@ void relink(benchmark::State& state, Format format) {
   base->close();
 }
 
-void relinkMsg(benchmark::State& state) { relink(state, kMsg); }
-void relinkHudson(benchmark::State& state) { relink(state, kHudson); }
-void relinkJam(benchmark::State& state) { relink(state, kJam); }
-void relinkSquish(benchmark::State& state) { relink(state, kSquish); }
+void relinkMsg(benchmark::State& state) {
+  relink(state, kMsg);
+}
+void relinkHudson(benchmark::State& state) {
+  relink(state, kHudson);
+}
+void relinkJam(benchmark::State& state) {
+  relink(state, kJam);
+}
+void relinkSquish(benchmark::State& state) {
+  relink(state, kSquish);
+}
 
 }  // namespace
 
@@ -219,7 +238,13 @@ BENCHMARK(squishHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(squishFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(relinkSquish)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(relinkJam)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(relinkMsg)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(relinkHudson)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(relinkMsg)->Arg(1000)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(relinkHudson)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -36,8 +36,7 @@ bool CharsetMaps::addFileBytes(CharsetDirection direction, std::string_view byte
   return true;
 }
 
-CharsetMaps::FileStatus CharsetMaps::loadFile(CharsetDirection direction,
-                                              const std::string& path) {
+CharsetMaps::FileStatus CharsetMaps::loadFile(CharsetDirection direction, const std::string& path) {
   FileOpenFailure failure;
   auto file = openRegularFile(path, "rb", &failure);
   if (!file) return failure.notRegular ? FileStatus::NotRegular : FileStatus::Missing;

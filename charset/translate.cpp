@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "charset/utf8.h"
 #include "base/text_helpers.h"
+#include "charset/utf8.h"
 
 namespace vt {
 
@@ -12,7 +12,9 @@ namespace {
 
 constexpr char kKludgeCharacter = '\x01';
 
-bool isWordBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isWordBreak(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The charset text split into its name and its level: -1 when no level is
 // given, the number (0 for a word that is none) otherwise.
@@ -40,7 +42,8 @@ CharsetValue splitCharset(std::string_view text) {
 
 // Applies a conversion to the names, the subject and every body line that is
 // no kludge line. The line feed that ends a line is kept out of it.
-void convertMessage(MessageHeader& header, const std::function<void(std::string&, size_t)>& convert) {
+void convertMessage(MessageHeader& header,
+                    const std::function<void(std::string&, size_t)>& convert) {
   convert(header.fromName, kMaxNameLength);
   convert(header.toName, kMaxNameLength);
   convert(header.subject, kMaxSubjectLength);
@@ -54,9 +57,8 @@ void convertMessage(MessageHeader& header, const std::function<void(std::string&
 }
 
 void applyMap(const CharsetMap& map, MessageHeader& header) {
-  convertMessage(header, [&map](std::string& text, size_t limit) {
-    translateText(map, text, limit);
-  });
+  convertMessage(header,
+                 [&map](std::string& text, size_t limit) { translateText(map, text, limit); });
 }
 
 bool readMessage(const CharsetMaps& maps, MessageHeader& header) {
@@ -90,9 +92,8 @@ bool writeMessage(const CharsetMaps& maps, MessageHeader& header) {
   }
   if (isUtf8Charset(splitCharset(header.charset).name)) {
     const UnicodeTable& table = maps.unicodeTable(CharsetDirection::Write);
-    convertMessage(header, [&table](std::string& text, size_t limit) {
-      encodeUtf8(text, table, limit);
-    });
+    convertMessage(header,
+                   [&table](std::string& text, size_t limit) { encodeUtf8(text, table, limit); });
     header.charset = "UTF-8 4";
     return true;
   }
@@ -166,8 +167,8 @@ int knownCharsetLevel(std::string_view name) {
     std::string_view name;
     int level;
   };
-  static constexpr Known kKnown[] = {{"ASCII", 1},   {"GERMAN", 1},  {"LATIN-1", 2},
-                                     {"MAC", 2},     {"SWEDISH", 1}, {"VT100", 1}};
+  static constexpr Known kKnown[] = {{"ASCII", 1}, {"GERMAN", 1},  {"LATIN-1", 2},
+                                     {"MAC", 2},   {"SWEDISH", 1}, {"VT100", 1}};
   for (const Known& known : kKnown) {
     if (equalsNoCase(name, known.name)) return known.level;
   }
@@ -184,8 +185,8 @@ std::string_view mapNameOf(std::string_view name) {
     std::string_view mapName;
   };
   static constexpr Alias kAliases[] = {
-      {"ISO-8859-1", "LATIN-1"},   {"ISO8859-1", "LATIN-1"},   {"ISO_8859-1", "LATIN-1"},
-      {"ISO-8859-5", "CYRILLIC"},  {"ISO8859-5", "CYRILLIC"},  {"ISO_8859-5", "CYRILLIC"},
+      {"ISO-8859-1", "LATIN-1"},  {"ISO8859-1", "LATIN-1"},  {"ISO_8859-1", "LATIN-1"},
+      {"ISO-8859-5", "CYRILLIC"}, {"ISO8859-5", "CYRILLIC"}, {"ISO_8859-5", "CYRILLIC"},
   };
   // Compared on the first word only, so that "ISO-8859-5 2" is found too.
   size_t end = 0;

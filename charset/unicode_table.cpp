@@ -26,7 +26,9 @@ constexpr std::array<char32_t, 128> kCp437Upper = {
 
 }  // namespace
 
-UnicodeTable::UnicodeTable() : upper_(kCp437Upper) { index(); }
+UnicodeTable::UnicodeTable() : upper_(kCp437Upper) {
+  index();
+}
 
 UnicodeTable::UnicodeTable(const std::array<char32_t, 128>& upperHalf) : upper_(upperHalf) {
   index();

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "compiler/nodelist_selection.h"
 #include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "compiler/nodelist_selection.h"
 #include "platform/directory.h"
 
 namespace vt {
@@ -83,7 +83,6 @@ class ConfigReader {
     return true;
   }
 
-
  private:
   void syntaxError(std::string_view text) { error("Syntax error '%s', line %i.\n", text); }
 
@@ -143,7 +142,8 @@ class ConfigReader {
 
 }  // namespace
 
-bool readCompilerConfig(std::string_view path, CompilerConfig& config, CompilerOutput& output, int yearDay) {
+bool readCompilerConfig(std::string_view path, CompilerConfig& config, CompilerOutput& output,
+                        int yearDay) {
   FileOpenFailure failure;
   std::unique_ptr<File> file = openRegularFile(path, "rb", &failure);
   if (!file) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "compiler/compiler_output.h"
 
@@ -38,6 +38,7 @@ struct CompilerConfig {
 // Reads the configuration, reporting each problem on the output and counting
 // it. yearDay (0 = January 1st) chooses among wildcard-matched nodelists.
 // Answers false when the file cannot be opened.
-bool readCompilerConfig(std::string_view path, CompilerConfig& config, CompilerOutput& output, int yearDay);
+bool readCompilerConfig(std::string_view path, CompilerConfig& config, CompilerOutput& output,
+                        int yearDay);
 
 }  // namespace vt

@@ -23,9 +23,13 @@ void CompilerOutput::print(const char* format, ...) {
   va_end(args);
 }
 
-void ConsoleOutput::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void ConsoleOutput::write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
-void ConsoleOutput::flush() { std::fflush(stdout); }
+void ConsoleOutput::flush() {
+  std::fflush(stdout);
+}
 
 std::string printable(std::string_view text) {
   return terminalText(text);

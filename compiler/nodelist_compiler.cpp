@@ -76,7 +76,8 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
   if (names_->write(&length, 1) != 1 || names_->write(source.fileName.data(), length) != length)
     return fail(kIndexWriteError, 0, names_->path());
 
-  output_.print("Compiling %s... ", printable(source.fileName.empty() ? source.configured : source.fileName).c_str());
+  output_.print("Compiling %s... ",
+                printable(source.fileName.empty() ? source.configured : source.fileName).c_str());
   output_.flush();
   FileOpenFailure failure;
   std::unique_ptr<File> file =
@@ -120,11 +121,13 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string_view::npos || line[start] == ';') continue;
     if (!parser.parse(line, parsed)) continue;
-    if (!passesFilters(entryAddressText(parsed), config_.includePatterns, config_.excludePatterns)) continue;
+    if (!passesFilters(entryAddressText(parsed), config_.includePatterns, config_.excludePatterns))
+      continue;
     int64_t fieldOffset = offset + static_cast<int64_t>(parsed.systemNamePosition);
     if (fieldOffset > INT64_C(0xFFFFFFFF)) continue;
 
-    NodeRecord record{parsed.zone, parsed.net, parsed.node, parsed.point, listNumber, static_cast<uint32_t>(fieldOffset)};
+    NodeRecord record{parsed.zone,  parsed.net, parsed.node,
+                      parsed.point, listNumber, static_cast<uint32_t>(fieldOffset)};
     uint8_t recordBytes[NodeRecord::kSize];
     encodeNodeRecord(record, recordBytes);
     setKey(userEntry, turnName(parsed.sysopName));
@@ -139,9 +142,11 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
   }
   output_.print("done.\n");
   if (longLines > 0)
-    output_.print("Skipped %u line%s longer than 254 characters, the first is line %u.\n", longLines,
-                  longLines == 1 ? "" : "s", firstLongLine);
-  if (indexFull > 0) output_.print("Skipped %u entr%s: the index is full.\n", indexFull, indexFull == 1 ? "y" : "ies");
+    output_.print("Skipped %u line%s longer than 254 characters, the first is line %u.\n",
+                  longLines, longLines == 1 ? "" : "s", firstLongLine);
+  if (indexFull > 0)
+    output_.print("Skipped %u entr%s: the index is full.\n", indexFull,
+                  indexFull == 1 ? "y" : "ies");
   totals_.longLines += longLines;
   totals_.indexFull += indexFull;
   return true;
@@ -161,9 +166,10 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
   NodelistCompiler compiler(config, output);
   CompileTotals totals = compiler.run();
   if (totals.failed()) {
-    output.print("\nFATAL ERROR!\n%s\n\n",
-                 printable(indexErrorMessage(totals.error, totals.errorPosition, totals.errorDetail))
-                     .c_str());
+    output.print(
+        "\nFATAL ERROR!\n%s\n\n",
+        printable(indexErrorMessage(totals.error, totals.errorPosition, totals.errorDetail))
+            .c_str());
     return -1;
   }
   return 0;

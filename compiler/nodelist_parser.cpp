@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "fido/address.h"
 #include "base/text_helpers.h"
+#include "fido/address.h"
 #include "nodelist/nodelist_line.h"
 
 namespace vt {
@@ -70,8 +70,8 @@ bool readNodelistNumber(std::string_view text, int& number) {
 }
 
 std::string entryAddressText(const ParsedEntry& entry) {
-  return std::to_string(entry.zone) + ":" + std::to_string(entry.net) + "/" + std::to_string(entry.node) + "." +
-         std::to_string(entry.point);
+  return std::to_string(entry.zone) + ":" + std::to_string(entry.net) + "/" +
+         std::to_string(entry.node) + "." + std::to_string(entry.point);
 }
 
 bool passesFilters(const std::string& addressText, const std::vector<std::string>& include,
@@ -155,7 +155,9 @@ bool NodelistParser::parse(std::string_view line, ParsedEntry& entry) {
   size_t start = line.find_first_not_of(kBlanks);
   if (start == std::string_view::npos) return false;
   std::vector<std::string_view> fields = splitNodelistFields(line.substr(start), kFieldPhone + 1);
-  auto field = [&fields](size_t index) { return index < fields.size() ? fields[index] : std::string_view(); };
+  auto field = [&fields](size_t index) {
+    return index < fields.size() ? fields[index] : std::string_view();
+  };
   if (fields.size() <= kFieldNumber) return false;
   std::string_view keyword = trimBlanks(field(kFieldKeyword));
   bool isEntry = format_ == ListFormat::kNodelist

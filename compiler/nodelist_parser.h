@@ -33,7 +33,8 @@ class NodelistParser {
 
  private:
   bool parseNodelist(std::string_view keyword, std::string_view numberText);
-  bool parsePointList(std::string_view keyword, std::string_view numberText, std::string_view addressText);
+  bool parsePointList(std::string_view keyword, std::string_view numberText,
+                      std::string_view addressText);
   bool setBoss(std::string_view addressText);
 
   ListFormat format_;

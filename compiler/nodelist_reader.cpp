@@ -33,14 +33,16 @@ bool NodelistReader::next(std::string_view& line, int64_t& offset, bool& tooLong
   line = {};
   if (endOfText_) return false;
   offset = position_;
-  size_t scanned = 0;      // bytes of the current line looked at, in the buffer
-  int64_t discarded = 0;   // bytes of an over-long line already dropped
+  size_t scanned = 0;     // bytes of the current line looked at, in the buffer
+  int64_t discarded = 0;  // bytes of an over-long line already dropped
   for (;;) {
     const char* begin = buffer_.data() + start_;
     size_t available = end_ - start_;
     const void* newline = std::memchr(begin + scanned, '\n', available - scanned);
     if (newline != nullptr || (endOfFile_ && (available > 0 || discarded > 0))) {
-      size_t length = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - begin) : available;
+      size_t length = newline != nullptr
+                          ? static_cast<size_t>(static_cast<const char*>(newline) - begin)
+                          : available;
       size_t consumed = newline != nullptr ? length + 1 : length;
       start_ += consumed;
       position_ += static_cast<int64_t>(consumed);

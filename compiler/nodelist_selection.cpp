@@ -25,13 +25,15 @@ int extensionNumber(std::string_view name) {
 std::string selectNodelistFile(std::string_view pattern, int yearDay) {
   if (pattern.find_first_of("*?") == std::string_view::npos) return std::string(pattern);
   size_t separator = findLastOf(pattern, "\\/");
-  std::string_view directory = separator == kNotFound ? std::string_view() : pattern.substr(0, separator + 1);
+  std::string_view directory =
+      separator == kNotFound ? std::string_view() : pattern.substr(0, separator + 1);
   std::string_view namePattern = separator == kNotFound ? pattern : pattern.substr(separator + 1);
   if (directory.find_first_of("*?") != std::string_view::npos) return {};
 
   std::string best;
   int bestDistance = 1000;
-  for (const platform::DirectoryEntry& entry : platform::listDirectory(platform::resolvePathCase(directory), namePattern)) {
+  for (const platform::DirectoryEntry& entry :
+       platform::listDirectory(platform::resolvePathCase(directory), namePattern)) {
     if (entry.status.isDirectory) continue;
     int number = extensionNumber(entry.name);
     if (number == 0) continue;

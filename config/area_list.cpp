@@ -91,10 +91,17 @@ bool addArea(std::unique_ptr<AreaRecord> area) {
     return false;
   }
   switch (area->kind()) {
-    case kKindEchomail: area->attributes = s.echomailDefaultAttributes; break;
-    case kKindNetmail: area->attributes = s.netmailDefaultAttributes; break;
-    case kKindLocal: area->attributes = s.localDefaultAttributes; break;
-    default: break;
+    case kKindEchomail:
+      area->attributes = s.echomailDefaultAttributes;
+      break;
+    case kKindNetmail:
+      area->attributes = s.netmailDefaultAttributes;
+      break;
+    case kKindLocal:
+      area->attributes = s.localDefaultAttributes;
+      break;
+    default:
+      break;
   }
   if (area->description.empty()) area->description = area->tag;
   area->markedSet = std::make_unique<MarkedSet>();

@@ -36,7 +36,7 @@ struct AreaRecord {
   int16_t number = 0;  // 1..n after reading; 0 for separators
   std::string tag;     // empty for separators
   std::string description;
-  std::string path;  // directory (*.MSG) or base name (JAM, Squish); Hudson directory
+  std::string path;   // directory (*.MSG) or base name (JAM, Squish); Hudson directory
   int16_t board = 0;  // Hudson board
   int16_t group = 0;  // a character code, or a number with kAreaGroupIsNumber
   uint8_t areaFlags = 0;
@@ -46,11 +46,11 @@ struct AreaRecord {
   int32_t highest = 0;
   int32_t personal = 0;
   int16_t matchRank = 0;
-  uint32_t attributes = kNoAttributes;  // attributes of new messages
-  FidoAddress address;                  // the area's own AKA
-  std::string origin;                   // empty: none
+  uint32_t attributes = kNoAttributes;     // attributes of new messages
+  FidoAddress address;                     // the area's own AKA
+  std::string origin;                      // empty: none
   uint8_t originKind = kTextEntryLiteral;  // literal text, or a file of origins
-  int16_t sortKey = 0;  // recency from the area-state store; sort mode 5
+  int16_t sortKey = 0;                     // recency from the area-state store; sort mode 5
   std::unique_ptr<MarkedSet> markedSet;
   uint32_t listState = 0;  // low 3 bits: message list view mode (1 all, 2 marked, 4 thread)
   // The profile of the area's group; never null once the area is added.

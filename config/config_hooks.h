@@ -34,6 +34,8 @@ struct ConfigHooks {
 };
 
 ConfigHooks& configHooks();
-inline TosserImporter tosserImporter() { return configHooks().importTosser; }
+inline TosserImporter tosserImporter() {
+  return configHooks().importTosser;
+}
 
 }  // namespace vt

@@ -124,7 +124,8 @@ void ConfigReader::dispatch(const LineContext& where, const std::string& value) 
   char first = asciiUpper(where.keyword[0]);
   if (first == 'A' || (first >= 'C' && first <= 'X')) entry = findKeywordEntry(where.keyword);
   if (!entry) {
-    report(Text::ConfigUnknownKeyword, where.file, where.line, {where.file, where.keyword, where.line});
+    report(Text::ConfigUnknownKeyword, where.file, where.line,
+           {where.file, where.keyword, where.line});
     return;
   }
   KeywordContext context{*this, where, settings(), profileTarget()};

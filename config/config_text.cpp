@@ -13,8 +13,12 @@ namespace vt {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isSeparator(char c) { return isBlank(c) || c == ','; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isSeparator(char c) {
+  return isBlank(c) || c == ',';
+}
 
 std::string slashes(std::string_view text) {
   std::string out(text);
@@ -136,7 +140,9 @@ std::string_view trimView(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-std::string trim(std::string_view text) { return std::string(trimView(text)); }
+std::string trim(std::string_view text) {
+  return std::string(trimView(text));
+}
 
 bool isCommentLine(std::string_view line) {
   return !line.empty() && std::string_view("#%*+-/:;<>|").find(line[0]) != std::string_view::npos;

@@ -1,10 +1,10 @@
 // crashmail.prefs: AREA, NETMAIL and LOCALAREA lines with the DESCRIPTION,
 // GROUP and UNCONFIRMED lines that follow them.
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/config_text.h"
 #include "config/import_support.h"
 #include "config/tosser_import.h"
-#include "base/text_helpers.h"
 
 namespace vt {
 
@@ -21,9 +21,9 @@ uint8_t areaKind(std::string_view keyword) {
 
 // The lines that belong to the area above them; any other line ends it.
 bool areaOption(std::string_view keyword) {
-  for (const char* word : {"IMPORT", "EXPORT", "BANNED", "DESCRIPTION", "GROUP", "KEEPNUM",
-                           "KEEPDAYS", "UNCONFIRMED", "MANDATORY", "DEFREADONLY", "IGNOREDUPES",
-                           "IGNORESEENBY"}) {
+  for (const char* word :
+       {"IMPORT", "EXPORT", "BANNED", "DESCRIPTION", "GROUP", "KEEPNUM", "KEEPDAYS", "UNCONFIRMED",
+        "MANDATORY", "DEFREADONLY", "IGNOREDUPES", "IGNORESEENBY"}) {
     if (equalsNoCase(keyword, word)) return true;
   }
   return false;

@@ -110,8 +110,11 @@ void importFastEcho(const std::string& path) {
     uint32_t flags = view.u32(62);
     uint8_t base = flags & 0x0F;
     uint8_t type = (flags >> 4) & 0x0F;
-    uint8_t baseType = base == 0 ? kBaseHudson : base == 1 ? kBaseMsg : base == 2 ? kBaseSquish
-                                              : base == 3 ? kBaseJam : 0;
+    uint8_t baseType = base == 0   ? kBaseHudson
+                       : base == 1 ? kBaseMsg
+                       : base == 2 ? kBaseSquish
+                       : base == 3 ? kBaseJam
+                                   : 0;
     if (base == kBaseSkip || baseType == 0) continue;
     std::unique_ptr<AreaRecord> area = newImportedArea();
     area->tag = view.text(0, 52);

@@ -68,8 +68,11 @@ void addAreaRecord(const Release& release, const ByteView& record, const std::st
   uint8_t baseAndType = record.u8(release.baseAndType);
   uint8_t base = baseAndType & 0x0F;
   uint8_t type = baseAndType >> 4;
-  uint8_t baseType = base == 1 ? kBaseMsg : base == 2 ? kBaseSquish : base == 3 ? kBaseHudson
-                                          : base == 4 ? kBaseJam : 0;
+  uint8_t baseType = base == 1   ? kBaseMsg
+                     : base == 2 ? kBaseSquish
+                     : base == 3 ? kBaseHudson
+                     : base == 4 ? kBaseJam
+                                 : 0;
   if (baseType == 0) return;
   std::unique_ptr<AreaRecord> area = newImportedArea();
   area->tag = record.text(release.tag, 51);
@@ -141,8 +144,8 @@ void importImail(const std::string& directory) {
          readAt(*areas, at + static_cast<int64_t>(kRecordHead), release->recordSize, record)) {
     ByteView view(record);
     if (ByteView(head).u16(0) == kRecordMark) addAreaRecord(*release, view, hudson, config);
-    at += static_cast<int64_t>(kRecordHead + release->recordSize +
-                               kLinkSize * view.u16(kLinkCount));
+    at +=
+        static_cast<int64_t>(kRecordHead + release->recordSize + kLinkSize * view.u16(kLinkCount));
   }
 }
 

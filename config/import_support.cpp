@@ -24,7 +24,9 @@ std::string cleanText(const uint8_t* data, size_t length) {
 
 }  // namespace
 
-uint8_t ByteView::u8(size_t offset) const { return holds(offset, 1) ? data_[offset] : 0; }
+uint8_t ByteView::u8(size_t offset) const {
+  return holds(offset, 1) ? data_[offset] : 0;
+}
 
 uint16_t ByteView::u16(size_t offset) const {
   if (!holds(offset, 2)) return 0;

@@ -49,7 +49,8 @@ class ByteView {
 
 // Opens a file of an importer for reading (a name that differs only in ASCII
 // case is found as well). Only a regular file is read: a device or FIFO would
-// never end. Text::FileNotFound with the name when the file does not exist, Text::CannotOpenFile with the name and the reason when it cannot be opened otherwise.
+// never end. Text::FileNotFound with the name when the file does not exist, Text::CannotOpenFile
+// with the name and the reason when it cannot be opened otherwise.
 std::unique_ptr<platform::File> openImportFile(const std::string& path);
 void reportImportFileFailure(const std::string& path, const FileOpenFailure& failure);
 // Reads up to `count` bytes from the current position; the answer holds what

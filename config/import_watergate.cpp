@@ -97,13 +97,16 @@ void importWaterGate(const std::string& directory) {
     if (area->tag.empty()) continue;
     area->description = record.lengthText(124, 61);
     uint8_t type = record.u8(1);
-    area->setKind(type == 0 ? kKindEchomail : type == 1 ? kKindNetmail : type == 2 ? kKindLocal
-                                            : type == 3 ? kKindNews : 0);
+    area->setKind(type == 0   ? kKindEchomail
+                  : type == 1 ? kKindNetmail
+                  : type == 2 ? kKindLocal
+                  : type == 3 ? kKindNews
+                              : 0);
     setNumberedGroup(*area, groupFromMap(record, 185));
     area->address = configAddress(config, record.u8(203));
     uint8_t originNumber = record.u8(219);
-    area->origin = originNumber != 0 ? configOrigin(config, originNumber)
-                                     : record.lengthText(220, 62);
+    area->origin =
+        originNumber != 0 ? configOrigin(config, originNumber) : record.lengthText(220, 62);
     area->setBaseType(baseType);
     area->path = foreignDirectory(record.lengthText(283, kDirectoryWidth));
     addArea(std::move(area));

@@ -402,7 +402,8 @@ void readProfileMembers(KeywordContext& context, const std::string& value) {
 void readProfileEnd(KeywordContext& context, const std::string&) {
   if (!context.reader.endProfile()) {
     const LineContext& where = context.where;
-    report(Text::ConfigGroupNotBegun, where.file, where.line, {where.file, where.keyword, where.line});
+    report(Text::ConfigGroupNotBegun, where.file, where.line,
+           {where.file, where.keyword, where.line});
   }
 }
 

@@ -1,13 +1,12 @@
 #include "config/language.h"
 
-#include "base/crc32.h"
-
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "base/colour_table.h"
+#include "base/crc32.h"
 #include "base/file_access.h"
 #include "base/terminal_text.h"
 #include "platform/clock.h"
@@ -180,13 +179,17 @@ bool hasLanguageText(Text text) {
   return n < s.present.size() && s.present[n];
 }
 
-int languageTextCount() { return static_cast<int>(state().texts.size()); }
+int languageTextCount() {
+  return static_cast<int>(state().texts.size());
+}
 
 std::string languageFormat(Text text, std::initializer_list<FormatArg> args) {
   return formatChecked(languageText(text), args);
 }
 
-const std::array<std::string, 13>& frameworkTexts() { return state().framework; }
+const std::array<std::string, 13>& frameworkTexts() {
+  return state().framework;
+}
 
 void saveColourTable() {
   const LanguageState& s = state();

@@ -28,9 +28,9 @@ enum class LanguageStatus {
 
 struct LanguageLoadResult {
   LanguageStatus status = LanguageStatus::Loaded;
-  std::string fileName;  // the file found (or tried)
+  std::string fileName;     // the file found (or tried)
   std::string openFailure;  // CannotOpen: the name, with the reason unless it is missing
-  bool readOnly = false; // opened read-only: stamp and colours kept in memory only
+  bool readOnly = false;    // opened read-only: stamp and colours kept in memory only
   // The console message for a failure; empty when loaded.
   std::string message() const;
 };

@@ -72,7 +72,8 @@ bool parseFormat(std::string_view format, std::vector<Conversion>& out) {
     }
     // Length modifiers are accepted and ignored: every integer is formatted
     // from 64 bits.
-    while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos) {
+    while (i < format.size() &&
+           std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos) {
       ++i;
     }
     if (i >= format.size()) return false;
@@ -88,7 +89,14 @@ char kindOf(char letter) {
   switch (letter) {
     case 's':
       return 's';
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
       return 'f';
     default:
       return 'i';

@@ -24,10 +24,10 @@ class FormatArg {
       : kind_(Kind::Integer),
         integer_(static_cast<int64_t>(value)),
         isUnsigned_(std::is_unsigned_v<T>) {}
-  FormatArg(double value) : kind_(Kind::Number), number_(value) {}  // NOLINT
+  FormatArg(double value) : kind_(Kind::Number), number_(value) {}             // NOLINT
   FormatArg(const char* text) : kind_(Kind::Text), text_(text ? text : "") {}  // NOLINT
-  FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}  // NOLINT
-  FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}  // NOLINT
+  FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}         // NOLINT
+  FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}       // NOLINT
 
   Kind kind() const { return kind_; }
   int64_t integer() const { return integer_; }

@@ -1,7 +1,7 @@
 #include "config/tosser_import.h"
 
-#include "config/keywords.h"
 #include "base/text_helpers.h"
+#include "config/keywords.h"
 
 namespace vt {
 
@@ -31,20 +31,47 @@ void importTosserConfig(uint16_t kind, const std::string& path) {
   std::string directory = path;
   stripTrailingSeparator(directory);
   switch (kind) {
-    case word::kFrontDoor: importFrontDoor(directory); break;
-    case word::kFastEcho: importFastEcho(path); break;
-    case word::kFmail: importFmail(directory); break;
-    case word::kGecho: importGecho(directory); break;
-    case word::kImail: importImail(directory); break;
-    case word::kWaterGate: importWaterGate(directory); break;
-    case word::kSquish: importSquishAreas(path); break;
-    case word::kKeywordAreas: importKeywordAreas(path); break;
-    case word::kAreasBbs: importPathTagList(path); break;
-    case word::kBbtArea: importBbtArea(directory); break;
-    case word::kEchoList: importDescriptions(path); break;
-    case word::kHusky: importHuskyConfig(path); break;
-    case word::kCrashMail: importCrashMail(path); break;
-    default: break;
+    case word::kFrontDoor:
+      importFrontDoor(directory);
+      break;
+    case word::kFastEcho:
+      importFastEcho(path);
+      break;
+    case word::kFmail:
+      importFmail(directory);
+      break;
+    case word::kGecho:
+      importGecho(directory);
+      break;
+    case word::kImail:
+      importImail(directory);
+      break;
+    case word::kWaterGate:
+      importWaterGate(directory);
+      break;
+    case word::kSquish:
+      importSquishAreas(path);
+      break;
+    case word::kKeywordAreas:
+      importKeywordAreas(path);
+      break;
+    case word::kAreasBbs:
+      importPathTagList(path);
+      break;
+    case word::kBbtArea:
+      importBbtArea(directory);
+      break;
+    case word::kEchoList:
+      importDescriptions(path);
+      break;
+    case word::kHusky:
+      importHuskyConfig(path);
+      break;
+    case word::kCrashMail:
+      importCrashMail(path);
+      break;
+    default:
+      break;
   }
 }
 

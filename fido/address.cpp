@@ -11,7 +11,9 @@ namespace {
 // Maximum address text that parseFullAddress reads.
 constexpr size_t kMaxAddressText = 99;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Decimal conversion as addresses are read everywhere: optional white space,
 // optional sign, digits up to the first non-digit; the result is kept in 16
@@ -121,8 +123,8 @@ bool sameAddress4D(const FidoAddress* a, const FidoAddress* b) {
 }
 
 bool sameAddress4D(const FidoAddress& a, const FidoAddress& b) {
-  return a.zone != 0 && b.zone != 0 && a.zone == b.zone && a.net == b.net &&
-         a.node == b.node && a.point == b.point;
+  return a.zone != 0 && b.zone != 0 && a.zone == b.zone && a.net == b.net && a.node == b.node &&
+         a.point == b.point;
 }
 
 bool sameAddress5D(const FidoAddress* a, const FidoAddress* b) {
@@ -149,8 +151,8 @@ bool looksLikeAddress(std::string_view text) {
   return true;
 }
 
-bool matchAkaPattern(FidoAddress& result, const FidoAddress& candidate,
-                     const FidoAddress& fallback, const std::vector<AkaPattern>& patterns) {
+bool matchAkaPattern(FidoAddress& result, const FidoAddress& candidate, const FidoAddress& fallback,
+                     const std::vector<AkaPattern>& patterns) {
   for (const AkaPattern& entry : patterns) {
     bool withDomain = entry.pattern.find('@') != std::string::npos;
     std::string text = withDomain ? formatAddress5D(candidate) : formatAddress4D(candidate);

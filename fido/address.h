@@ -12,11 +12,11 @@ namespace vt {
 struct FidoAddress {
   static constexpr size_t kMaxDomain = 59;
 
-  int16_t zone = 0;   // 0: no zone known
+  int16_t zone = 0;  // 0: no zone known
   int16_t net = 0;
   int16_t node = 0;
-  int16_t point = 0;  // 0: the node itself
-  std::string domain; // at most kMaxDomain characters; empty when none
+  int16_t point = 0;   // 0: the node itself
+  std::string domain;  // at most kMaxDomain characters; empty when none
 
   // Copies zone, net, node and point; the domain stays.
   void copy4D(const FidoAddress& from) {
@@ -69,8 +69,8 @@ struct AkaPattern {
 // First pattern that matches the candidate (5D text when the pattern holds '@',
 // else 4D; case-sensitive wildcards) wins: its address goes to result, answer
 // true. Otherwise result = fallback, answer false.
-bool matchAkaPattern(FidoAddress& result, const FidoAddress& candidate,
-                     const FidoAddress& fallback, const std::vector<AkaPattern>& patterns);
+bool matchAkaPattern(FidoAddress& result, const FidoAddress& candidate, const FidoAddress& fallback,
+                     const std::vector<AkaPattern>& patterns);
 
 // Parses input against defaults and answers its 4D text.
 std::string normalizeAddressText(std::string_view input, const FidoAddress& defaults);

@@ -1,6 +1,5 @@
 #include "fido/attributes.h"
 
-
 namespace vt {
 
 namespace {
@@ -11,10 +10,10 @@ struct MarkText {
 };
 
 constexpr MarkText kControlFlags[] = {
-    {"HLD ", attr::kHold},         {"A/S ", attr::kArchiveSent}, {"DIR ", attr::kDirect},
-    {"ZON ", attr::kZoneGate},     {"HUB ", attr::kHub},         {"FRQ ", attr::kFileRequest},
-    {"IMM ", attr::kImmediate},    {"XMA ", attr::kXmail},       {"KFS ", attr::kKillFileSent},
-    {"TFS ", attr::kTruncFileSent}, {"LOK ", attr::kLocked},     {"CFM ", attr::kConfirmReq},
+    {"HLD ", attr::kHold},          {"A/S ", attr::kArchiveSent}, {"DIR ", attr::kDirect},
+    {"ZON ", attr::kZoneGate},      {"HUB ", attr::kHub},         {"FRQ ", attr::kFileRequest},
+    {"IMM ", attr::kImmediate},     {"XMA ", attr::kXmail},       {"KFS ", attr::kKillFileSent},
+    {"TFS ", attr::kTruncFileSent}, {"LOK ", attr::kLocked},      {"CFM ", attr::kConfirmReq},
 };
 
 // Capitals mark what needs attention: deleted, locked, unsent, crash,
@@ -37,7 +36,9 @@ constexpr MarkText kDisplayMarks[] = {
     {"trs ", attr::kTransit},
 };
 
-char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char foldCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Whether the three-letter name occurs in text, ASCII letters folded.
 bool containsName(std::string_view text, std::string_view name) {
@@ -80,9 +81,13 @@ std::string formatFlagNames(AttributeSet set) {
   return text;
 }
 
-std::string controlFlagsText(AttributeSet set) { return joinMarks(kControlFlags, set); }
+std::string controlFlagsText(AttributeSet set) {
+  return joinMarks(kControlFlags, set);
+}
 
-std::string attributeDisplayText(AttributeSet set) { return joinMarks(kDisplayMarks, set); }
+std::string attributeDisplayText(AttributeSet set) {
+  return joinMarks(kDisplayMarks, set);
+}
 
 const char* flagName(AttributeSet bit) {
   for (const FlagName& entry : kFlagNames) {

@@ -1,7 +1,6 @@
 #include "fido/control_lines.h"
 
 #include "base/text_helpers.h"
-
 #include "fido/address.h"
 #include "fido/attributes.h"
 
@@ -11,7 +10,9 @@ namespace {
 
 constexpr int kHudsonBase = 2;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view trim(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

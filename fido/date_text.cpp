@@ -6,14 +6,14 @@ namespace vt {
 
 const MonthNames& defaultDisplayMonths() {
   static const MonthNames months{"Jan", "Feb", "M\x84r", "Apr", "Mai", "Jun",
-                                 "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+                                 "Jul", "Aug", "Sep",    "Okt", "Nov", "Dez"};
   return months;
 }
 
 std::string formatDisplayDate(const BrokenDownTime& time, const MonthNames& months) {
-  const char* month =
-      (time.month >= 0 && time.month < 12) ? months[static_cast<size_t>(time.month)].c_str()
-                                           : "???";
+  const char* month = (time.month >= 0 && time.month < 12)
+                          ? months[static_cast<size_t>(time.month)].c_str()
+                          : "???";
   char text[64];
   std::snprintf(text, sizeof text, "%2.2u %3.3s %2.2u", static_cast<unsigned>(time.day), month,
                 static_cast<unsigned>(time.year) % 100u);

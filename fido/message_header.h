@@ -50,9 +50,9 @@ struct MessageHeader {
   AttributeSet attributes = 0;
   int16_t timesRead = 0;
   int16_t cost = 0;
-  uint32_t replyTo = 0;                          // number of the message answered
+  uint32_t replyTo = 0;                         // number of the message answered
   std::array<uint32_t, kReplySlots> replies{};  // numbers of the answers; 0 = empty
-  uint32_t nextReplySlot = 0;                    // JAM only
+  uint32_t nextReplySlot = 0;                   // JAM only
   uint32_t number = 0;
   uint32_t index = 0;
   uint32_t toKey = 0;     // personal-mail key of toName (read mode 4)

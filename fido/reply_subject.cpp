@@ -9,7 +9,9 @@ namespace vt {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ SplitSubject splitReplyPrefix(std::string_view subject) {
     size_t at = 3;
     bool digits = false;
     while (at < colon && subject[at] >= '0' && subject[at] <= '9') {
-      value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(subject[at] - '0'), UINT32_MAX - 1);
+      value =
+          std::min<uint64_t>(value * 10 + static_cast<uint64_t>(subject[at] - '0'), UINT32_MAX - 1);
       digits = true;
       ++at;
     }

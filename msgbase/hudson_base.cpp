@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "msgbase/name_keys.h"
 #include "base/text_helpers.h"
+#include "msgbase/name_keys.h"
 
 namespace vt {
 
@@ -26,9 +26,13 @@ int16_t storedLink(uint32_t number) {
   return number <= static_cast<uint32_t>(kHudsonHighestNumber) ? static_cast<int16_t>(number) : 0;
 }
 
-uint32_t linkOf(int16_t stored) { return stored > 0 ? static_cast<uint32_t>(stored) : 0; }
+uint32_t linkOf(int16_t stored) {
+  return stored > 0 ? static_cast<uint32_t>(stored) : 0;
+}
 
-uint8_t storedZone(int16_t zone) { return static_cast<uint8_t>(std::clamp<int>(zone, 0, 255)); }
+uint8_t storedZone(int16_t zone) {
+  return static_cast<uint8_t>(std::clamp<int>(zone, 0, 255));
+}
 
 // Opens a base file for update, or read-only where it may not be written.
 std::unique_ptr<File> openBaseFile(const std::string& path) {
@@ -211,9 +215,13 @@ bool HudsonBase::selectMessage(uint32_t index) {
   return true;
 }
 
-bool HudsonBase::releaseMessage() { return true; }
+bool HudsonBase::releaseMessage() {
+  return true;
+}
 
-uint32_t HudsonBase::messageCount() { return static_cast<uint32_t>(table_.size()); }
+uint32_t HudsonBase::messageCount() {
+  return static_cast<uint32_t>(table_.size());
+}
 
 bool HudsonBase::readInfo() {
   unsigned char raw[kHudsonInfoSize];
@@ -254,8 +262,7 @@ bool HudsonBase::writeIndexRecord(uint32_t record, int32_t number) {
 bool HudsonBase::writeToIndexRecord(uint32_t record, std::string_view name) {
   unsigned char raw[kHudsonToIndexSize];
   writeCountedText(raw, sizeof raw, kHudsonNameLength, name);
-  return writeAt(*toIndexFile_, static_cast<int64_t>(record) * kHudsonToIndexSize, raw,
-                 sizeof raw);
+  return writeAt(*toIndexFile_, static_cast<int64_t>(record) * kHudsonToIndexSize, raw, sizeof raw);
 }
 
 bool HudsonBase::ensureToIndex() {
@@ -404,14 +411,13 @@ bool HudsonBase::readText(const HudsonHeaderRecord& r) {
   TextAssembler assembler(header_->bodyLines);
   bool complete = true;
   uint32_t remaining = r.blockCount;
-  if (remaining > 0 &&
-      !seekTo(*textFile_, static_cast<int64_t>(r.firstBlock) * kHudsonBlockSize)) {
+  if (remaining > 0 && !seekTo(*textFile_, static_cast<int64_t>(r.firstBlock) * kHudsonBlockSize)) {
     complete = false;
   }
   unsigned char buffer[kTextReadSize];
   while (complete && remaining > 0) {
-    size_t want = std::min<size_t>(static_cast<size_t>(remaining) * kHudsonBlockSize,
-                                   sizeof buffer);
+    size_t want =
+        std::min<size_t>(static_cast<size_t>(remaining) * kHudsonBlockSize, sizeof buffer);
     size_t got = textFile_->read(buffer, want);
     for (size_t at = 0; at < want; at += kHudsonBlockSize) {
       // The last block of the file may be short as long as its text is there.
@@ -543,10 +549,9 @@ bool HudsonBase::storeMessage(bool replace) {
 
   // The text goes first, so that no header ever points at blocks not yet
   // written.
-  if (blockCount > 0 &&
-      (!writeAt(*textFile_, static_cast<int64_t>(firstBlock * kHudsonBlockSize), blocks.data(),
-                blocks.size()) ||
-       !textFile_->flush())) {
+  if (blockCount > 0 && (!writeAt(*textFile_, static_cast<int64_t>(firstBlock * kHudsonBlockSize),
+                                  blocks.data(), blocks.size()) ||
+                         !textFile_->flush())) {
     undoAppends(false);
     return fail(kErrorWrite, filePath(kTextName));
   }
@@ -673,8 +678,8 @@ bool HudsonBase::changeEditMarks(uint32_t record, bool lock) {
     // Only the attribute word changes; the rest of the record stays as read.
     uint16_t word = static_cast<uint16_t>(raw[24] | (raw[25] << 8));
     if (lock) {
-      savedMarks_ = ((word & hudson::kSent) != 0 ? 1u : 0u) |
-                    ((word & hudson::kReceived) != 0 ? 2u : 0u);
+      savedMarks_ =
+          ((word & hudson::kSent) != 0 ? 1u : 0u) | ((word & hudson::kReceived) != 0 ? 2u : 0u);
       word |= hudson::kSent | hudson::kReceived;
     } else {
       word &= static_cast<uint16_t>(~(hudson::kSent | hudson::kReceived));

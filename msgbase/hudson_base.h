@@ -115,9 +115,9 @@ class HudsonBase : public MessageBase {
   std::unique_ptr<File> toIndexFile_;  // may be missing
   std::unique_ptr<File> headerFile_;
   std::unique_ptr<File> textFile_;
-  std::vector<Entry> table_;  // this board's messages in msgidx.bbs order
-  bool sorted_ = true;        // the table's numbers ascend (the usual case)
-  int64_t lockedRecord_ = -1; // record of the message lockMessage marked
+  std::vector<Entry> table_;   // this board's messages in msgidx.bbs order
+  bool sorted_ = true;         // the table's numbers ascend (the usual case)
+  int64_t lockedRecord_ = -1;  // record of the message lockMessage marked
   HudsonRecordWindow headerWindow_{kHudsonHeaderSize, 64};
   HudsonRecordWindow toIndexWindow_{kHudsonToIndexSize, 128};
 };

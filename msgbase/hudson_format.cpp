@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace vt {
 
 namespace {
@@ -20,8 +19,12 @@ constexpr size_t kNameFieldSize = 36;
 constexpr size_t kSubjectField = 114;
 constexpr size_t kSubjectFieldSize = 73;
 
-int16_t readInt16(const unsigned char* p) { return static_cast<int16_t>(readLe16(p)); }
-void writeInt16(unsigned char* p, int16_t value) { writeLe16(p, static_cast<uint16_t>(value)); }
+int16_t readInt16(const unsigned char* p) {
+  return static_cast<int16_t>(readLe16(p));
+}
+void writeInt16(unsigned char* p, int16_t value) {
+  writeLe16(p, static_cast<uint16_t>(value));
+}
 
 // Two characters as a number; spaces count as nothing, anything else that is
 // not a digit makes the whole value 0.
@@ -36,7 +39,9 @@ int twoDigits(const char* p) {
   return value;
 }
 
-int clampTo(int value, int low, int high) { return std::clamp(value, low, high); }
+int clampTo(int value, int low, int high) {
+  return std::clamp(value, low, high);
+}
 
 // Attribute word bits and the set members they carry, both ways.
 struct BitPair {
@@ -61,8 +66,7 @@ constexpr BitPair kBitPairs[] = {
 
 // A local message that has not gone anywhere yet.
 bool awaitsExport(AttributeSet attributes) {
-  return (attributes & attr::kLocal) != 0 &&
-         (attributes & (attr::kSent | attr::kReceived)) == 0;
+  return (attributes & attr::kLocal) != 0 && (attributes & (attr::kSent | attr::kReceived)) == 0;
 }
 
 }  // namespace

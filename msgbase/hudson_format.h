@@ -18,13 +18,13 @@
 namespace vt {
 
 inline constexpr int kHudsonBoards = 200;
-inline constexpr size_t kHudsonInfoSize = 406;     // msginfo.bbs
-inline constexpr size_t kHudsonIndexSize = 3;      // msgidx.bbs, per message
-inline constexpr size_t kHudsonToIndexSize = 36;   // msgtoidx.bbs, per message
-inline constexpr size_t kHudsonHeaderSize = 187;   // msghdr.bbs, per message
-inline constexpr size_t kHudsonBlockSize = 256;    // msgtxt.bbs block
-inline constexpr size_t kHudsonBlockText = 255;    // characters per block
-inline constexpr size_t kHudsonLastReadSize = 400; // lastread.bbs, per user
+inline constexpr size_t kHudsonInfoSize = 406;      // msginfo.bbs
+inline constexpr size_t kHudsonIndexSize = 3;       // msgidx.bbs, per message
+inline constexpr size_t kHudsonToIndexSize = 36;    // msgtoidx.bbs, per message
+inline constexpr size_t kHudsonHeaderSize = 187;    // msghdr.bbs, per message
+inline constexpr size_t kHudsonBlockSize = 256;     // msgtxt.bbs block
+inline constexpr size_t kHudsonBlockText = 255;     // characters per block
+inline constexpr size_t kHudsonLastReadSize = 400;  // lastread.bbs, per user
 
 // Longest texts kept from the length-prefixed fields.
 inline constexpr size_t kHudsonNameLength = 35;

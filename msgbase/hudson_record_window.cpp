@@ -20,8 +20,7 @@ bool HudsonRecordWindow::read(platform::File& file, uint32_t record, unsigned ch
     count_ = static_cast<uint32_t>(got / recordSize_);
     if (count_ == 0) return false;
   }
-  std::memcpy(out, bytes_.data() + static_cast<size_t>(record - first_) * recordSize_,
-              recordSize_);
+  std::memcpy(out, bytes_.data() + static_cast<size_t>(record - first_) * recordSize_, recordSize_);
   return true;
 }
 

@@ -104,7 +104,9 @@ void MessageHeaderRecord::encode(unsigned char* p) const {
   put32(p + 72, cost);
 }
 
-uint32_t valueCrc(std::string_view text) { return crc32Update(kCrc32Start, text); }
+uint32_t valueCrc(std::string_view text) {
+  return crc32Update(kCrc32Start, text);
+}
 
 AttributeSet attributesFromJam(uint32_t word) {
   AttributeSet set = 0;
@@ -133,10 +135,14 @@ uint32_t mappedJamBits() {
 
 uint32_t typeBitOfKind(uint32_t areaKind) {
   switch (areaKind) {
-    case 1: return bit::kTypeEcho;
-    case 2: return bit::kTypeNet;
-    case 3: return bit::kTypeLocal;
-    default: return 0;
+    case 1:
+      return bit::kTypeEcho;
+    case 2:
+      return bit::kTypeNet;
+    case 3:
+      return bit::kTypeLocal;
+    default:
+      return 0;
   }
 }
 
@@ -153,7 +159,8 @@ BrokenDownTime brokenDownFromUnix(uint32_t seconds) {
   int64_t z = days + 719468;
   const int64_t era = z / 146097;
   const int64_t dayOfEra = z - era * 146097;
-  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
   const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const int64_t mp = (5 * dayOfYear + 2) / 153;
   const int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
@@ -180,8 +187,8 @@ uint32_t unixFromBrokenDown(const BrokenDownTime& time) {
   month -= (month >= 0 ? month / 12 : -((11 - month) / 12)) * 12;
   int64_t seconds = daysFromCivil(year, month + 1, 1) * kSecondsPerDay;
   seconds += (static_cast<int64_t>(time.day) - 1) * kSecondsPerDay;
-  seconds += static_cast<int64_t>(time.hour) * 3600 + static_cast<int64_t>(time.minute) * 60 +
-             time.second;
+  seconds +=
+      static_cast<int64_t>(time.hour) * 3600 + static_cast<int64_t>(time.minute) * 60 + time.second;
   if (seconds < 0) return 0;
   if (seconds > 0xFFFFFFFFll) return 0xFFFFFFFFu;
   return static_cast<uint32_t>(seconds);

@@ -94,7 +94,9 @@ inline void put16(unsigned char* p, uint16_t value) {
   p[0] = static_cast<unsigned char>(value);
   p[1] = static_cast<unsigned char>(value >> 8);
 }
-inline bool hasSignature(const unsigned char* p) { return std::memcmp(p, kSignature, 4) == 0; }
+inline bool hasSignature(const unsigned char* p) {
+  return std::memcmp(p, kSignature, 4) == 0;
+}
 
 // The first 1024 bytes of the .jhr file. The raw bytes are kept whole so that
 // the reserved area goes back to the file as it was.

@@ -13,10 +13,15 @@ struct Prefix {
 };
 
 constexpr Prefix kPrefixes[] = {
-    {"\x01MSGID: ", field::kMsgId},  {"\x01REPLY: ", field::kReply},
-    {"\x01PID: ", field::kPid},      {"\x01Via ", field::kTrace},
-    {"SEEN-BY: ", field::kSeenBy},   {"\x01PATH: ", field::kPath},
-    {"\x01" "FLAGS ", field::kFlags},
+    {"\x01MSGID: ", field::kMsgId},
+    {"\x01REPLY: ", field::kReply},
+    {"\x01PID: ", field::kPid},
+    {"\x01Via ", field::kTrace},
+    {"SEEN-BY: ", field::kSeenBy},
+    {"\x01PATH: ", field::kPath},
+    {"\x01"
+     "FLAGS ",
+     field::kFlags},
 };
 
 // The data as line text: up to its first NUL, without line breaks.
@@ -32,17 +37,26 @@ void appendLineData(std::string& line, std::string_view data) {
 
 const char* enclosureName(uint16_t id) {
   switch (id) {
-    case field::kEnclosedFile: return "attach";
-    case field::kEnclosedFileAlias: return "alias";
-    case field::kEnclosedFreq: return "request";
-    case field::kEnclosedFileWildcard: return "wildcard";
-    case field::kEnclosedIndirectFile: return "indfile";
-    case field::kEmbeddedData: return "bin";
-    default: return nullptr;
+    case field::kEnclosedFile:
+      return "attach";
+    case field::kEnclosedFileAlias:
+      return "alias";
+    case field::kEnclosedFreq:
+      return "request";
+    case field::kEnclosedFileWildcard:
+      return "wildcard";
+    case field::kEnclosedIndirectFile:
+      return "indfile";
+    case field::kEmbeddedData:
+      return "bin";
+    default:
+      return nullptr;
   }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -68,13 +82,29 @@ LinePlace lineFromSubfield(uint16_t id, std::string_view data, std::string& line
   LinePlace place = placeOfSubfield(id);
   if (place == LinePlace::Header) return place;
   switch (id) {
-    case field::kMsgId: line = "\x01MSGID: "; break;
-    case field::kReply: line = "\x01REPLY: "; break;
-    case field::kPid: line = "\x01PID: "; break;
-    case field::kTrace: line = "\x01Via "; break;
-    case field::kSeenBy: line = "SEEN-BY: "; break;
-    case field::kPath: line = "\x01PATH: "; break;
-    case field::kFlags: line = "\x01" "FLAGS "; break;
+    case field::kMsgId:
+      line = "\x01MSGID: ";
+      break;
+    case field::kReply:
+      line = "\x01REPLY: ";
+      break;
+    case field::kPid:
+      line = "\x01PID: ";
+      break;
+    case field::kTrace:
+      line = "\x01Via ";
+      break;
+    case field::kSeenBy:
+      line = "SEEN-BY: ";
+      break;
+    case field::kPath:
+      line = "\x01PATH: ";
+      break;
+    case field::kFlags:
+      line =
+          "\x01"
+          "FLAGS ";
+      break;
     default:
       line = "\x01";
       if (const char* name = enclosureName(id)) {

@@ -1,9 +1,8 @@
 #include "msgbase/message_base.h"
 
-#include "base/text_helpers.h"
-
 #include <cstring>
 
+#include "base/text_helpers.h"
 #include "msgbase/squish_base.h"
 
 namespace vt {

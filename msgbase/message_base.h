@@ -15,10 +15,10 @@ namespace vt {
 struct AreaRecord;
 
 // Read modes of readMessage (bits).
-inline constexpr uint32_t kReadHeader = 1;    // header fields only, no text
-inline constexpr uint32_t kReadText = 2;      // the text, control lines included
-inline constexpr uint32_t kReadToKey = 4;     // only the personal-mail key
-inline constexpr uint32_t kReadLinks = 8;     // also the reply chain
+inline constexpr uint32_t kReadHeader = 1;  // header fields only, no text
+inline constexpr uint32_t kReadText = 2;    // the text, control lines included
+inline constexpr uint32_t kReadToKey = 4;   // only the personal-mail key
+inline constexpr uint32_t kReadLinks = 8;   // also the reply chain
 
 // Codes left in MessageBase::error().
 inline constexpr uint32_t kErrorNone = 0;
@@ -28,7 +28,8 @@ inline constexpr uint32_t kErrorWrite = 4;     // write failed, or file cannot b
 inline constexpr uint32_t kErrorMissing = 5;   // base missing and not creatable, or no such message
 inline constexpr uint32_t kErrorRange = 6;     // index out of range, or a message still open
 inline constexpr uint32_t kErrorBaseLock = 8;  // the base-wide lock cannot be obtained
-inline constexpr uint32_t kErrorFull = 13;     // a format limit reached: the base needs packing or renumbering
+inline constexpr uint32_t kErrorFull =
+    13;  // a format limit reached: the base needs packing or renumbering
 
 // A short English text for an error code, for tools without a language file.
 const char* errorText(uint32_t code);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <random>
 
+#include "base/text_helpers.h"
 #include "msgbase/msg_date.h"
 #include "msgbase/name_keys.h"
-#include "base/text_helpers.h"
 #include "platform/directory.h"
 
 namespace vt {
@@ -39,10 +39,22 @@ constexpr uint16_t kStoredSent = 0x0008;
 
 // Stored attribute bit i is this member of the attribute set.
 constexpr AttributeSet kStoredBits[16] = {
-    attr::kPrivate,     attr::kCrash,          attr::kReceived,        attr::kSent,
-    attr::kFileAttach,  attr::kForward,        attr::kOrphan,          attr::kKillSent,
-    attr::kLocal,       attr::kHold,           attr::kDirect,          attr::kFileRequest,
-    attr::kReturnReceiptReq, attr::kReturnReceipt, attr::kAuditRequest, attr::kUpdateRequest,
+    attr::kPrivate,
+    attr::kCrash,
+    attr::kReceived,
+    attr::kSent,
+    attr::kFileAttach,
+    attr::kForward,
+    attr::kOrphan,
+    attr::kKillSent,
+    attr::kLocal,
+    attr::kHold,
+    attr::kDirect,
+    attr::kFileRequest,
+    attr::kReturnReceiptReq,
+    attr::kReturnReceipt,
+    attr::kAuditRequest,
+    attr::kUpdateRequest,
 };
 
 constexpr size_t kReadBlock = 2048 * 8;
@@ -135,9 +147,13 @@ std::string MsgBase::messagePath(uint32_t number) const {
   return path_ + "/" + std::to_string(number) + ".msg";
 }
 
-std::string MsgBase::lastReadPath() const { return path_ + "/" + lastReadName_; }
+std::string MsgBase::lastReadPath() const {
+  return path_ + "/" + lastReadName_;
+}
 
-bool MsgBase::lockBase(bool) { return false; }
+bool MsgBase::lockBase(bool) {
+  return false;
+}
 
 bool MsgBase::open() {
   close();
@@ -181,7 +197,9 @@ uint32_t MsgBase::indexToNumber(uint32_t index) {
   return numbers_[index - 1];
 }
 
-uint32_t MsgBase::messageCount() { return static_cast<uint32_t>(numbers_.size()); }
+uint32_t MsgBase::messageCount() {
+  return static_cast<uint32_t>(numbers_.size());
+}
 
 bool MsgBase::openMessageFile(uint32_t index) {
   file_.reset();

@@ -1,8 +1,8 @@
 #include "msgbase/name_keys.h"
 
-#include "base/crc32.h"
-
 #include <array>
+
+#include "base/crc32.h"
 
 namespace vt {
 

@@ -49,14 +49,14 @@ struct BitPair {
 };
 
 constexpr BitPair kAttributeMap[] = {
-    {0x00000001u, attr::kPrivate},        {0x00000002u, attr::kCrash},
-    {0x00000004u, attr::kReceived},       {0x00000008u, attr::kSent},
-    {0x00000010u, attr::kFileAttach},     {0x00000020u, attr::kForward},
-    {0x00000040u, attr::kOrphan},         {0x00000080u, attr::kKillSent},
-    {0x00000100u, attr::kLocal},          {0x00000200u, attr::kHold},
-    {0x00000800u, attr::kFileRequest},    {0x00001000u, attr::kReturnReceiptReq},
-    {0x00002000u, attr::kReturnReceipt},  {0x00004000u, attr::kAuditRequest},
-    {0x00008000u, attr::kUpdateRequest},  {0x00010000u, attr::kScanned},
+    {0x00000001u, attr::kPrivate},       {0x00000002u, attr::kCrash},
+    {0x00000004u, attr::kReceived},      {0x00000008u, attr::kSent},
+    {0x00000010u, attr::kFileAttach},    {0x00000020u, attr::kForward},
+    {0x00000040u, attr::kOrphan},        {0x00000080u, attr::kKillSent},
+    {0x00000100u, attr::kLocal},         {0x00000200u, attr::kHold},
+    {0x00000800u, attr::kFileRequest},   {0x00001000u, attr::kReturnReceiptReq},
+    {0x00002000u, attr::kReturnReceipt}, {0x00004000u, attr::kAuditRequest},
+    {0x00008000u, attr::kUpdateRequest}, {0x00010000u, attr::kScanned},
     {0x40000000u, attr::kLocked},
 };
 
@@ -86,7 +86,8 @@ void put16(unsigned char* raw, size_t at, uint32_t value) {
 }
 
 void put32(unsigned char* raw, size_t at, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i) raw[at + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+  for (size_t i = 0; i < 4; ++i)
+    raw[at + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
 }
 
 // The text of a stored field: up to its first NUL, at most maxLength bytes.
@@ -290,8 +291,8 @@ uint32_t decodeMessageHeader(const unsigned char* raw, MessageHeader& h,
 void encodeMessageHeader(const MessageHeader& h, uint32_t umsgid, const SquishStoredExtras& extras,
                          unsigned char* raw) {
   std::memset(raw, 0, kSquishMessageHeaderSize);
-  uint32_t stored = squishAttributesFromSet(h.attributes) | kSquishUmsgidValid |
-                    (extras.attributes & ~kOwnBits);
+  uint32_t stored =
+      squishAttributesFromSet(h.attributes) | kSquishUmsgidValid | (extras.attributes & ~kOwnBits);
   if (h.timesRead != 0) stored |= kSquishReadByUser | kSquishReadOnce;
   put32(raw, kAttributesAt, stored);
   putText(raw, kFromAt, h.fromName, kNameSize);

@@ -36,9 +36,9 @@ inline constexpr uint32_t kSquishLocked = 0x40000000u;
 inline constexpr uint32_t kSquishRead = 0x00000004u;
 inline constexpr uint32_t kSquishSent = 0x00000008u;
 inline constexpr uint32_t kSquishUmsgidValid = 0x00020000u;
-inline constexpr uint32_t kSquishSeen = 0x00000400u;         // read marks of other
-inline constexpr uint32_t kSquishReadByUser = 0x00080000u;   // programs: any of them
-inline constexpr uint32_t kSquishReadOnce = 0x80000000u;     // means "read once"
+inline constexpr uint32_t kSquishSeen = 0x00000400u;        // read marks of other
+inline constexpr uint32_t kSquishReadByUser = 0x00080000u;  // programs: any of them
+inline constexpr uint32_t kSquishReadOnce = 0x80000000u;    // means "read once"
 
 // The top bit of an index hash: the message has been read.
 inline constexpr uint32_t kSquishHashRead = 0x80000000u;

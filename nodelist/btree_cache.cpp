@@ -27,7 +27,9 @@ struct NodeCache {
 
 NodeCache* cache = nullptr;
 
-int64_t filePosition(int32_t address) { return static_cast<int64_t>(address) + kIndexHeaderSize; }
+int64_t filePosition(int32_t address) {
+  return static_cast<int64_t>(address) + kIndexHeaderSize;
+}
 
 // A node of a handle that has failed is dropped: it may be half of a change.
 void writeBack(CacheSlot& slot) {
@@ -144,9 +146,13 @@ const uint8_t* loadNode(IndexHandle& handle, int32_t address, bool check) {
 
 }  // namespace
 
-const uint8_t* cachedNode(IndexHandle& handle, int32_t address) { return loadNode(handle, address, true); }
+const uint8_t* cachedNode(IndexHandle& handle, int32_t address) {
+  return loadNode(handle, address, true);
+}
 
-const uint8_t* cachedFreeNode(IndexHandle& handle, int32_t address) { return loadNode(handle, address, false); }
+const uint8_t* cachedFreeNode(IndexHandle& handle, int32_t address) {
+  return loadNode(handle, address, false);
+}
 
 void storeNode(IndexHandle& handle, int32_t address, const uint8_t* image) {
   ensureCache();

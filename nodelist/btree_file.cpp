@@ -14,7 +14,8 @@ namespace vt {
 
 namespace {
 
-constexpr uint8_t kHeader[kIndexHeaderSize] = {'B', 't', 'r', 'e', 'e', '+', 0x1A, 0x00, 0x00, 0x01, 0x00};
+constexpr uint8_t kHeader[kIndexHeaderSize] = {'B',  't',  'r',  'e',  'e', '+',
+                                               0x1A, 0x00, 0x00, 0x01, 0x00};
 constexpr int kRevisionOffset = 8;
 
 void copyOut(const btree::NodeView& node, int offset, IndexEntry& entry) {
@@ -181,15 +182,22 @@ IndexHandle::~IndexHandle() {
   if (isOpen()) closeIndex(*this);
 }
 
-int IndexHandle::levels() const { return getInt16(rootBlock + kRootLevels); }
+int IndexHandle::levels() const {
+  return getInt16(rootBlock + kRootLevels);
+}
 
 const char* indexErrorText(int code) {
   switch (code) {
-    case kIndexOpenError: return "Cannot open/close index.";
-    case kIndexReadError: return "Error while reading index.";
-    case kIndexWriteError: return "Error while writing index.";
-    case kIndexRevisionError: return "Invalid revision, rebuild index.";
-    default: return "Unknown index error.";
+    case kIndexOpenError:
+      return "Cannot open/close index.";
+    case kIndexReadError:
+      return "Error while reading index.";
+    case kIndexWriteError:
+      return "Error while writing index.";
+    case kIndexRevisionError:
+      return "Invalid revision, rebuild index.";
+    default:
+      return "Unknown index error.";
   }
 }
 
@@ -299,7 +307,8 @@ bool closeIndex(IndexHandle& handle) {
   // After a failure nothing more reaches the file: the dirty nodes and the
   // root may be halves of a change.
   flushCache(handle, true);
-  if (handle.rootDirty) writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
+  if (handle.rootDirty)
+    writeAt(handle, kIndexHeaderSize, handle.rootBlock, sizeof handle.rootBlock);
   handle.rootDirty = false;
   if (!handle.failed() && !handle.file->flush()) fail(handle, kIndexWriteError, 0);
   handle.file.reset();
@@ -465,6 +474,8 @@ size_t getData(const IndexEntry& entry, void* destination, size_t capacity) {
   return length;
 }
 
-void releaseIndexCache() { releaseCache(); }
+void releaseIndexCache() {
+  releaseCache();
+}
 
 }  // namespace vt

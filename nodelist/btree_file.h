@@ -166,7 +166,9 @@ bool updateEntry(const IndexEntry& entry, IndexHandle& handle);
 
 // Sets the key (cut to kIndexMaxKeyLength bytes) and clears the data.
 void setKey(IndexEntry& entry, const void* key, size_t length);
-inline void setKey(IndexEntry& entry, std::string_view key) { setKey(entry, key.data(), key.size()); }
+inline void setKey(IndexEntry& entry, std::string_view key) {
+  setKey(entry, key.data(), key.size());
+}
 std::string getKey(const IndexEntry& entry);
 // Sets the data after the key (cut to what the entry still holds).
 void setData(IndexEntry& entry, const void* data, size_t length);

@@ -11,7 +11,8 @@ namespace vt::btree {
 
 inline int32_t getInt32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
 }
 inline void putInt32(uint8_t* p, int32_t value) {
   auto v = static_cast<uint32_t>(value);
@@ -52,7 +53,9 @@ struct NodeView {
   bool isLeaf() const { return leftmost() == kNoChild; }
   const uint8_t* entry(int offset) const { return image + kNodeEntries + offset; }
   int32_t child(int offset) const { return getInt32(entry(offset)); }
-  int entrySize(int offset) const { return kIndexEntryHeader + entry(offset)[4] + entry(offset)[5]; }
+  int entrySize(int offset) const {
+    return kIndexEntryHeader + entry(offset)[4] + entry(offset)[5];
+  }
   // Child to the right of a position (-1 = before the first entry).
   int32_t childAfter(int offset) const { return offset < 0 ? leftmost() : child(offset); }
   int nextOffset(int offset) const { return offset < 0 ? 0 : offset + entrySize(offset); }
@@ -106,7 +109,9 @@ struct NodeBuffer {
     putInt32(image + kNodeLeftmost, leftmost);
     std::memcpy(image + kNodeEntries, entries, static_cast<size_t>(used));
   }
-  int entrySize(int offset) const { return kIndexEntryHeader + entries[offset + 4] + entries[offset + 5]; }
+  int entrySize(int offset) const {
+    return kIndexEntryHeader + entries[offset + 4] + entries[offset + 5];
+  }
   int32_t child(int offset) const { return getInt32(entries + offset); }
   void setChild(int offset, int32_t value) { putInt32(entries + offset, value); }
   int32_t childAfter(int offset) const { return offset < 0 ? leftmost : child(offset); }
@@ -128,7 +133,8 @@ struct NodeBuffer {
     used += size;
   }
   void remove(int offset, int size) {
-    std::memmove(entries + offset, entries + offset + size, static_cast<size_t>(used - offset - size));
+    std::memmove(entries + offset, entries + offset + size,
+                 static_cast<size_t>(used - offset - size));
     used -= size;
   }
   void append(const uint8_t* bytes, int size) {

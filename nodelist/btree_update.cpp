@@ -101,7 +101,8 @@ bool rootCouldSplit(IndexHandle& handle, int size) {
   int leaf = handle.levels() - 1;
   for (int level = leaf; level >= 0; --level) {
     int needed = level == leaf ? size : kMaxEntrySize;
-    if (nodeAt(handle, level, handle.path[level].node).used() + needed <= kIndexEntryArea) return false;
+    if (nodeAt(handle, level, handle.path[level].node).used() + needed <= kIndexEntryArea)
+      return false;
   }
   return true;
 }
@@ -221,7 +222,8 @@ bool deleteEntry(const IndexEntry& entry, IndexHandle& handle) {
   int levels = handle.levels();
   // Replacing an entry by a longer one can overfill the root; a root split
   // must not need a ninth level.
-  if (levels >= kIndexMaxLevels && NodeView{handle.rootBlock}.used() + 2 * kMaxEntrySize > kIndexEntryArea)
+  if (levels >= kIndexMaxLevels &&
+      NodeView{handle.rootBlock}.used() + 2 * kMaxEntrySize > kIndexEntryArea)
     return false;
   int leaf = levels - 1;
   int targetLevel = handle.level;

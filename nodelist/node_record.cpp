@@ -14,7 +14,9 @@ void putSwapped(uint8_t* out, uint16_t value) {
   out[1] = static_cast<uint8_t>(value);
 }
 
-uint16_t getSwapped(const uint8_t* in) { return static_cast<uint16_t>(in[0] << 8 | in[1]); }
+uint16_t getSwapped(const uint8_t* in) {
+  return static_cast<uint16_t>(in[0] << 8 | in[1]);
+}
 
 int compareBytes(const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLength, size_t limit) {
   size_t common = std::min({aLength, bLength, limit});
@@ -54,7 +56,8 @@ NodeRecord decodeNodeRecord(const uint8_t* bytes) {
   record.node = getSwapped(bytes + 4);
   record.point = getSwapped(bytes + 6);
   record.listNumber = getSwapped(bytes + 8);
-  record.fileOffset = static_cast<uint32_t>(getSwapped(bytes + 10)) | static_cast<uint32_t>(getSwapped(bytes + 12)) << 16;
+  record.fileOffset = static_cast<uint32_t>(getSwapped(bytes + 10)) |
+                      static_cast<uint32_t>(getSwapped(bytes + 12)) << 16;
   return record;
 }
 

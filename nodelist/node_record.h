@@ -24,12 +24,12 @@ struct NodeRecord {
   uint16_t net = 0;
   uint16_t node = 0;
   uint16_t point = 0;
-  uint16_t listNumber = 0;   // position of the nodelist in nodelist.vtn, from 0
-  uint32_t fileOffset = 0;   // of the entry's system-name field in that nodelist
+  uint16_t listNumber = 0;  // position of the nodelist in nodelist.vtn, from 0
+  uint32_t fileOffset = 0;  // of the entry's system-name field in that nodelist
 };
 
 void encodeNodeRecord(const NodeRecord& record, uint8_t* out);  // kSize bytes
-NodeRecord decodeNodeRecord(const uint8_t* bytes);             // kSize bytes
+NodeRecord decodeNodeRecord(const uint8_t* bytes);              // kSize bytes
 
 // A sysop name turned round at its last space: "John Doe Smith" becomes
 // "Smith, John Doe"; a name without a space is unchanged.

@@ -12,9 +12,9 @@ namespace vt::platform {
 struct FileStatus {
   bool isDirectory = false;
   bool isRegular = false;  // a plain file: not a directory, device, FIFO or socket
-  bool readOnly = false;  // no write permission bit is set
+  bool readOnly = false;   // no write permission bit is set
   int64_t size = 0;
-  int64_t modified = 0;   // seconds since 1970
+  int64_t modified = 0;  // seconds since 1970
 };
 
 struct DirectoryEntry {
@@ -29,7 +29,8 @@ bool dosWildcardMatch(std::string_view name, std::string_view pattern);
 
 // Entries of `directory` (not "." and "..") whose names match `pattern`, in
 // name order. An unreadable directory gives an empty list.
-std::vector<DirectoryEntry> listDirectory(std::string_view directory, std::string_view pattern = "*");
+std::vector<DirectoryEntry> listDirectory(std::string_view directory,
+                                          std::string_view pattern = "*");
 // Only the names of the matching entries, in no particular order: no entry is
 // looked at, so a large folder is listed quickly.
 std::vector<std::string> listNames(std::string_view directory, std::string_view pattern = "*");

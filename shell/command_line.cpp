@@ -45,15 +45,14 @@ int32_t leadingNumber(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
-CommandLineResult parseCommandLine(const std::vector<std::string>& arguments,
-                                   ProgramState& state) {
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments, ProgramState& state) {
   CommandLineResult result;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument.empty() || (argument[0] != '-' && argument[0] != '/')) continue;
     Option option = optionOf(argument.substr(1));
-    bool takesValue = option == Option::Config || option == Option::ScreenWidth ||
-                      option == Option::ScreenHeight;
+    bool takesValue =
+        option == Option::Config || option == Option::ScreenWidth || option == Option::ScreenHeight;
     if (option == Option::Unknown || option == Option::Help ||
         (takesValue && i + 1 >= arguments.size())) {
       result.status = CommandLineStatus::ShowUsage;

@@ -10,8 +10,8 @@ ProgramState& programState() {
 }
 
 void noteSavedAreaKind(int areaKind) {
-  static constexpr int32_t bits[] = {0, kExitEchomail, kExitNetmail, kExitLocal, kExitEmail,
-                                     kExitNews};
+  static constexpr int32_t bits[] = {0,          kExitEchomail, kExitNetmail,
+                                     kExitLocal, kExitEmail,    kExitNews};
   if (areaKind >= 1 && areaKind <= 5) programState().exitBits |= bits[areaKind];
 }
 

@@ -9,9 +9,9 @@ namespace vt {
 // Exit bits: one for each kind of area in which a message was saved.
 inline constexpr int32_t kExitNetmail = 1;
 inline constexpr int32_t kExitEchomail = 2;
-inline constexpr int32_t kExitLocal = 4;    // area kind 3
-inline constexpr int32_t kExitEmail = 8;    // area kind 4
-inline constexpr int32_t kExitNews = 16;    // area kind 5
+inline constexpr int32_t kExitLocal = 4;  // area kind 3
+inline constexpr int32_t kExitEmail = 8;  // area kind 4
+inline constexpr int32_t kExitNews = 16;  // area kind 5
 
 // Every failure end: -1 as the shell sees it, a value that no combination of
 // exit bits gives, so that a batch file never reads a failure as saved mail.

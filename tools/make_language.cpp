@@ -34,8 +34,8 @@ constexpr int kRevision = 9;
 constexpr size_t kMaxText = 249;
 constexpr int kColourCount = 128;
 
-const char* const kColourNames[] = {"black", "blue",  "green", "cyan",   "red",    "magenta",
-                                    "brown", "lgrey", "dgrey", "lblue",  "lgreen", "lcyan",
+const char* const kColourNames[] = {"black", "blue",     "green",  "cyan",  "red",    "magenta",
+                                    "brown", "lgrey",    "dgrey",  "lblue", "lgreen", "lcyan",
                                     "lred",  "lmagenta", "yellow", "white"};
 
 struct TextEntry {
@@ -58,7 +58,8 @@ int colourNumber(const std::string& word) {
   for (int i = 0; i < 16; ++i) {
     if (word == kColourNames[i]) return i;
   }
-  if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos && word.size() < 3) {
+  if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos &&
+      word.size() < 3) {
     int n = std::stoi(word);
     if (n < 16) return n;
   }
@@ -93,12 +94,24 @@ bool unescape(const std::string& in, std::string& out, std::string& error) {
       return false;
     }
     switch (in[i]) {
-      case 'b': out += '\b'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 's': out += ' '; break;
-      case '\\': out += '\\'; break;
+      case 'b':
+        out += '\b';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 's':
+        out += ' ';
+        break;
+      case '\\':
+        out += '\\';
+        break;
       case 'x': {
         int hi = i + 1 < in.size() ? hexDigit(in[i + 1]) : -1;
         int lo = i + 2 < in.size() ? hexDigit(in[i + 2]) : -1;

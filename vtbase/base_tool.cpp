@@ -8,22 +8,22 @@
 #include <optional>
 #include <ostream>
 
-#include "config/area_list.h"
-#include "config/area_record.h"
-#include "config/config_reader.h"
-#include "config/settings.h"
-#include "charset/translate.h"
-#include "fido/address.h"
-#include "fido/attributes.h"
-#include "fido/control_lines.h"
-#include "areas/reply_link_rebuild.h"
 #include "areas/message_base_factory.h"
 #include "areas/message_reading.h"
 #include "areas/msgid_serial.h"
 #include "areas/new_message_lines.h"
+#include "areas/reply_link_rebuild.h"
 #include "base/version.h"
-#include "platform/clock.h"
+#include "charset/translate.h"
+#include "config/area_list.h"
+#include "config/area_record.h"
+#include "config/config_reader.h"
+#include "config/settings.h"
+#include "fido/address.h"
+#include "fido/attributes.h"
+#include "fido/control_lines.h"
 #include "msgbase/message_base.h"
+#include "platform/clock.h"
 #include "vtbase/json_text.h"
 
 namespace vt {
@@ -149,8 +149,8 @@ int fullYear(int32_t year) {
 
 std::string dateText(const BrokenDownTime& t) {
   char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fullYear(t.year),
-                t.month + 1, t.day, t.hour, t.minute, t.second);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", fullYear(t.year), t.month + 1,
+                t.day, t.hour, t.minute, t.second);
   return text;
 }
 
@@ -161,8 +161,8 @@ bool parseDate(const std::string& text, BrokenDownTime& t) {
                   &second, &tail) != 6) {
     return false;
   }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
-      second > 59 || year < 0 || hour < 0 || minute < 0 || second < 0) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
+      year < 0 || hour < 0 || minute < 0 || second < 0) {
     return false;
   }
   t = BrokenDownTime();
@@ -369,8 +369,10 @@ class Tool {
   }
 
   int post() {
-    for (auto [value, name] : {std::pair{&options_.from, "--from"}, {&options_.to, "--to"},
-                               {&options_.subject, "--subject"}, {&options_.orig, "--orig"}}) {
+    for (auto [value, name] : {std::pair{&options_.from, "--from"},
+                               {&options_.to, "--to"},
+                               {&options_.subject, "--subject"},
+                               {&options_.orig, "--orig"}}) {
       if (!*value) return usage(err_, std::string("post needs ") + name);
     }
     if (area_->kind() == kKindNetmail && !options_.dest) {
@@ -436,8 +438,8 @@ class Tool {
     if (mapsLoaded_) return kToolOk;
     std::string directory = options_.mapsDirectory;
     if (directory.empty()) {
-      directory = !options_.configFile.empty() ? settings_->homeDirectory
-                                               : options_.programDirectory;
+      directory =
+          !options_.configFile.empty() ? settings_->homeDirectory : options_.programDirectory;
     }
     if (directory.empty()) directory = ".";
     std::string badFile;
@@ -507,7 +509,9 @@ class Tool {
 
 }  // namespace
 
-const char* toolHelpText() { return kHelp; }
+const char* toolHelpText() {
+  return kHelp;
+}
 
 bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options,
                       std::string& why) {

@@ -39,8 +39,7 @@ struct ToolOptions {
 
 // Reads the arguments (without the program name); false with the reason in
 // `why` on a usage error.
-bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options,
-                      std::string& why);
+bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options, std::string& why);
 
 // Runs the command; the answer is the exit status. `in` is the text of a new
 // message.

@@ -41,7 +41,7 @@ TEST(MsgIdSerial, FileKeepsCountingAndFollowsTheClock) {
   EXPECT_EQ(takeMsgIdSerial(dir.path(), 1), 32u);  // a new file starts at the time value
   EXPECT_EQ(takeMsgIdSerial(dir.path(), 1), 33u);
   EXPECT_EQ(takeMsgIdSerial(dir.path(), 1), 34u);
-  EXPECT_EQ(takeMsgIdSerial(dir.path(), 0), 35u);   // a clock set back never repeats
+  EXPECT_EQ(takeMsgIdSerial(dir.path(), 0), 35u);    // a clock set back never repeats
   EXPECT_EQ(takeMsgIdSerial(dir.path(), 10), 320u);  // a later time is a floor
 }
 

@@ -129,8 +129,8 @@ TEST(MapFile, ALevelFourRecordSetsTheUnicodeFormOfTheIbmPcSet) {
   upper[0x80 - 0x80] = 0x0410;  // А
   upper[0xE0 - 0x80] = 0x0440;  // р
   CharsetMaps maps;
-  ASSERT_TRUE(maps.addFileBytes(CharsetDirection::Read,
-                                mapFileBytes({UnicodeTable(upper).toRecord()})));
+  ASSERT_TRUE(
+      maps.addFileBytes(CharsetDirection::Read, mapFileBytes({UnicodeTable(upper).toRecord()})));
   EXPECT_TRUE(maps.maps(CharsetDirection::Read, 2).empty()) << "the table is no map";
   EXPECT_EQ(maps.unicodeTable(CharsetDirection::Read).codePoint(0x80), 0x0410u);
   EXPECT_EQ(maps.unicodeTable(CharsetDirection::Read).byteOf(0x0440), 0xE0);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "areas/message_base_factory.h"
 #include "charset/translate.h"
 #include "charset/utf8.h"
 #include "config/area_record.h"
 #include "config/settings.h"
 #include "fido/control_lines.h"
-#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 #include "tests/support/json_reader.h"
 
@@ -117,8 +117,8 @@ TEST_F(RealAreaTest, CyrillicStaysAndShowsAsUnicodeThroughTheCp866Maps) {
           EXPECT_NE(table.codePoint(byte), 0u) << "byte " << int(byte);
         }
       }
-      sawSoftReturnLetter = sawSoftReturnLetter ||
-                            unicodeOf(line, table).find("\xD0\x9D") != std::string::npos;  // Н
+      sawSoftReturnLetter =
+          sawSoftReturnLetter || unicodeOf(line, table).find("\xD0\x9D") != std::string::npos;  // Н
     }
   }
   EXPECT_TRUE(sawSoftReturnLetter) << "0x8D is the letter Н, not a soft return";

@@ -55,7 +55,9 @@ std::string through(const CharsetMap& map, uint8_t c) {
   return text;
 }
 
-bool isControl(uint8_t c) { return c < 0x20 || c == 0x7F; }
+bool isControl(uint8_t c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 TEST(ShippedMaps, EverySharedCharacterSurvivesARoundTrip) {
   for (const Side& side : kSides) {
@@ -128,14 +130,16 @@ TEST(ShippedMaps, ChooseTheClosestCharacterOrAnExpansion) {
   const auto R = CharsetDirection::Read;
   const auto W = CharsetDirection::Write;
   const Case cases[] = {
-      {0, W, "LATIN-1", "K\x84se \x82", "K\xE4se \xE9"},       // the same letters
-      {0, W, "ASCII", "K\x84se \x82 \xE1", "Kaese e ss"},       // no ä: "ae"; é: e
-      {0, W, "GERMAN", "K\x84se \x8E\xE1", "K{se [~"},           // the 7-bit letters
-      {0, W, "SWEDISH", "\x86\x84\x94\x90", "}{|@"},             // å ä ö É
-      {0, W, "LATIN-1", "\xC9\xCD\xBB\xB3\xC0", "+=+|+"},        // box drawing
-      {0, W, "CP850", "\xD5\xB8", "\xDA\xBF"},                   // mixed corners: single ones
+      {0, W, "LATIN-1", "K\x84se \x82", "K\xE4se \xE9"},   // the same letters
+      {0, W, "ASCII", "K\x84se \x82 \xE1", "Kaese e ss"},  // no ä: "ae"; é: e
+      {0, W, "GERMAN", "K\x84se \x8E\xE1", "K{se [~"},     // the 7-bit letters
+      {0, W, "SWEDISH", "\x86\x84\x94\x90", "}{|@"},       // å ä ö É
+      {0, W, "LATIN-1", "\xC9\xCD\xBB\xB3\xC0", "+=+|+"},  // box drawing
+      {0, W, "CP850", "\xD5\xB8", "\xDA\xBF"},             // mixed corners: single ones
       {0, R, "GERMAN", "[\\]{|}~@", "\x8E\x99\x9A\x84\x94\x81\xE1S"},
-      {0, R, "LATIN-1", "\xE4\xC5\xA9\xD8", "\x84\x8F" "cO"},
+      {0, R, "LATIN-1", "\xE4\xC5\xA9\xD8",
+       "\x84\x8F"
+       "cO"},
       {0, R, "CP866", "\x8F\xE0\xA8\xA2\xA5\xE2 \x96\xA6", "Privet Tszh"},
       {0, R, "KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", "Privet"},
       {0, R, "CP1251", "\xCF\xF0\xE8\xE2\xE5\xF2 \x93\x85\x94", "Privet \"..\""},
@@ -168,10 +172,10 @@ TEST(ShippedMaps, WritingGivesTheKludgeValues) {
     const char* kludge;
   };
   const Case cases[] = {
-      {0, "LATIN-1", "LATIN-1 2"}, {0, "latin-1", "LATIN-1 2"},   {0, "ASCII", "ASCII 1"},
-      {0, "GERMAN", "GERMAN 1"},   {0, "SWEDISH", "SWEDISH 1"},   {0, "MAC", "MAC 2"},
-      {0, "CP850", "CP850 2"},     {1, "CP866", "CP866 2"},       {1, "KOI8-R", "KOI8-R 2"},
-      {1, "ISO-8859-5", "CYRILLIC 2"}, {0, "IBMPC", "IBMPC 2"},   {1, "UTF-8", "UTF-8 4"},
+      {0, "LATIN-1", "LATIN-1 2"},     {0, "latin-1", "LATIN-1 2"}, {0, "ASCII", "ASCII 1"},
+      {0, "GERMAN", "GERMAN 1"},       {0, "SWEDISH", "SWEDISH 1"}, {0, "MAC", "MAC 2"},
+      {0, "CP850", "CP850 2"},         {1, "CP866", "CP866 2"},     {1, "KOI8-R", "KOI8-R 2"},
+      {1, "ISO-8859-5", "CYRILLIC 2"}, {0, "IBMPC", "IBMPC 2"},     {1, "UTF-8", "UTF-8 4"},
   };
   for (const Case& c : cases) {
     const CharsetMaps maps = mapsOf(kSides[c.side]);

@@ -1,12 +1,13 @@
 // Translating texts and messages with hand-made maps: the pair rules of both
 // levels, two-character replacements with and without a limit, the choice of
 // map by name and level when reading and writing, and the kludge value.
+#include "charset/translate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "charset/translate.h"
 #include "tests/charset/map_fixture.h"
 
 namespace vt {
@@ -20,8 +21,12 @@ using testing::mapsOf;
 // 0x83 -> "ae"; 0x84 (5,'x') left alone; 0x85 (0,0x01) -> 0x01.
 CharsetMap sampleLevel2() {
   return makeMap(2, "SAMPLE", "SAMPLE",
-                 {{0x80, 0, 'A'}, {0x81, 1, '?'}, {0x82, 1, 'B'}, {0x83, 'a', 'e'},
-                  {0x84, 5, 'x'}, {0x85, 0, 0x01}});
+                 {{0x80, 0, 'A'},
+                  {0x81, 1, '?'},
+                  {0x82, 1, 'B'},
+                  {0x83, 'a', 'e'},
+                  {0x84, 5, 'x'},
+                  {0x85, 0, 0x01}});
 }
 
 TEST(TranslateText, AppliesEachKindOfPair) {
@@ -34,7 +39,9 @@ TEST(TranslateText, AppliesEachKindOfPair) {
   const std::string n31(31, 'n');
   const std::string n34(34, 'n');
   const Case cases[] = {
-      {"single replacements", "x\x80\x81\x82\x84y", 0, "xA\x81" "B\x84y"},
+      {"single replacements", "x\x80\x81\x82\x84y", 0,
+       "xA\x81"
+       "B\x84y"},
       {"a replacement may be any byte", "\x85", 0, "\x01"},
       {"ascii stays at level 2", "abc\x01\n", 0, "abc\x01\n"},
       {"expansion without limit grows", "\x83\x80\x83", 0, "aeAae"},
@@ -44,8 +51,7 @@ TEST(TranslateText, AppliesEachKindOfPair) {
        "A" + n31 + "\x83\x80\x80"},
       // 34 characters: the first expansion fills the name to 35, the second
       // and all that follows stay.
-      {"the limit stops the second expansion", n31 + "\x83\x83\x80", 35,
-       n31 + "ae\x83\x80"},
+      {"the limit stops the second expansion", n31 + "\x83\x83\x80", 35, n31 + "ae\x83\x80"},
       {"singles before the limit are done", "\x80" + n34, 35, "A" + n34},
       {"empty text", "", 35, ""},
   };
@@ -64,7 +70,9 @@ TEST(TranslateText, Level1ReplacesOnlyTheLowerHalf) {
   CharsetMap map = makeMap(1, "SEVEN", "IBMPC", {{'[', 0, 0x8E}, {'{', 7, 0x84}});
   std::string text = "a[b{\x8E\xFF";
   translateText(map, text, 35);
-  EXPECT_EQ(text, "a\x8E" "b\x84\x8E\xFF");
+  EXPECT_EQ(text,
+            "a\x8E"
+            "b\x84\x8E\xFF");
 }
 
 // Read maps named LATIN-1 at both levels, told apart by what they do: the
@@ -94,9 +102,9 @@ TEST(TranslateMessage, ReadingChoosesTheMapByNameAndLevel) {
       {"LATIN-1", true, false, true, "y\xE4"},
       {"LATIN-1 3", true, true, false, "x\xE4"},  // no such level
       {"LATIN-1 0", true, true, false, "x\xE4"},
-      {"KOI8-R 2", true, true, false, "x\xE4"},   // no map of that name
+      {"KOI8-R 2", true, true, false, "x\xE4"},  // no map of that name
       {"LATIN-1X 2", true, true, false, "x\xE4"},
-      {"IBMPC 2", true, true, true, "x\xE4"},     // needs no map
+      {"IBMPC 2", true, true, true, "x\xE4"},  // needs no map
       {"ibmpc", true, true, true, "x\xE4"},
       {"IBMPCX", true, true, true, "x\xE4"},
       {"", true, true, false, "x\xE4"},
@@ -118,19 +126,22 @@ TEST(TranslateMessage, ReadingTranslatesNamesSubjectAndTextButNoKludgeLines) {
   CharsetMaps maps = mapsOf({makeMap(2, "SAMPLE", "IBMPC", {{0x83, 'a', 'e'}})}, {});
   const std::string fullName = std::string(34, 'n') + "\x83";  // 35 characters
   MessageHeader h;
-  fillHeader(h, "SAMPLE 2", fullName, "B\x83r", "S\x83\x83", {
-      "\x01" "CHRS: SAMPLE 2",
-      "T\x83xt \x83nd more",
-      "",
-      "SEEN-BY: 1/2",
-  });
+  fillHeader(h, "SAMPLE 2", fullName, "B\x83r", "S\x83\x83",
+             {
+                 "\x01"
+                 "CHRS: SAMPLE 2",
+                 "T\x83xt \x83nd more",
+                 "",
+                 "SEEN-BY: 1/2",
+             });
   ASSERT_TRUE(translateMessage(maps, h, CharsetDirection::Read));
   EXPECT_EQ(h.fromName, fullName) << "a full name keeps the character it has no room for";
   EXPECT_EQ(h.toName, "Baer");
   EXPECT_EQ(h.subject, "Saeae");
   EXPECT_EQ(testing::bodyOf(h),
-            (std::vector<std::string>{"\x01" "CHRS: SAMPLE 2\n", "Taext aend more\n", "\n",
-                                      "SEEN-BY: 1/2\n"}));
+            (std::vector<std::string>{"\x01"
+                                      "CHRS: SAMPLE 2\n",
+                                      "Taext aend more\n", "\n", "SEEN-BY: 1/2\n"}));
 }
 
 TEST(TranslateMessage, ReadingKeepsTheLineFeedOfEveryLine) {
@@ -166,7 +177,7 @@ TEST(TranslateMessage, WritingChoosesTheMapAndWritesTheKludgeValue) {
       {"ISO-8859-5", true, "CYRILLIC 2", "xc"},  // found by its long name
       {"IBMPC", true, "IBMPC 2", "x\x84"},
       {"ibmpc 2", true, "IBMPC 2", "x\x84"},
-      {"KOI8-R", false, "KOI8-R", "x\x84"},      // no map: nothing changes
+      {"KOI8-R", false, "KOI8-R", "x\x84"},  // no map: nothing changes
   };
   for (const Case& c : cases) {
     CharsetMaps maps = mapsOf({}, writeMaps);
@@ -187,17 +198,16 @@ TEST(TranslateMessage, KnownLevelsIgnoreCase) {
     const char* name;
     int level;
   };
-  const Case cases[] = {{"ASCII", 1},   {"latin-1", 2}, {"Mac", 2},  {"swedish", 1},
-                        {"VT100", 1},   {"GERMAN", 1},  {"CP866", 0}, {"LATIN-1 2", 0},
-                        {"", 0}};
+  const Case cases[] = {{"ASCII", 1},   {"latin-1", 2},   {"Mac", 2},
+                        {"swedish", 1}, {"VT100", 1},     {"GERMAN", 1},
+                        {"CP866", 0},   {"LATIN-1 2", 0}, {"", 0}};
   for (const Case& c : cases) EXPECT_EQ(knownCharsetLevel(c.name), c.level) << c.name;
 }
 
 TEST(FindMap, ComparesTheFirstEightCharactersInFileOrder) {
-  CharsetMaps maps = mapsOf(
-      {makeMap(2, "ABCDEFGH", "IBMPC", {{0x80, 0, '1'}}), makeMap(2, "abcdefgh", "IBMPC"),
-       makeMap(2, "LATIN-1", "IBMPC")},
-      {makeMap(2, "IBMPC", "KOI8-R")});
+  CharsetMaps maps = mapsOf({makeMap(2, "ABCDEFGH", "IBMPC", {{0x80, 0, '1'}}),
+                             makeMap(2, "abcdefgh", "IBMPC"), makeMap(2, "LATIN-1", "IBMPC")},
+                            {makeMap(2, "IBMPC", "KOI8-R")});
   const CharsetMap* longName = maps.findMap("abcdefghij", CharsetDirection::Read, 2);
   ASSERT_NE(longName, nullptr);
   EXPECT_EQ(longName->second(0x80), '1') << "the first of two equal names";

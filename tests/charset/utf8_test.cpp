@@ -1,12 +1,13 @@
 // UTF-8 beside the maps: well-formed and malformed sequences, decoding into
 // the IBM PC set and encoding from it, and whole messages marked UTF-8.
+#include "charset/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "charset/translate.h"
-#include "charset/utf8.h"
 #include "tests/charset/map_fixture.h"
 
 namespace vt {
@@ -15,14 +16,14 @@ namespace {
 // Code page 866's upper half, as the CP866 side's map files carry it.
 UnicodeTable cp866Table() {
   std::array<char32_t, 128> upper{};
-  for (int i = 0; i < 48; ++i) upper[i] = 0x0410 + i;        // А..Я, а..п
-  for (int i = 0; i < 16; ++i) upper[0x60 + i] = 0x0440 + i; // р..я
-  const char32_t box[48] = {
-      0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551,
-      0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
-      0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
-      0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588,
-      0x2584, 0x258C, 0x2590, 0x2580};
+  for (int i = 0; i < 48; ++i) upper[i] = 0x0410 + i;         // А..Я, а..п
+  for (int i = 0; i < 16; ++i) upper[0x60 + i] = 0x0440 + i;  // р..я
+  const char32_t box[48] = {0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+                            0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+                            0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+                            0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+                            0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+                            0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580};
   for (int i = 0; i < 48; ++i) upper[0x30 + i] = box[i];
   upper[0x70] = 0x0401;  // Ё
   upper[0x71] = 0x0451;  // ё
@@ -78,8 +79,7 @@ TEST(Utf8, DecodesIntoTheIbmPcSet) {
     std::string cp866;
   };
   const Case cases[] = {
-      {"latin-1 letters", "K\xC3\xA4se \xC3\xA9t\xC3\xA9", "K\x84se \x82t\x82",
-       "K?se ?t?"},
+      {"latin-1 letters", "K\xC3\xA4se \xC3\xA9t\xC3\xA9", "K\x84se \x82t\x82", "K?se ?t?"},
       {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\x81", "?????? ?",
        "\x8F\xE0\xA8\xA2\xA5\xE2 \xF0"},
       {"box drawing", "\xE2\x94\x8C\xE2\x94\x80\xE2\x95\x97", "\xDA\xC4\xBB", "\xDA\xC4\xBB"},
@@ -110,8 +110,7 @@ TEST(Utf8, EncodesFromTheIbmPcSetWithinALimit) {
   };
   const std::string a33(33, 'a');
   const Case cases[] = {
-      {"no limit", "K\x84se \xDA\xC4\xBF", 0,
-       "K\xC3\xA4se \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90"},
+      {"no limit", "K\x84se \xDA\xC4\xBF", 0, "K\xC3\xA4se \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90"},
       {"fits", a33 + "\x84", 35, a33 + "\xC3\xA4"},
       // 34 characters: the two bytes of ä would make 36; it and all after it stay.
       {"stops at the limit", a33 + "a\x84\x84", 35, a33 + "a\x84\x84"},
@@ -148,13 +147,18 @@ TEST(Utf8Message, WritingEncodesAndMarksUtf8AndReadingGivesTheBytesBack) {
 
     MessageHeader h;
     testing::fillHeader(h, "utf-8", side.ibmPc, "All", side.ibmPc,
-                        {side.ibmPc, "\x01" "PID: " + side.ibmPc});
+                        {side.ibmPc,
+                         "\x01"
+                         "PID: " +
+                             side.ibmPc});
     ASSERT_TRUE(translateMessage(maps, h, CharsetDirection::Write)) << side.name;
     EXPECT_EQ(h.charset, "UTF-8 4") << side.name;
     EXPECT_EQ(h.fromName, side.expected) << side.name;
     EXPECT_EQ(h.subject, side.expected) << side.name;
-    EXPECT_EQ(testing::bodyOf(h),
-              (std::vector<std::string>{side.expected + "\n", "\x01" "PID: " + side.ibmPc + "\n"}))
+    EXPECT_EQ(testing::bodyOf(h), (std::vector<std::string>{side.expected + "\n",
+                                                            "\x01"
+                                                            "PID: " +
+                                                                side.ibmPc + "\n"}))
         << side.name;
 
     ASSERT_TRUE(translateMessage(maps, h, CharsetDirection::Read)) << side.name;

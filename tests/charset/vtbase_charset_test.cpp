@@ -32,10 +32,9 @@ class VtbaseCharsetTest : public ::testing::Test {
     return runProgram(args, input);
   }
   // Posts with the given charset (and maps folder, when not empty).
-  std::string post(const std::string& charset, const std::string& subject,
-                   const std::string& text, const std::string& maps = "",
-                   std::string* err = nullptr) {
-    std::vector<std::string> args = {"post", "--from", subject, "--to", "All", "--subject",
+  std::string post(const std::string& charset, const std::string& subject, const std::string& text,
+                   const std::string& maps = "", std::string* err = nullptr) {
+    std::vector<std::string> args = {"post",  "--from", subject,   "--to",      "All",  "--subject",
                                      subject, "--orig", "2:240/5", "--charset", charset};
     if (!maps.empty()) args.insert(args.end(), {"--maps", maps});
     ProgramResult r = run(args, text);
@@ -60,7 +59,10 @@ class VtbaseCharsetTest : public ::testing::Test {
   static std::vector<std::string> charsetLines(const JsonValue& m) {
     std::vector<std::string> found;
     for (const std::string& line : m["lines"].texts()) {
-      if (line.rfind("\x01" "CHRS:", 0) == 0) found.push_back(line);
+      if (line.rfind("\x01"
+                     "CHRS:",
+                     0) == 0)
+        found.push_back(line);
     }
     return found;
   }
@@ -78,17 +80,27 @@ TEST_F(VtbaseCharsetTest, PostTranslatesIntoTheNamedSetAndShowTranslatesBack) {
     std::string shown;   // what show gives back
   };
   const Case cases[] = {
-      {"LATIN-1", "", "K\x84se \x82t\x82", "\x01" "CHRS: LATIN-1 2", "K\xE4se \xE9t\xE9",
-       "K\x84se \x82t\x82"},
-      {"ascii", "", "K\x84se", "\x01" "CHRS: ASCII 1", "Kaese", "Kaese"},
-      {"KOI8-R", kCp866Maps, "\x8F\xE0\xA8\xA2\xA5\xE2", "\x01" "CHRS: KOI8-R 2",
+      {"LATIN-1", "", "K\x84se \x82t\x82",
+       "\x01"
+       "CHRS: LATIN-1 2",
+       "K\xE4se \xE9t\xE9", "K\x84se \x82t\x82"},
+      {"ascii", "", "K\x84se",
+       "\x01"
+       "CHRS: ASCII 1",
+       "Kaese", "Kaese"},
+      {"KOI8-R", kCp866Maps, "\x8F\xE0\xA8\xA2\xA5\xE2",
+       "\x01"
+       "CHRS: KOI8-R 2",
        "\xF0\xD2\xC9\xD7\xC5\xD4", "\x8F\xE0\xA8\xA2\xA5\xE2"},
-      {"UTF-8", kCp866Maps, "\x8F\xE0\xA8\xA2\xA5\xE2 \xDA\xC4\xBF", "\x01" "CHRS: UTF-8 4",
+      {"UTF-8", kCp866Maps, "\x8F\xE0\xA8\xA2\xA5\xE2 \xDA\xC4\xBF",
+       "\x01"
+       "CHRS: UTF-8 4",
        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90",
        "\x8F\xE0\xA8\xA2\xA5\xE2 \xDA\xC4\xBF"},
-      {"UTF-8", "", "K\x84se \xC9\xCD\xBB",  "\x01" "CHRS: UTF-8 4",
-       "K\xC3\xA4se \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97",
-       "K\x84se \xC9\xCD\xBB"},
+      {"UTF-8", "", "K\x84se \xC9\xCD\xBB",
+       "\x01"
+       "CHRS: UTF-8 4",
+       "K\xC3\xA4se \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97", "K\x84se \xC9\xCD\xBB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.charset);

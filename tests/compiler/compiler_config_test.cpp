@@ -15,19 +15,22 @@ using testing::ScratchDirectory;
 
 TEST(NodelistSelectionTest, PicksTheFileClosestToTodaysDayOfTheYear) {
   ScratchDirectory dir;
-  for (const char* name : {"NODELIST.339", "NODELIST.346", "NODELIST.353", "NODELIST.Z46", "NODELIST.000", "OTHER.345"})
+  for (const char* name : {"NODELIST.339", "NODELIST.346", "NODELIST.353", "NODELIST.Z46",
+                           "NODELIST.000", "OTHER.345"})
     dir.write(name, "x");
   std::filesystem::create_directory(dir / "NODELIST.344");
   struct Case {
     int yearDay;
     const char* expected;
-  } cases[] = {{0, "NODELIST.339"},   {339, "NODELIST.339"}, {342, "NODELIST.339"}, {343, "NODELIST.346"},
-               {345, "NODELIST.346"}, {350, "NODELIST.353"}, {365, "NODELIST.353"}};
+  } cases[] = {{0, "NODELIST.339"},   {339, "NODELIST.339"}, {342, "NODELIST.339"},
+               {343, "NODELIST.346"}, {345, "NODELIST.346"}, {350, "NODELIST.353"},
+               {365, "NODELIST.353"}};
   for (const Case& c : cases) {
     EXPECT_EQ(selectNodelistFile(dir / "NODELIST.*", c.yearDay), dir / c.expected) << c.yearDay;
     // Backslashes separate the directory as well, and the pattern's case is
     // not the files'.
-    EXPECT_EQ(selectNodelistFile(dir.path() + "\\nodelist.*", c.yearDay), dir.path() + "\\" + c.expected);
+    EXPECT_EQ(selectNodelistFile(dir.path() + "\\nodelist.*", c.yearDay),
+              dir.path() + "\\" + c.expected);
   }
   EXPECT_EQ(selectNodelistFile(dir / "NODELIST.3?9", 100), dir / "NODELIST.339");
   EXPECT_EQ(selectNodelistFile(dir / "NONE.*", 100), "");
@@ -56,10 +59,12 @@ TEST(CompilerConfigTest, LinesSetListsPathsAndPatterns) {
   std::string thirtyLists;
   for (int i = 0; i < 30; ++i) thirtyLists += "NODELIST list" + std::to_string(i) + ".txt\n";
   std::vector<NodelistSource> thirty;
-  for (int i = 0; i < 30; ++i) thirty.push_back({"list" + std::to_string(i) + ".txt", "", ListFormat::kNodelist, 0});
+  for (int i = 0; i < 30; ++i)
+    thirty.push_back({"list" + std::to_string(i) + ".txt", "", ListFormat::kNodelist, 0});
   const ConfigCase cases[] = {
       {"every keyword in any case",
-       "NODELIST plain.txt\nnodelist points.txt points24\nNodeList boss.txt BOSS 1\nNODELIST zoned.txt 3\n"
+       "NODELIST plain.txt\nnodelist points.txt points24\nNodeList boss.txt BOSS 1\nNODELIST "
+       "zoned.txt 3\n"
        "NODELIST p24.txt Points24 4\nnodepath out/\ninclude 2:240/*\nEXCLUDE 2:*\nExclude 1:*\n",
        "",
        0,
@@ -72,7 +77,8 @@ TEST(CompilerConfigTest, LinesSetListsPathsAndPatterns) {
        {"2:240/*"},
        {"2:*", "1:*"}},
       {"comments, semicolons, blanks and tabs",
-       "# c\n% c\n* c\n+ c\n- c\n/ c\n: c\n; c\n< c\n> c\n| c\n\n   \n\tNODELIST\ta.txt ; comment 9\r\nINCLUDE x;y\n",
+       "# c\n% c\n* c\n+ c\n- c\n/ c\n: c\n; c\n< c\n> c\n| c\n\n   \n\tNODELIST\ta.txt ; comment "
+       "9\r\nINCLUDE x;y\n",
        "",
        0,
        {{"a.txt", "", ListFormat::kNodelist, 0}},
@@ -88,8 +94,10 @@ TEST(CompilerConfigTest, LinesSetListsPathsAndPatterns) {
        {},
        {}},
       {"unknown keywords and bad arguments are counted",
-       "FOO bar\nNODELIST a.txt Fancy\nNODELIST b.txt 99999\nNODELIST c.txt Boss x\nNODELIST d.txt 2 y\n",
-       "Unknown keyword 'FOO', line 1.\nSyntax error 'Fancy', line 2.\nSyntax error '99999', line 3.\n"
+       "FOO bar\nNODELIST a.txt Fancy\nNODELIST b.txt 99999\nNODELIST c.txt Boss x\nNODELIST d.txt "
+       "2 y\n",
+       "Unknown keyword 'FOO', line 1.\nSyntax error 'Fancy', line 2.\nSyntax error '99999', line "
+       "3.\n"
        "Syntax error 'x', line 4.\nSyntax error 'y', line 5.\n",
        5,
        {{"a.txt", "", ListFormat::kNodelist, 0},
@@ -116,7 +124,8 @@ TEST(CompilerConfigTest, LinesSetListsPathsAndPatterns) {
        {},
        {}},
       {"an over-long line is reported, not acted on",
-       "NODELIST " + std::string(300, 'n') + "\n; " + std::string(300, 'c') + "\nNODEPATH x ;" + std::string(300, 'c') + "\n",
+       "NODELIST " + std::string(300, 'n') + "\n; " + std::string(300, 'c') + "\nNODEPATH x ;" +
+           std::string(300, 'c') + "\n",
        "Syntax error 'NODELIST', line 1.\n",
        1,
        {},
@@ -140,8 +149,12 @@ TEST(CompilerConfigTest, LinesSetListsPathsAndPatterns) {
       EXPECT_EQ(got.defaultZone, c.lists[i].defaultZone) << i;
     }
     EXPECT_EQ(config.nodePath, c.nodePath);
-    EXPECT_EQ(std::vector<std::string>(config.includePatterns.begin(), config.includePatterns.end()), c.include);
-    EXPECT_EQ(std::vector<std::string>(config.excludePatterns.begin(), config.excludePatterns.end()), c.exclude);
+    EXPECT_EQ(
+        std::vector<std::string>(config.includePatterns.begin(), config.includePatterns.end()),
+        c.include);
+    EXPECT_EQ(
+        std::vector<std::string>(config.excludePatterns.begin(), config.excludePatterns.end()),
+        c.exclude);
   }
 }
 
@@ -150,9 +163,13 @@ TEST(CompilerConfigTest, FileNamesAreChosenAndStoredAbsolute) {
   dir.write("nl/NODELIST.339", "x");
   dir.write("nl/NODELIST.346", "x");
   dir.write("nl/points.txt", "x");
-  std::string text = "NODELIST " + dir.path() + "\\NL\\NODELIST.* 2\n"
-                     "NODELIST " + dir.path() + "/nl/../nl/POINTS.TXT Points24\n"
-                     "NODELIST " + dir.path() + "/nl/MISSING.*\n";
+  std::string text = "NODELIST " + dir.path() +
+                     "\\NL\\NODELIST.* 2\n"
+                     "NODELIST " +
+                     dir.path() +
+                     "/nl/../nl/POINTS.TXT Points24\n"
+                     "NODELIST " +
+                     dir.path() + "/nl/MISSING.*\n";
   CompilerConfig config;
   TextOutput output;
   ASSERT_TRUE(readCompilerConfig(dir.write("vtnc.cfg", text), config, output, 345));

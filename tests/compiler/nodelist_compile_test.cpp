@@ -36,14 +36,16 @@ struct Record {
   std::string name;  // the user-list key, when read from there
 
   std::string address() const {
-    return std::to_string(zone) + ":" + std::to_string(net) + "/" + std::to_string(node) + "." + std::to_string(point);
+    return std::to_string(zone) + ":" + std::to_string(net) + "/" + std::to_string(node) + "." +
+           std::to_string(point);
   }
   auto addressTuple() const { return std::make_tuple(zone, net, node, point); }
 };
 
 Record decode(const std::string& bytes, const std::string& name = "") {
   auto word = [&bytes](size_t at) {
-    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]));
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 |
+                                 static_cast<unsigned char>(bytes[at + 1]));
   };
   return Record{word(0), word(2), word(4), word(6), word(8), word(10) | word(12) << 16, name};
 }
@@ -110,7 +112,8 @@ std::string withoutProgress(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     bool progress = i + 8 <= text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
                     std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
-                    std::isdigit(static_cast<unsigned char>(text[i + 2])) && text.compare(i + 3, 5, "%\b\b\b\b") == 0;
+                    std::isdigit(static_cast<unsigned char>(text[i + 2])) &&
+                    text.compare(i + 3, 5, "%\b\b\b\b") == 0;
     if (progress) {
       i += 7;
     } else {
@@ -157,7 +160,8 @@ std::string Texts::field(const std::string& text, uint32_t offset) {
 }
 
 const char* const kBanner =
-    "\nVeltrim Nodelistcompiler 1.51\nCompiles St. Louis nodelists and point lists for the Veltrim nodelist "
+    "\nVeltrim Nodelistcompiler 1.51\nCompiles St. Louis nodelists and point lists for the Veltrim "
+    "nodelist "
     "lookup.\n\n";
 
 class CompileTest : public ::testing::Test {
@@ -169,7 +173,8 @@ class CompileTest : public ::testing::Test {
 // EXCLUDE line.
 TEST_F(CompileTest, DemoListsCompileToConsistentIndexes) {
   for (const char* name : {"NODELIST.123", "POINTS24.123", "vtnc.cfg"})
-    std::filesystem::copy_file(std::string(VT_SOURCE_DIR) + "/data/demo/nodelist/" + name, dir / name);
+    std::filesystem::copy_file(std::string(VT_SOURCE_DIR) + "/data/demo/nodelist/" + name,
+                               dir / name);
   std::string here = std::filesystem::current_path().string();
   std::filesystem::current_path(dir.path());
   const char* argv[] = {"vtnc"};
@@ -179,15 +184,16 @@ TEST_F(CompileTest, DemoListsCompileToConsistentIndexes) {
   ASSERT_EQ(status, 0) << output.text();
   Compiled compiled;
   readOutput(dir.path(), compiled);
-  EXPECT_EQ(withoutProgress(output.text()),
-            std::string(kBanner) + "Compiling " + (dir / "NODELIST.123") + "... done.\nCompiling " +
-                (dir / "POINTS24.123") + "... done.\n");
+  EXPECT_EQ(withoutProgress(output.text()), std::string(kBanner) + "Compiling " +
+                                                (dir / "NODELIST.123") + "... done.\nCompiling " +
+                                                (dir / "POINTS24.123") + "... done.\n");
   EXPECT_EQ(compiled.names, (std::vector<std::string>{dir / "NODELIST.123", dir / "POINTS24.123"}));
-  EXPECT_EQ(addresses(compiled.byAddress),
-            (std::vector<std::string>{"2:2/0.0", "2:24/0.0", "2:25/0.0", "2:25/10.0", "2:240/0.0", "2:240/1.0",
-                                      "2:240/5.0", "2:240/5.1", "2:240/5.2", "2:240/5.3", "2:240/7.0", "2:240/7.1",
-                                      "2:240/7.10", "2:240/8.0", "2:240/9.0", "2:240/100.0", "2:241/0.0",
-                                      "2:241/1.0", "2:241/2.0"}));
+  EXPECT_EQ(
+      addresses(compiled.byAddress),
+      (std::vector<std::string>{"2:2/0.0", "2:24/0.0", "2:25/0.0", "2:25/10.0", "2:240/0.0",
+                                "2:240/1.0", "2:240/5.0", "2:240/5.1", "2:240/5.2", "2:240/5.3",
+                                "2:240/7.0", "2:240/7.1", "2:240/7.10", "2:240/8.0", "2:240/9.0",
+                                "2:240/100.0", "2:241/0.0", "2:241/1.0", "2:241/2.0"}));
   // Duplicate sysop names are all kept, by address.
   std::vector<std::string> doe;
   for (const Record& r : compiled.byName)
@@ -208,11 +214,12 @@ TEST_F(CompileTest, DemoListsCompileToConsistentIndexes) {
 }
 
 TEST_F(CompileTest, SearchesOnTheCompiledIndexes) {
-  std::string list = dir.write("list.txt",
-                               "Zone,2,Z,Europe,Erika_Muster,-,300\r\nHost,240,H,Town,Peter_Probe,-,300\r\n"
-                               ",1,A,Town,John_Smith,-,300\r\n,2,B,Town,Sam_Smithers,-,300\r\n"
-                               ",3,C,Town,Al_Smi,-,300\r\n,4,D,Town,john_smith,-,300\r\n,5,E,Town,Bob_Sma,-,300\r\n"
-                               ",6,F,Town,Ann_Snow,-,300\r\n");
+  std::string list = dir.write(
+      "list.txt",
+      "Zone,2,Z,Europe,Erika_Muster,-,300\r\nHost,240,H,Town,Peter_Probe,-,300\r\n"
+      ",1,A,Town,John_Smith,-,300\r\n,2,B,Town,Sam_Smithers,-,300\r\n"
+      ",3,C,Town,Al_Smi,-,300\r\n,4,D,Town,john_smith,-,300\r\n,5,E,Town,Bob_Sma,-,300\r\n"
+      ",6,F,Town,Ann_Snow,-,300\r\n");
   Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
   ASSERT_EQ(compiled.status, 0) << compiled.output;
 
@@ -223,8 +230,12 @@ TEST_F(CompileTest, SearchesOnTheCompiledIndexes) {
     const char* key;
     int result;
     const char* name;
-  } cases[] = {{"smi", 1, "Smi, Al"},         {"SMITH", 1, "Smith, John"}, {"smith, john", 1, "Smith, John"},
-               {"smit", 1, "Smith, John"},    {"Smj", 0, "Snow, Ann"},     {"Sn", 1, "Snow, Ann"},
+  } cases[] = {{"smi", 1, "Smi, Al"},
+               {"SMITH", 1, "Smith, John"},
+               {"smith, john", 1, "Smith, John"},
+               {"smit", 1, "Smith, John"},
+               {"Smj", 0, "Snow, Ann"},
+               {"Sn", 1, "Snow, Ann"},
                {"zz", -2, ""}};
   for (const Case& c : cases) {
     IndexEntry entry;
@@ -258,13 +269,15 @@ TEST_F(CompileTest, SearchesOnTheCompiledIndexes) {
 }
 
 TEST_F(CompileTest, IncludeAndExcludePatterns) {
-  std::string list = dir.write("list.txt",
-                               "Zone,2,Z,T,S_Z\r\nHost,240,H,T,S_H\r\n,1,A,T,S_A\r\nHost,241,H,T,S_H\r\n,1,B,T,S_B\r\n"
-                               "Zone,3,Z,T,S_Z\r\n,7,C,T,S_C\r\n");
-  Compiled compiled =
-      compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\nINCLUDE 2:240/*\nEXCLUDE 2:*\n");
+  std::string list = dir.write(
+      "list.txt",
+      "Zone,2,Z,T,S_Z\r\nHost,240,H,T,S_H\r\n,1,A,T,S_A\r\nHost,241,H,T,S_H\r\n,1,B,T,S_B\r\n"
+      "Zone,3,Z,T,S_Z\r\n,7,C,T,S_C\r\n");
+  Compiled compiled = compile(
+      dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\nINCLUDE 2:240/*\nEXCLUDE 2:*\n");
   ASSERT_EQ(compiled.status, 0);
-  EXPECT_EQ(addresses(compiled.byAddress), (std::vector<std::string>{"2:240/0.0", "2:240/1.0", "3:3/0.0", "3:3/7.0"}));
+  EXPECT_EQ(addresses(compiled.byAddress),
+            (std::vector<std::string>{"2:240/0.0", "2:240/1.0", "3:3/0.0", "3:3/7.0"}));
 }
 
 TEST_F(CompileTest, ZoneZeroGivesNothingUnlessADefaultZoneIsSet) {
@@ -278,13 +291,16 @@ TEST_F(CompileTest, ZoneZeroGivesNothingUnlessADefaultZoneIsSet) {
 }
 
 TEST_F(CompileTest, BossListsAndMissingNodelistsKeepListNumbers) {
-  std::string boss = dir.write("boss.pnt", "; points\r\nBoss,2:240/5\r\n,1,Point_One,Town,Jane_Doe,-,300\r\n");
+  std::string boss =
+      dir.write("boss.pnt", "; points\r\nBoss,2:240/5\r\n,1,Point_One,Town,Jane_Doe,-,300\r\n");
   std::string plain = dir.write("plain.txt", "Zone,1,Z,T,S_Z\r\n");
-  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + boss + " Boss\nNODELIST " +
-                                       (dir / "missing.txt") + "\nNODELIST " + plain + "\n");
+  Compiled compiled =
+      compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + boss + " Boss\nNODELIST " +
+                       (dir / "missing.txt") + "\nNODELIST " + plain + "\n");
   ASSERT_EQ(compiled.status, 0);
-  EXPECT_EQ(compiled.output, std::string(kBanner) + "Using configuration file " + (dir / "vtnc.cfg") +
-                                 ".\n\nCompiling " + boss + "... done.\nCompiling " + (dir / "missing.txt") +
+  EXPECT_EQ(compiled.output, std::string(kBanner) + "Using configuration file " +
+                                 (dir / "vtnc.cfg") + ".\n\nCompiling " + boss +
+                                 "... done.\nCompiling " + (dir / "missing.txt") +
                                  "... Error opening nodelist.\nCompiling " + plain + "... done.\n");
   EXPECT_EQ(compiled.names, (std::vector<std::string>{boss, dir / "missing.txt", plain}));
   ASSERT_EQ(compiled.byAddress.size(), 2u);
@@ -304,16 +320,20 @@ TEST_F(CompileTest, BadNodelistLinesAreSkippedSafely) {
     junk += (c == '\n' || c == '\x1A') ? 'x' : c;
     if (i % 200 == 199) junk += "\r\n";
   }
-  std::string text = "Zone,2,Z,T,S_Z\r\nHost,240,H,T,S_H\r\n,1," + std::string(300, 'L') +
-                     ",Town,Long_Line,-,300\r\n,2,Good,Town,Good_Sysop\r\n,3\r\n,4,,,\r\n,99999,Big,T,S\r\n"
-                     ",5,Name\x01With\x7F" "Control,Town,Bad\x1B_Sysop\r\n" +
-                     junk + std::string(100000, ',') + "\r\n,6,Last,Town,Last_One";
+  std::string text =
+      "Zone,2,Z,T,S_Z\r\nHost,240,H,T,S_H\r\n,1," + std::string(300, 'L') +
+      ",Town,Long_Line,-,300\r\n,2,Good,Town,Good_Sysop\r\n,3\r\n,4,,,\r\n,99999,Big,T,S\r\n"
+      ",5,Name\x01With\x7F"
+      "Control,Town,Bad\x1B_Sysop\r\n" +
+      junk + std::string(100000, ',') + "\r\n,6,Last,Town,Last_One";
   std::string list = dir.write("list.txt", text);
   Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
   ASSERT_EQ(compiled.status, 0);
-  EXPECT_EQ(addresses(compiled.byAddress),
-            (std::vector<std::string>{"2:2/0.0", "2:240/0.0", "2:240/2.0", "2:240/5.0", "2:240/6.0"}));
-  EXPECT_NE(compiled.output.find("... done.\nSkipped 2 lines longer than 254 characters, the first is line 3.\n"),
+  EXPECT_EQ(
+      addresses(compiled.byAddress),
+      (std::vector<std::string>{"2:2/0.0", "2:240/0.0", "2:240/2.0", "2:240/5.0", "2:240/6.0"}));
+  EXPECT_NE(compiled.output.find(
+                "... done.\nSkipped 2 lines longer than 254 characters, the first is line 3.\n"),
             std::string::npos)
       << compiled.output;
 }
@@ -326,7 +346,8 @@ TEST_F(CompileTest, HugeNamesFillTheIndexWithoutHarm) {
   for (int i = 1; i <= 1500; ++i) {
     char name[8];
     std::snprintf(name, sizeof name, "%05d", i);
-    text += "," + std::to_string(i) + ",S,T," + std::string(120, 'g') + "_" + name + std::string(114, 'f') + "\r\n";
+    text += "," + std::to_string(i) + ",S,T," + std::string(120, 'g') + "_" + name +
+            std::string(114, 'f') + "\r\n";
   }
   std::string list = dir.write("list.txt", text);
   Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
@@ -334,7 +355,8 @@ TEST_F(CompileTest, HugeNamesFillTheIndexWithoutHarm) {
   size_t at = compiled.output.find("done.\nSkipped ");
   ASSERT_NE(at, std::string::npos) << compiled.output;
   size_t skipped = std::stoul(compiled.output.substr(at + 14));
-  EXPECT_NE(compiled.output.find(std::to_string(skipped) + " entries: the index is full.\n"), std::string::npos);
+  EXPECT_NE(compiled.output.find(std::to_string(skipped) + " entries: the index is full.\n"),
+            std::string::npos);
   EXPECT_GT(skipped, 0u);
   EXPECT_EQ(compiled.byAddress.size() + skipped, 1501u);
   EXPECT_EQ(test::readIndexFile(dir / "userlist.vti").levels, 8);
@@ -344,8 +366,8 @@ TEST_F(CompileTest, GeneratedListsGiveEveryEntryOnce) {
   bench::GeneratedLists lists = bench::generateNodelists(4000, 99);
   std::string nodelist = dir.write("NODELIST.123", lists.nodelist);
   std::string points = dir.write("POINTS24.123", lists.pointList);
-  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + nodelist + "\nNODELIST " + points +
-                                       " Points24\n");
+  Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + nodelist +
+                                       "\nNODELIST " + points + " Points24\n");
   ASSERT_EQ(compiled.status, 0) << compiled.output;
   EXPECT_EQ(compiled.byAddress.size(), lists.nodeEntries + lists.pointEntries);
   Texts texts;
@@ -364,7 +386,8 @@ TEST_F(CompileTest, ConfigurationErrorsWriteNothing) {
     std::string config;
     std::string message;
   } cases[] = {
-      {"unknown keyword", "NODELIST " + list + "\nNODESPATH x\n", "Unknown keyword 'NODESPATH', line 3.\n"},
+      {"unknown keyword", "NODELIST " + list + "\nNODESPATH x\n",
+       "Unknown keyword 'NODESPATH', line 3.\n"},
       {"31 nodelists", tooMany, "Too many nodelists.\n"},
       {"bad format word", "NODELIST " + list + " Point24\n", "Syntax error 'Point24', line 2.\n"},
   };
@@ -418,7 +441,8 @@ ProgramRun runVtnc(const ScratchDirectory& dir, const std::string& config) {
   std::string program = std::string(VT_BINARY_DIR) + "/bin/vtnc";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   char* argv[] = {program.data(), configPath.data(), nullptr};
   pid_t pid = 0;
   ProgramRun run;
@@ -518,7 +542,8 @@ TEST_F(CompileTest, ProgramExitStatusesAndFatalIndexErrors) {
   EXPECT_EQ(bad.status, 255);
   EXPECT_NE(bad.output.find("Unknown keyword 'FOO', line 1.\n"), std::string::npos) << bad.output;
 
-  ProgramRun missing = runVtnc(dir, "NODEPATH " + (dir / "no/such/dir") + "\nNODELIST " + list + "\n");
+  ProgramRun missing =
+      runVtnc(dir, "NODEPATH " + (dir / "no/such/dir") + "\nNODELIST " + list + "\n");
   EXPECT_EQ(missing.status, 255);
   // The fatal error names the file it could not create and says why.
   EXPECT_NE(

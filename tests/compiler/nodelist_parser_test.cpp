@@ -58,7 +58,8 @@ TEST(NodelistParserTest, LinesGiveEntriesByFieldPosition) {
       {"an empty system name gives nothing and shifts nothing",
        ListFormat::kNodelist,
        2,
-       {",12,,Town,Sysop_Name,-Unpublished-,300,XA", ",13,System,Town,Sysop_Name,-Unpublished-,300,XA"},
+       {",12,,Town,Sysop_Name,-Unpublished-,300,XA",
+        ",13,System,Town,Sysop_Name,-Unpublished-,300,XA"},
        {{"2:0/13.0", "Sysop Name", "System"}}},
       {"missing location or sysop, short lines",
        ListFormat::kNodelist,
@@ -74,7 +75,9 @@ TEST(NodelistParserTest, LinesGiveEntriesByFieldPosition) {
        ListFormat::kNodelist,
        2,
        {"Host,240,N,T,S_H", ",5,Five,T,S_Five", "Point,1,P1,T,S_P", ",6,Six,T,S_Six"},
-       {{"2:240/0.0", "S H", "N"}, {"2:240/5.0", "S Five", "Five"}, {"2:240/5.1", "S P", "P1"},
+       {{"2:240/0.0", "S H", "N"},
+        {"2:240/5.0", "S Five", "Five"},
+        {"2:240/5.1", "S P", "P1"},
         {"2:240/6.0", "S Six", "Six"}}},
       {"zone 0 gives nothing",
        ListFormat::kNodelist,
@@ -85,23 +88,29 @@ TEST(NodelistParserTest, LinesGiveEntriesByFieldPosition) {
        ListFormat::kNodelist,
        2,
        {"Host,99999,N,T,S_H", ",5,Lost,T,S", "Host,241,N,T,S_H", ",70000,Big,T,S", ",-3,Neg,T,S",
-        ",x,NaN,T,S", ",32767,Max,T,S", "Zone,123456,Z,T,S", ",1,Lost,T,S", "Zone,1,Z,T,S_Z", ",2,Two,T,S"},
-       {{"2:241/0.0", "S H", "N"}, {"2:241/32767.0", "S", "Max"}, {"1:1/0.0", "S Z", "Z"},
+        ",x,NaN,T,S", ",32767,Max,T,S", "Zone,123456,Z,T,S", ",1,Lost,T,S", "Zone,1,Z,T,S_Z",
+        ",2,Two,T,S"},
+       {{"2:241/0.0", "S H", "N"},
+        {"2:241/32767.0", "S", "Max"},
+        {"1:1/0.0", "S Z", "Z"},
         {"1:1/2.0", "S", "Two"}}},
       {"Points24: Host names the boss in its third field, Region is ignored",
        ListFormat::kPoints24,
        2,
-       {"Region,24,R,T,S_R", "Host,24005,2:240/5,Augsburg,Jane_Doe", ",1,Point_One,Town,Jane_Doe,-Unpublished-,300",
-        "Pvt,2,Point_Two,Town,Tom_Two", "Host,24007,240/7,T,S", ",10,Ten,T,Lena_Lang", "Host,1,garbage,T,S",
-        ",11,Lost,T,S"},
-       {{"2:240/5.1", "Jane Doe", "Point_One"}, {"2:240/5.2", "Tom Two", "Point_Two"},
+       {"Region,24,R,T,S_R", "Host,24005,2:240/5,Augsburg,Jane_Doe",
+        ",1,Point_One,Town,Jane_Doe,-Unpublished-,300", "Pvt,2,Point_Two,Town,Tom_Two",
+        "Host,24007,240/7,T,S", ",10,Ten,T,Lena_Lang", "Host,1,garbage,T,S", ",11,Lost,T,S"},
+       {{"2:240/5.1", "Jane Doe", "Point_One"},
+        {"2:240/5.2", "Tom Two", "Point_Two"},
         {"2:240/7.10", "Lena Lang", "Ten"}}},
       {"Boss lists",
        ListFormat::kBoss,
        0,
-       {",1,Before,T,S", "Boss,2:240/5", ",1,Point_One,Town,Jane_Doe", "Point,2,Point_Two,Town,Tom_Two",
-        "BOSS,1:100/9@fidonet", ",3,Three,T,S_3", "Boss,2:99999/1", ",4,Lost,T,S"},
-       {{"2:240/5.1", "Jane Doe", "Point_One"}, {"2:240/5.2", "Tom Two", "Point_Two"},
+       {",1,Before,T,S", "Boss,2:240/5", ",1,Point_One,Town,Jane_Doe",
+        "Point,2,Point_Two,Town,Tom_Two", "BOSS,1:100/9@fidonet", ",3,Three,T,S_3",
+        "Boss,2:99999/1", ",4,Lost,T,S"},
+       {{"2:240/5.1", "Jane Doe", "Point_One"},
+        {"2:240/5.2", "Tom Two", "Point_Two"},
         {"1:100/9.3", "S 3", "Three"}}},
   };
   for (const LineCase& c : cases) {
@@ -121,9 +130,11 @@ TEST(NodelistParserTest, NumbersAreDecimalWithinRange) {
     const char* text;
     bool valid;
     int number;
-  } cases[] = {{"12", true, 12},     {"  7", true, 7},    {"+5", true, 5},    {"32767", true, 32767},
-               {"32768", false, 0},  {"-1", false, 0},    {"", false, 0},     {"abc", false, 0},
-               {"12abc", true, 12},  {"99999999999999999999", false, 0}};
+  } cases[] = {{"12", true, 12},    {"  7", true, 7},
+               {"+5", true, 5},     {"32767", true, 32767},
+               {"32768", false, 0}, {"-1", false, 0},
+               {"", false, 0},      {"abc", false, 0},
+               {"12abc", true, 12}, {"99999999999999999999", false, 0}};
   for (const Case& c : cases) {
     int number = -99;
     EXPECT_EQ(readNodelistNumber(c.text, number), c.valid) << c.text;
@@ -139,8 +150,13 @@ TEST(NodelistParserTest, IncludeWinsOverExclude) {
   struct Case {
     const char* address;
     bool kept;
-  } cases[] = {{"2:240/1.0", true}, {"2:240/0.0", true}, {"2:241/1.0", false}, {"1:1/1.0", true}, {"2:2400/1.0", false}};
-  for (const Case& c : cases) EXPECT_EQ(passesFilters(c.address, include, exclude), c.kept) << c.address;
+  } cases[] = {{"2:240/1.0", true},
+               {"2:240/0.0", true},
+               {"2:241/1.0", false},
+               {"1:1/1.0", true},
+               {"2:2400/1.0", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(passesFilters(c.address, include, exclude), c.kept) << c.address;
   // Bracketed sets and case-sensitive matching of the pattern.
   std::vector<std::string> sets{"2:24[01]/*"};
   std::vector<std::string> none;

@@ -25,7 +25,8 @@ std::vector<Line> readAll(const std::string& contents) {
   std::string_view text;
   int64_t offset = 0;
   bool tooLong = false;
-  while (reader.next(text, offset, tooLong)) lines.push_back({tooLong ? "<long>" : std::string(text), offset});
+  while (reader.next(text, offset, tooLong))
+    lines.push_back({tooLong ? "<long>" : std::string(text), offset});
   return lines;
 }
 
@@ -42,7 +43,12 @@ TEST(NodelistReaderTest, LinesEndsAndOffsets) {
       {"line feeds only, last line without one", "a\nbb\nccc", {{"a", 0}, {"bb", 2}, {"ccc", 5}}},
       {"end-of-text byte at the end of the last line", "a\r\nb\x1A", {{"a", 0}, {"b", 3}}},
       {"nothing after an end-of-text line is read", "a\r\n\x1A\r\nhidden\r\n", {{"a", 0}}},
-      {"an end-of-text byte inside a line is kept", "a\x1A" "b\r\n", {{"a\x1A" "b", 0}}},
+      {"an end-of-text byte inside a line is kept",
+       "a\x1A"
+       "b\r\n",
+       {{"a\x1A"
+         "b",
+         0}}},
       {"over-long lines are skipped whole",
        "a\r\n" + longLine + "\r\nb\r\n" + hugeLine + "\r\nc",
        {{"a", 0}, {"<long>", 3}, {"b", 305}, {"<long>", 308}, {"c", 200310}}},

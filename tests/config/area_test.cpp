@@ -112,14 +112,24 @@ TEST_F(AreaTest, SortModes) {
     bool separatorsDropped;
   };
   const Case cases[] = {
-      {"AREALISTSORT 1\n", {"N.TWO", "SAME", "N.TEN", "-Group A", "A.ONE", "-Group C", "C.ONE", "C.TWO"}, false},
-      {"AREALISTSORT 2\n", {"N.TWO", "SAME", "N.TEN", "-Group A", "A.ONE", "-Group C", "C.TWO", "C.ONE"}, false},
+      {"AREALISTSORT 1\n",
+       {"N.TWO", "SAME", "N.TEN", "-Group A", "A.ONE", "-Group C", "C.ONE", "C.TWO"},
+       false},
+      {"AREALISTSORT 2\n",
+       {"N.TWO", "SAME", "N.TEN", "-Group A", "A.ONE", "-Group C", "C.TWO", "C.ONE"},
+       false},
       {"AREALISTSORT 3\n", {"A.ONE", "C.ONE", "C.TWO", "N.TEN", "N.TWO", "SAME"}, true},
       {"AREALISTSORT 4\n", {"C.TWO", "N.TEN", "N.TWO", "SAME", "A.ONE", "C.ONE"}, true},
       {"AREALISTSORT 5\n", {"C.TWO", "C.ONE", "A.ONE", "N.TEN", "N.TWO", "SAME"}, true},
-      {"AREALISTSORT 6\n", {"-Group C", "C.TWO", "C.ONE", "-Group A", "A.ONE", "N.TEN", "N.TWO", "SAME"}, false},
-      {"AREALISTSORT 1\nAREAGROUPORDER CA\n", {"-Group C", "C.ONE", "C.TWO", "-Group A", "A.ONE", "N.TWO", "SAME", "N.TEN"}, false},
-      {"AREALISTSORT 1\nAREAGROUPORDER #10C\n", {"N.TEN", "-Group C", "C.ONE", "C.TWO", "N.TWO", "SAME", "-Group A", "A.ONE"}, false},
+      {"AREALISTSORT 6\n",
+       {"-Group C", "C.TWO", "C.ONE", "-Group A", "A.ONE", "N.TEN", "N.TWO", "SAME"},
+       false},
+      {"AREALISTSORT 1\nAREAGROUPORDER CA\n",
+       {"-Group C", "C.ONE", "C.TWO", "-Group A", "A.ONE", "N.TWO", "SAME", "N.TEN"},
+       false},
+      {"AREALISTSORT 1\nAREAGROUPORDER #10C\n",
+       {"N.TEN", "-Group C", "C.ONE", "C.TWO", "N.TWO", "SAME", "-Group A", "A.ONE"},
+       false},
   };
   for (const Case& c : cases) {
     CapturedReports captured;
@@ -152,11 +162,16 @@ constexpr const char* kAreaFileExpected =
     "; Areafile created by Veltrim 1.51.1\n"
     "\n"
     "AREASEP N           \"Netmail \\\"areas\\\"\"\n"
-    "AREADEF NETMAIL     \"Netmail\"          N Netma Opus    /fido/netmail       2:5020/1 (PVT LOC) \"\"\n"
-    "AREADEF MY_AREA     \"Say \\\"hi\\\"\"     #12 Echom Squish  /fido/squish/myarea 2:5020/1.3 (LOC) \"He said \\\"hi\\\"\"\n"
-    "AREADEF HUD.LOCAL   \"Hudson local\"     L Local Hudson  42                  2:5020/1.3 (LOC) \"\"\n"
-    "AREADEF INET.MAIL   \"Mail\"             M EMail JAM     /fido/jam/mail      2:5020/1.3 (PVT K/S) \"\"\n"
-    "AREADEF NEWS.X      \"News\"             M News  JAM     /fido/jam/news      2:5020/1.3 () \"\"\n";
+    "AREADEF NETMAIL     \"Netmail\"          N Netma Opus    /fido/netmail       2:5020/1 (PVT "
+    "LOC) \"\"\n"
+    "AREADEF MY_AREA     \"Say \\\"hi\\\"\"     #12 Echom Squish  /fido/squish/myarea 2:5020/1.3 "
+    "(LOC) \"He said \\\"hi\\\"\"\n"
+    "AREADEF HUD.LOCAL   \"Hudson local\"     L Local Hudson  42                  2:5020/1.3 (LOC) "
+    "\"\"\n"
+    "AREADEF INET.MAIL   \"Mail\"             M EMail JAM     /fido/jam/mail      2:5020/1.3 (PVT "
+    "K/S) \"\"\n"
+    "AREADEF NEWS.X      \"News\"             M News  JAM     /fido/jam/news      2:5020/1.3 () "
+    "\"\"\n";
 
 TEST_F(AreaTest, AreaFileIsWrittenExactly) {
   ASSERT_TRUE(load(kAreaFileFixture));

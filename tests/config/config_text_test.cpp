@@ -1,8 +1,9 @@
+#include "config/config_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "config/config_text.h"
 #include "config/settings.h"
 
 namespace vt {
@@ -10,7 +11,8 @@ namespace {
 
 TEST(ConfigText, ReadFlag) {
   for (const char* yes : {"y", "Y", "yes", "YeS", "1"}) EXPECT_TRUE(readFlag(yes)) << yes;
-  for (const char* no : {"on", "true", "2", "", "no", "yess", " yes"}) EXPECT_FALSE(readFlag(no)) << no;
+  for (const char* no : {"on", "true", "2", "", "no", "yess", " yes"})
+    EXPECT_FALSE(readFlag(no)) << no;
 }
 
 TEST(ConfigText, ReadNumber) {
@@ -18,8 +20,8 @@ TEST(ConfigText, ReadNumber) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = {{"42", 42},     {"  -10x", -10}, {"+7", 7},   {"abc", 0},
-                        {"", 0},        {"12 34", 12},   {"- 3", 0},  {"99999999999", 2147483647}};
+  const Case cases[] = {{"42", 42}, {"  -10x", -10}, {"+7", 7},  {"abc", 0},
+                        {"", 0},    {"12 34", 12},   {"- 3", 0}, {"99999999999", 2147483647}};
   for (const Case& c : cases) EXPECT_EQ(readNumber(c.text), c.value) << c.text;
 }
 

@@ -47,7 +47,10 @@ constexpr uint32_t kFdSeparator = 1u << 9, kFdJam = 1u << 24, kFdNet = 1u << 27,
 
 const std::vector<FixtureArea> kFrontDoorAreas = {
     {.tag = "Echo areas", .flags = kFdSeparator},
-    {.tag = "FIDO.TEST", .path = "C:\\FD\\JAM\\FIDOTEST", .address = 1, .origin = 1,
+    {.tag = "FIDO.TEST",
+     .path = "C:\\FD\\JAM\\FIDOTEST",
+     .address = 1,
+     .origin = 1,
      .flags = kFdJam | kFdEcho},
     {.tag = "HUD.ECHO", .board = 12, .flags = kFdHudson | kFdEcho},
     {.tag = "NET.TWO", .path = "C:\\FD\\NET2\\", .flags = kFdNet},
@@ -144,13 +147,27 @@ Bytes fastEchoConfig(const std::vector<FixtureArea>& areas, unsigned revision = 
 }
 
 const std::vector<FixtureArea> kFastEchoAreas = {
-    {.tag = "FE.SQUISH", .description = "Squish echo", .path = "C:\\FE\\SQ\\FESQ", .base = 2,
-     .type = 0, .group = 0, .address = 1, .origin = 1},
-    {.tag = "FE.HUDSON", .description = "Hudson local", .base = 0, .type = 2, .board = 5,
+    {.tag = "FE.SQUISH",
+     .description = "Squish echo",
+     .path = "C:\\FE\\SQ\\FESQ",
+     .base = 2,
+     .type = 0,
+     .group = 0,
+     .address = 1,
+     .origin = 1},
+    {.tag = "FE.HUDSON",
+     .description = "Hudson local",
+     .base = 0,
+     .type = 2,
+     .board = 5,
      .group = 27},
     {.tag = "FE.SKIP", .path = "C:\\FE\\SKIP", .base = 7},
     {.tag = "FE.NET", .path = "C:\\FE\\NET\\", .base = 1, .type = 1, .group = 3},
-    {.tag = "FE.JAM", .path = "C:\\FE\\JAM\\FEJAM", .base = 3, .group = 26, .address = 5,
+    {.tag = "FE.JAM",
+     .path = "C:\\FE\\JAM\\FEJAM",
+     .base = 3,
+     .group = 26,
+     .address = 5,
      .origin = 9},
 };
 
@@ -204,11 +221,17 @@ TEST_F(ImportTest, FastEchoInvalidConfigurations) {
 // Texts that fill their fields without a terminating NUL end at the field.
 TEST_F(ImportTest, FastEchoTextsEndAtTheirFieldWidth) {
   std::string tag(52, 'T'), description(52, 'D'), path(56, 'p');
-  std::string file = scratch.write("fastecho.cfg", fastEchoConfig({
-      {.tag = tag, .description = description, .path = path, .base = 1, .board = 0x4142,
-       .address = 0x43},
-      {.tag = "NEXT", .path = "next", .base = 1},
-  }).str());
+  std::string file =
+      scratch.write("fastecho.cfg", fastEchoConfig({
+                                                       {.tag = tag,
+                                                        .description = description,
+                                                        .path = path,
+                                                        .base = 1,
+                                                        .board = 0x4142,
+                                                        .address = 0x43},
+                                                       {.tag = "NEXT", .path = "next", .base = 1},
+                                                   })
+                                        .str());
   importTosserConfig(word::kFastEcho, file);
   ASSERT_EQ(areaList().count(), 3);
   EXPECT_EQ(areaList().at(1).tag, tag);
@@ -240,22 +263,31 @@ Bytes fmailAreas(const std::vector<FixtureArea>& areas) {
 TEST_F(ImportTest, FmailConfiguration) {
   mapDrive("C:\\FM\\", "fm/");
   scratch.write("fm/fmail.cfg", fmailConfig().str());
-  scratch.write("fm/fmail.ar", fmailAreas({
-      {.tag = "FM.JAM", .description = "JAM echo", .path = "C:\\FM\\JAM\\FMJAM\\", .group = 0x4,
-       .address = 1, .ownOrigin = "FMail origin"},
-      {.tag = "FM.HUD", .type = 1, .board = 7, .group = 0},
-      {.tag = "FM.SKIP"},
-      {.tag = "FM.FAR", .path = "C:\\FM\\FAR", .group = 1u << 30, .address = 300},
-  }).str());
+  scratch.write(
+      "fm/fmail.ar",
+      fmailAreas({
+                     {.tag = "FM.JAM",
+                      .description = "JAM echo",
+                      .path = "C:\\FM\\JAM\\FMJAM\\",
+                      .group = 0x4,
+                      .address = 1,
+                      .ownOrigin = "FMail origin"},
+                     {.tag = "FM.HUD", .type = 1, .board = 7, .group = 0},
+                     {.tag = "FM.SKIP"},
+                     {.tag = "FM.FAR", .path = "C:\\FM\\FAR", .group = 1u << 30, .address = 300},
+                 })
+          .str());
   CapturedReports reports;
   importTosserConfig(word::kFmail, scratch / "fm");
   EXPECT_EQ(reports.messages(), std::vector<Text>{});
   EXPECT_EQ(areaLines(), (Lines{
-      "AREADEF NETMAIL \"FMail Netmail Area\" 0 Netma Opus @/fm/NETMAIL 2:5020/20 (PVT LOC) \"\"",
-      "AREADEF FM.JAM \"JAM echo\" C Echom JAM @/fm/JAM/FMJAM 2:5020/21.1 (LOC) \"FMail origin\"",
-      "AREADEF FM.HUD \"FM.HUD\" A Local Hudson 7 2:5020/20 (LOC) \"\"",
-      "AREADEF FM.FAR \"FM.FAR\" A Echom JAM @/fm/FAR 0/0 (LOC) \"\"",
-  }));
+                             "AREADEF NETMAIL \"FMail Netmail Area\" 0 Netma Opus @/fm/NETMAIL "
+                             "2:5020/20 (PVT LOC) \"\"",
+                             "AREADEF FM.JAM \"JAM echo\" C Echom JAM @/fm/JAM/FMJAM 2:5020/21.1 "
+                             "(LOC) \"FMail origin\"",
+                             "AREADEF FM.HUD \"FM.HUD\" A Local Hudson 7 2:5020/20 (LOC) \"\"",
+                             "AREADEF FM.FAR \"FM.FAR\" A Echom JAM @/fm/FAR 0/0 (LOC) \"\"",
+                         }));
   EXPECT_EQ(areaList().at(2).path, scratch / "fm/HUDSON");
 }
 
@@ -298,11 +330,25 @@ Bytes gechoAreas(const std::vector<FixtureArea>& areas) {
 TEST_F(ImportTest, GechoBothLayouts) {
   mapDrive("C:\\GE\\", "ge/");
   const std::vector<FixtureArea> areas = {
-      {.tag = "GE.JAM", .path = "C:\\GE\\JAM\\GEJAM", .base = 3, .type = 0, .group = 'G',
-       .address = 1, .origin = 1},
-      {.tag = "GE.HUD", .base = 1, .type = 4, .board = 3, .group = 'N', .ownOrigin = "Own",
+      {.tag = "GE.JAM",
+       .path = "C:\\GE\\JAM\\GEJAM",
+       .base = 3,
+       .type = 0,
+       .group = 'G',
+       .address = 1,
+       .origin = 1},
+      {.tag = "GE.HUD",
+       .base = 1,
+       .type = 4,
+       .board = 3,
+       .group = 'N',
+       .ownOrigin = "Own",
        .flags = 1u << 2},
-      {.tag = "GE.MSG", .path = "C:\\GE\\MSG\\", .base = 2, .type = 2, .group = 'L',
+      {.tag = "GE.MSG",
+       .path = "C:\\GE\\MSG\\",
+       .base = 2,
+       .type = 2,
+       .group = 'L',
        .flags = 1u << 10},
       {.tag = "GE.SKIP", .base = 3, .flags = 1u << 4},
       {.tag = "GE.NOBASE", .base = 0},
@@ -313,19 +359,24 @@ TEST_F(ImportTest, GechoBothLayouts) {
     Lines lines;
   };
   const Case cases[] = {
-      {false, {
-          "AREADEF NETMAIL \"GEcho Netmail Area\" 0 Netma Opus @/ge/NETMAIL 2:5020/30 (PVT LOC) \"\"",
-          "AREADEF GE.JAM \"GE.JAM\" G Echom JAM @/ge/JAM/GEJAM 2:5020/31 (LOC) \"GEcho origin one\"",
-          "AREADEF GE.HUD \"GE.HUD\" N Netma Hudson 3 2:5020/30 (PVT LOC) \"Own\"",
-          "AREADEF GE.MSG \"GE.MSG\" L Local Opus @/ge/MSG 2:5020/30 (LOC) \"\"",
-      }},
+      {false,
+       {
+           "AREADEF NETMAIL \"GEcho Netmail Area\" 0 Netma Opus @/ge/NETMAIL 2:5020/30 (PVT LOC) "
+           "\"\"",
+           "AREADEF GE.JAM \"GE.JAM\" G Echom JAM @/ge/JAM/GEJAM 2:5020/31 (LOC) \"GEcho origin "
+           "one\"",
+           "AREADEF GE.HUD \"GE.HUD\" N Netma Hudson 3 2:5020/30 (PVT LOC) \"Own\"",
+           "AREADEF GE.MSG \"GE.MSG\" L Local Opus @/ge/MSG 2:5020/30 (LOC) \"\"",
+       }},
       // The older layout takes the base from bit 10 and skips removed areas.
-      {true, {
-          "AREADEF NETMAIL \"GEcho Netmail Area\" 0 Netma Opus @/ge/NETMAIL 2:5020/30 (PVT LOC) \"\"",
-          "AREADEF GE.JAM \"GE.JAM\" G Echom Hudson 0 2:5020/31 (LOC) \"GEcho origin one\"",
-          "AREADEF GE.MSG \"GE.MSG\" L Local Opus @/ge/MSG 2:5020/30 (LOC) \"\"",
-          "AREADEF GE.NOBASE \"GE.NOBASE\" A Echom Hudson 0 2:5020/30 (LOC) \"\"",
-      }},
+      {true,
+       {
+           "AREADEF NETMAIL \"GEcho Netmail Area\" 0 Netma Opus @/ge/NETMAIL 2:5020/30 (PVT LOC) "
+           "\"\"",
+           "AREADEF GE.JAM \"GE.JAM\" G Echom Hudson 0 2:5020/31 (LOC) \"GEcho origin one\"",
+           "AREADEF GE.MSG \"GE.MSG\" L Local Opus @/ge/MSG 2:5020/30 (LOC) \"\"",
+           "AREADEF GE.NOBASE \"GE.NOBASE\" A Echom Hudson 0 2:5020/30 (LOC) \"\"",
+       }},
   };
   for (const Case& c : cases) {
     areaList().clear();
@@ -409,8 +460,14 @@ Bytes imailAreas(const ImailRelease& r, const std::vector<FixtureArea>& areas) {
 TEST_F(ImportTest, ImailFourReleases) {
   mapDrive("C:\\IM\\", "im/");
   const std::vector<FixtureArea> areas = {
-      {.tag = "IM.JAM", .description = "JAM echo", .path = "C:\\IM\\JAM\\IMJAM", .base = 4,
-       .type = 8, .group = 3, .address = 2, .ownOrigin = "IMAIL origin"},
+      {.tag = "IM.JAM",
+       .description = "JAM echo",
+       .path = "C:\\IM\\JAM\\IMJAM",
+       .base = 4,
+       .type = 8,
+       .group = 3,
+       .address = 2,
+       .ownOrigin = "IMAIL origin"},
       {.tag = "IM.HUD", .base = 3, .type = 9, .board = 4, .group = 1},
       {.tag = "IM.NOKIND", .path = "C:\\IM\\NOKIND\\", .base = 1, .type = 5},
       {.tag = "IM.SKIP", .path = "C:\\IM\\SKIP", .base = 15, .type = 8},
@@ -426,7 +483,8 @@ TEST_F(ImportTest, ImailFourReleases) {
     importTosserConfig(word::kImail, scratch / "im");
     EXPECT_EQ(reports.messages(), std::vector<Text>{}) << r.letter;
     Lines expected = {
-        "AREADEF NETMAIL \"IMAIL Netmail Area\" #0 Netma Opus @/im/NETMAIL 2:5020/41 (PVT LOC) \"\"",
+        "AREADEF NETMAIL \"IMAIL Netmail Area\" #0 Netma Opus @/im/NETMAIL 2:5020/41 (PVT LOC) "
+        "\"\"",
         "AREADEF IM.JAM \"JAM echo\" #3 Echom JAM @/im/JAM/IMJAM 2:5020/42 (LOC) \"IMAIL origin\"",
         "AREADEF IM.HUD \"IM.HUD\" #1 Local Hudson 4 2:5020/40 (LOC) \"\"",
         "AREADEF IM.NOKIND \"IM.NOKIND\" #0 Opus @/im/NOKIND 2:5020/40 () \"\"",
@@ -501,9 +559,19 @@ Bytes waterGateAreas(const std::vector<FixtureArea>& areas,
 }
 
 const std::vector<FixtureArea> kWaterGateAreas = {
-    {.tag = "WG.SQ", .description = "Squish echo", .path = "C:\\WG\\SQ\\WGSQ", .base = 2,
-     .type = 0, .group = 3, .address = 2, .origin = 1},
-    {.tag = "WG.NEWS", .path = "C:\\WG\\NEWS", .base = 3, .type = 3, .group = 10,
+    {.tag = "WG.SQ",
+     .description = "Squish echo",
+     .path = "C:\\WG\\SQ\\WGSQ",
+     .base = 2,
+     .type = 0,
+     .group = 3,
+     .address = 2,
+     .origin = 1},
+    {.tag = "WG.NEWS",
+     .path = "C:\\WG\\NEWS",
+     .base = 3,
+     .type = 3,
+     .group = 10,
      .ownOrigin = "Own origin"},
     {.tag = "WG.DEAD", .path = "C:\\WG\\DEAD", .base = 1, .flags = 1},
     {.tag = "WG.BASE4", .path = "C:\\WG\\B4", .base = 4},

@@ -19,16 +19,16 @@ using Lines = std::vector<std::string>;
 TEST_F(ImportTest, SquishStyleAreaLines) {
   settings().hudsonPath = "hudson";
   std::string file = scratch.write("squish.cfg",
-      "; comment line\n"
-      "NetArea   NETMAIL   C:\\MAX\\NET\\\n"
-      "EchoArea  FIDO.SQ   C:\\MAX\\SQ\\FIDOSQ -$ -p1:135/7\n"
-      "echoarea  FIDO.GRP  C:\\MAX\\SQ\\GRP   -$gF\n"
-      "EchoArea  FIDO.OFF  C:\\MAX\\OFF       -0\n"
-      "LocalArea LOCAL     C:\\MAX\\LOCAL     -$ -f ; back to *.MSG\n"
-      "BadArea   BAD_MSGS  C:\\MAX\\BAD\n"
-      "DupeArea  DUPES     C:\\MAX\\DUPE\n"
-      "FileArea  FILES     C:\\MAX\\FILES\n"
-      "EchoArea  TWO.TOKENS\n");
+                                   "; comment line\n"
+                                   "NetArea   NETMAIL   C:\\MAX\\NET\\\n"
+                                   "EchoArea  FIDO.SQ   C:\\MAX\\SQ\\FIDOSQ -$ -p1:135/7\n"
+                                   "echoarea  FIDO.GRP  C:\\MAX\\SQ\\GRP   -$gF\n"
+                                   "EchoArea  FIDO.OFF  C:\\MAX\\OFF       -0\n"
+                                   "LocalArea LOCAL     C:\\MAX\\LOCAL     -$ -f ; back to *.MSG\n"
+                                   "BadArea   BAD_MSGS  C:\\MAX\\BAD\n"
+                                   "DupeArea  DUPES     C:\\MAX\\DUPE\n"
+                                   "FileArea  FILES     C:\\MAX\\FILES\n"
+                                   "EchoArea  TWO.TOKENS\n");
   mapDrive("C:\\MAX\\", "max/");
   CapturedReports reports;
   importTosserConfig(word::kSquish, file);
@@ -46,16 +46,16 @@ TEST_F(ImportTest, SquishStyleAreaLines) {
 
 TEST_F(ImportTest, KeywordAreaFile) {
   std::string file = scratch.write("areas.cfg",
-      "# fidoconfig-style keywords\n"
-      "address 2:5020/77@fidonet\n"
-      "MsgBaseDir /var/msgbase\n"
-      "NetmailArea NETMAIL /var/msg/netmail/ -b Msg\n"
-      "EchoArea FIDO.SQ\t/var/msg/fidosq Squish -a 1:135/8\n"
-      "EchoArea PASSED Passthrough -b Passthrough\n"
-      "EchoArea TOO.FEW /var/msg/toofew\n"
-      "LocalArea LOCAL /var/msg/local -b Jam\n"
-      "\n"
-      "BadArea BAD /var/msg/bad -b Msg\n");
+                                   "# fidoconfig-style keywords\n"
+                                   "address 2:5020/77@fidonet\n"
+                                   "MsgBaseDir /var/msgbase\n"
+                                   "NetmailArea NETMAIL /var/msg/netmail/ -b Msg\n"
+                                   "EchoArea FIDO.SQ\t/var/msg/fidosq Squish -a 1:135/8\n"
+                                   "EchoArea PASSED Passthrough -b Passthrough\n"
+                                   "EchoArea TOO.FEW /var/msg/toofew\n"
+                                   "LocalArea LOCAL /var/msg/local -b Jam\n"
+                                   "\n"
+                                   "BadArea BAD /var/msg/bad -b Msg\n");
   CapturedReports reports;
   importTosserConfig(word::kKeywordAreas, file);
   EXPECT_EQ(reports.messages(), std::vector<Text>{});
@@ -74,13 +74,13 @@ TEST_F(ImportTest, KeywordAreaFile) {
 TEST_F(ImportTest, PathTagAreaList) {
   settings().hudsonPath = "/var/hudson";
   std::string file = scratch.write("areas.bbs",
-      "; path tag address\n"
-      "/var/msg/plain     PLAIN.ECHO\n"
-      "!/var/msg/jam/one  JAM.ONE     1:135/9\n"
-      "$/var/msg/sq/two   SQUISH.TWO\n"
-      "42                 HUDSON.42\n"
-      "P/var/msg/pass     PASSED\n"
-      "lonely\n");
+                                   "; path tag address\n"
+                                   "/var/msg/plain     PLAIN.ECHO\n"
+                                   "!/var/msg/jam/one  JAM.ONE     1:135/9\n"
+                                   "$/var/msg/sq/two   SQUISH.TWO\n"
+                                   "42                 HUDSON.42\n"
+                                   "P/var/msg/pass     PASSED\n"
+                                   "lonely\n");
   CapturedReports reports;
   importTosserConfig(word::kAreasBbs, file);
   EXPECT_EQ(reports.messages(), std::vector<Text>{});
@@ -96,30 +96,30 @@ TEST_F(ImportTest, PathTagAreaList) {
 
 TEST_F(ImportTest, SectionedAreaFile) {
   scratch.write("bbt/bbtarea.ini",
-      "  [FIDO.JAM]\n"
-      "NR=0\n"
-      "desc = First description\n"
-      "DESC=Second description\n"
-      "PATH=/var/msg/fidojam/\n"
-      "BASETYP=Jam\n"
-      "GROUP=F\n"
-      "TYP=Echo\n"
-      "MAINAKA=2:5020/5\n"
-      "ORIGIN=BBT origin\n"
-      "[HUDSON.SEVEN]\n"
-      "NR=7\n"
-      "BASETYP=H\n"
-      "TYP=Local\n"
-      "[NET]]\n"
-      "BASETYP=N\n"
-      "TYP=N\n"
-      "PATH=/var/msg/net\n"
-      "[DROPPED]\n"
-      "BASETYP=X\n"
-      "PATH=/var/msg/dropped\n"
-      "[LAST.SQUISH]\n"
-      "BASETYP=S\n"
-      "PATH=/var/msg/last\n");
+                "  [FIDO.JAM]\n"
+                "NR=0\n"
+                "desc = First description\n"
+                "DESC=Second description\n"
+                "PATH=/var/msg/fidojam/\n"
+                "BASETYP=Jam\n"
+                "GROUP=F\n"
+                "TYP=Echo\n"
+                "MAINAKA=2:5020/5\n"
+                "ORIGIN=BBT origin\n"
+                "[HUDSON.SEVEN]\n"
+                "NR=7\n"
+                "BASETYP=H\n"
+                "TYP=Local\n"
+                "[NET]]\n"
+                "BASETYP=N\n"
+                "TYP=N\n"
+                "PATH=/var/msg/net\n"
+                "[DROPPED]\n"
+                "BASETYP=X\n"
+                "PATH=/var/msg/dropped\n"
+                "[LAST.SQUISH]\n"
+                "BASETYP=S\n"
+                "PATH=/var/msg/last\n");
   settings().hudsonPath = "/var/hudson";
   CapturedReports reports;
   importTosserConfig(word::kBbtArea, scratch / "bbt/");
@@ -140,11 +140,11 @@ TEST_F(ImportTest, SectionedAreaFile) {
 TEST_F(ImportTest, DescriptionListReplacesDescriptions) {
   std::string areas = scratch.write("areas.bbs", "/m/a FIDO.A\n/m/b FIDO.B\n/m/c FIDO.C\n");
   std::string list = scratch.write("echo.lst",
-      "; tag description\n"
-      "fido.a   The first echo, with  two spaces\n"
-      "  FIDO.B\tSecond\n"
-      "FIDO.C\n"
-      "UNKNOWN  Nobody has it\n");
+                                   "; tag description\n"
+                                   "fido.a   The first echo, with  two spaces\n"
+                                   "  FIDO.B\tSecond\n"
+                                   "FIDO.C\n"
+                                   "UNKNOWN  Nobody has it\n");
   CapturedReports reports;
   importTosserConfig(word::kAreasBbs, areas);
   importTosserConfig(word::kEchoList, list);
@@ -158,9 +158,10 @@ TEST_F(ImportTest, DescriptionListReplacesDescriptions) {
 TEST_F(ImportTest, HuskyFidoconfig) {
   setenv("VT_IMPORT_BASE", (scratch / "msg").c_str(), 1);
   scratch.write("fido/links.inc",
-      "# included beside the main file\n"
-      "EchoArea   INCLUDED.JAM  [BASE]/included -b Jam -d \"From the include\"\n");
-  std::string main = scratch.write("fido/config",
+                "# included beside the main file\n"
+                "EchoArea   INCLUDED.JAM  [BASE]/included -b Jam -d \"From the include\"\n");
+  std::string main = scratch.write(
+      "fido/config",
       "# husky fidoconfig\n"
       "set BASE=[VT_IMPORT_BASE]\n"
       "Address 2:5020/88.1@fidonet\n"
@@ -169,7 +170,8 @@ TEST_F(ImportTest, HuskyFidoconfig) {
       "BadArea     BAD      [BASE]/bad -b Squish\n"
       "DupeArea    DUPES    [BASE]/dupes -b Jam -g D\n"
       "LocalArea   LOCAL    [BASE]/local -b Squish -d \"Local notes; [not a variable]\"\n"
-      "EchoArea    FIDO.SQ  [BASE]/fidosq -b Squish -a 1:135/5 -d \"Squish echo\" 2:5020/1 2:5020/2\n"
+      "EchoArea    FIDO.SQ  [BASE]/fidosq -b Squish -a 1:135/5 -d \"Squish echo\" 2:5020/1 "
+      "2:5020/2\n"
       "EchoArea    FIDO.MSG [BASE]/fidomsg\n"
       "EchoArea    FIDO.PASS passthrough -d \"Not stored here\"\n"
       "EchoArea    FIDO.PASS2 [BASE]/pass -b Passthrough\n"
@@ -298,23 +300,24 @@ TEST_F(ImportTest, DevicesAndFifosAreNeverRead) {
 }
 
 TEST_F(ImportTest, CrashMailPrefs) {
-  std::string file = scratch.write("crashmail.prefs",
-      "; CrashMail configuration\n"
-      "SYSOP \"Demo Sysop\"\n"
-      "NETMAIL \"NETMAIL\" 2:5020/9999.1 JAM \"/var/spool/ftn/msg/NETMAIL\"\n"
-      "AREA \"BAD\" 2:5020/9999.1 MSG \"/var/spool/ftn/msg/bad/\"\n"
-      "AREA \"DEFAULT_A\" 2:5020/9999.1 JAM \"/var/spool/ftn/msg/%a\"\n"
-      "AREA \"R20_INTRESSE\" 2:200/108.7 JAM \"/var/spool/ftn/msg/R20_INTRESSE\"\n"
-      "EXPORT %2:200/100.0\n"
-      "DESCRIPTION \"Intresseklubben, for all\"\n"
-      "GROUP B\n"
-      "AREA \"NEW.AREA\" 2:5020/9999.1 JAM \"/var/spool/ftn/msg/NEW\"\n"
-      "UNCONFIRMED\n"
-      "AREA \"PASS.THROUGH\" 2:5020/9999.1\n"
-      "LOCALAREA \"LOCAL.ONE\" 2:5020/9999.1 MSG \"/var/spool/ftn/msg/local\"\n"
-      "NODE 2:200/100 \"LHA\" \"secret\"\n"
-      "GROUP Z\n"
-      "DESCRIPTION \"not an area's\"\n");
+  std::string file =
+      scratch.write("crashmail.prefs",
+                    "; CrashMail configuration\n"
+                    "SYSOP \"Demo Sysop\"\n"
+                    "NETMAIL \"NETMAIL\" 2:5020/9999.1 JAM \"/var/spool/ftn/msg/NETMAIL\"\n"
+                    "AREA \"BAD\" 2:5020/9999.1 MSG \"/var/spool/ftn/msg/bad/\"\n"
+                    "AREA \"DEFAULT_A\" 2:5020/9999.1 JAM \"/var/spool/ftn/msg/%a\"\n"
+                    "AREA \"R20_INTRESSE\" 2:200/108.7 JAM \"/var/spool/ftn/msg/R20_INTRESSE\"\n"
+                    "EXPORT %2:200/100.0\n"
+                    "DESCRIPTION \"Intresseklubben, for all\"\n"
+                    "GROUP B\n"
+                    "AREA \"NEW.AREA\" 2:5020/9999.1 JAM \"/var/spool/ftn/msg/NEW\"\n"
+                    "UNCONFIRMED\n"
+                    "AREA \"PASS.THROUGH\" 2:5020/9999.1\n"
+                    "LOCALAREA \"LOCAL.ONE\" 2:5020/9999.1 MSG \"/var/spool/ftn/msg/local\"\n"
+                    "NODE 2:200/100 \"LHA\" \"secret\"\n"
+                    "GROUP Z\n"
+                    "DESCRIPTION \"not an area's\"\n");
   CapturedReports reports;
   importTosserConfig(word::kCrashMail, file);
   EXPECT_EQ(reports.messages(), std::vector<Text>{});
@@ -337,22 +340,26 @@ TEST_F(ImportTest, ImportLinesInTheConfiguration) {
   std::string longTag(70, 'T');
   std::string longDescription(120, 'd');
   scratch.write("lists/squish.cfg",
-      "EchoArea FIDO.ONE %VT_IMPORT_DIR%/msg/one -$\n"
-      "EchoArea " + longTag + " %VT_IMPORT_DIR%/msg/long -$\n");
+                "EchoArea FIDO.ONE %VT_IMPORT_DIR%/msg/one -$\n"
+                "EchoArea " +
+                    longTag + " %VT_IMPORT_DIR%/msg/long -$\n");
   scratch.write("lists/husky.cfg",
-      "EchoArea fido.one /elsewhere/one -b Jam\n"
-      "EchoArea FIDO.TWO /elsewhere/two -b Jam -d \"" + longDescription + "\"\n"
-      "EchoArea FIDO.DESC /elsewhere/desc -b Jam -d \"quoted, with spaces\"\n");
+                "EchoArea fido.one /elsewhere/one -b Jam\n"
+                "EchoArea FIDO.TWO /elsewhere/two -b Jam -d \"" +
+                    longDescription +
+                    "\"\n"
+                    "EchoArea FIDO.DESC /elsewhere/desc -b Jam -d \"quoted, with spaces\"\n");
   scratch.write("lists/bbt/bbtarea.ini", "[BBT.ONE]\nBASETYP=J\nPATH=/m/bbt\n");
   CapturedReports reports;
-  load("ADDRESS 2:5020/9999\nUSERNAME Sysop, 2:5020/9999\n"
-       "AREAFILE SQUISH %VT_IMPORT_DIR%/lists/squish.cfg\n"
-       "AREAFILE HUSKY %VT_IMPORT_DIR%\\lists\\husky.cfg\n"
-       "AREAFILE HUSKY %VT_IMPORT_DIR%/lists/husky.cfg\n"
-       "AREAFILE BBTAREA %VT_IMPORT_DIR%/lists/bbt/\n"
-       "AREAFILE CRASHMAIL %VT_IMPORT_DIR%/lists/missing.prefs\n"
-       "AREAFILE NOSUCHKIND x\n"
-       "AREALISTSORT 6\n");
+  load(
+      "ADDRESS 2:5020/9999\nUSERNAME Sysop, 2:5020/9999\n"
+      "AREAFILE SQUISH %VT_IMPORT_DIR%/lists/squish.cfg\n"
+      "AREAFILE HUSKY %VT_IMPORT_DIR%\\lists\\husky.cfg\n"
+      "AREAFILE HUSKY %VT_IMPORT_DIR%/lists/husky.cfg\n"
+      "AREAFILE BBTAREA %VT_IMPORT_DIR%/lists/bbt/\n"
+      "AREAFILE CRASHMAIL %VT_IMPORT_DIR%/lists/missing.prefs\n"
+      "AREAFILE NOSUCHKIND x\n"
+      "AREALISTSORT 6\n");
   unsetenv("VT_IMPORT_DIR");
   EXPECT_EQ(reports.messages(),
             (std::vector<Text>{Text::AreaAlreadyDefined, Text::AreaAlreadyDefined,

@@ -83,7 +83,8 @@ TEST_F(KeywordDispatchTest, EveryKeywordReachesAHandler) {
     CapturedReports captured;
     ConfigReader reader;
     reader.processLine("test.cfg", 1, std::string(table[i].name) + " 1");
-    for (Text message : captured.messages()) EXPECT_NE(message, Text::ConfigUnknownKeyword) << table[i].name;
+    for (Text message : captured.messages())
+      EXPECT_NE(message, Text::ConfigUnknownKeyword) << table[i].name;
   }
 }
 

@@ -16,8 +16,8 @@ TEST(KeywordCrc, MatchesPublishedCheckAndIgnoresCase) {
   };
   const Case cases[] = {
       {"123456789", 0x29B1},  // the published check value of CRC-16/CCITT-FALSE
-      {"ADDRESS", 0x3FE8}, {"address", 0x3FE8}, {"AreaDef", 0x5ED6}, {"INCLUDE", 0x5F1E},
-      {"W32", 0x5115},     {"LINUX", 0x3ABF},   {"unix", 0x27BB},    {"", 0xFFFF},
+      {"ADDRESS", 0x3FE8},   {"address", 0x3FE8}, {"AreaDef", 0x5ED6}, {"INCLUDE", 0x5F1E},
+      {"W32", 0x5115},       {"LINUX", 0x3ABF},   {"unix", 0x27BB},    {"", 0xFFFF},
   };
   for (const Case& c : cases) EXPECT_EQ(keywordCrc(c.text), c.crc) << c.text;
 }

@@ -23,20 +23,23 @@ std::string languageFile(const std::vector<std::string>& texts, int16_t revision
   file[8] = static_cast<char>(revision & 0xFF);
   file[9] = static_cast<char>(revision >> 8);
   for (int i = 0; i < 128; ++i) file[static_cast<size_t>(10 + i)] = static_cast<char>(i + 1);
-  for (int i = 0; i < 4; ++i) file[static_cast<size_t>(138 + i)] = static_cast<char>(stamp >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    file[static_cast<size_t>(138 + i)] = static_cast<char>(stamp >> (8 * i));
   uint32_t crc = languageCrc(0xFFFFFFFFu, file.data() + 138, 4);
   for (const std::string& text : texts) {
     file += static_cast<char>(text.size());
     file += text;
     crc = languageCrc(crc, text.data(), text.size());
   }
-  for (int i = 0; i < 4; ++i) file[static_cast<size_t>(142 + i)] = static_cast<char>(crc >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    file[static_cast<size_t>(142 + i)] = static_cast<char>(crc >> (8 * i));
   return file;
 }
 
 uint32_t stampOf(const std::string& file) {
   uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(file[static_cast<size_t>(138 + i)]);
+  for (int i = 3; i >= 0; --i)
+    v = (v << 8) | static_cast<uint8_t>(file[static_cast<size_t>(138 + i)]);
   return v;
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "config/text_format.h"
+
+#include <gtest/gtest.h>
 
 namespace vt {
 namespace {
@@ -57,14 +57,14 @@ TEST(FormatChecked, MismatchShowsTheRawText) {
     std::string actual;
   };
   const Case cases[] = {
-      {"%s and %s", formatChecked("%s and %s", {"one"})},       // too few
-      {"%s", formatChecked("%s", {"one", "two"})},              // too many
-      {"%u files", formatChecked("%u files", {"three"})},       // text for a number
-      {"%s", formatChecked("%s", {3})},                         // number for a text
-      {"%n%s", formatChecked("%n%s", {"x"})},                   // never honoured
-      {"%p", formatChecked("%p", {0})},                         // no pointers
-      {"cut %", formatChecked("cut %", {})},                    // broken conversion
-      {"%*s", formatChecked("%*s", {"x", "y"})},                // width must be a number
+      {"%s and %s", formatChecked("%s and %s", {"one"})},  // too few
+      {"%s", formatChecked("%s", {"one", "two"})},         // too many
+      {"%u files", formatChecked("%u files", {"three"})},  // text for a number
+      {"%s", formatChecked("%s", {3})},                    // number for a text
+      {"%n%s", formatChecked("%n%s", {"x"})},              // never honoured
+      {"%p", formatChecked("%p", {0})},                    // no pointers
+      {"cut %", formatChecked("cut %", {})},               // broken conversion
+      {"%*s", formatChecked("%*s", {"x", "y"})},           // width must be a number
   };
   for (const Case& c : cases) EXPECT_EQ(c.actual, c.format);
 }

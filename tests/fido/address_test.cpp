@@ -31,14 +31,14 @@ TEST(AddressParse, TableAgainstDefaults2_240_5_3) {
       {"", false, "2:240/5"},
       {"2:240/5.0", false, "2:240/5"},
       {"-1:2/3", false, "-1:2/3"},
-      {"2:240", false, "2:240/240"},           // net and node from the same number
-      {"  7/  8", false, "2:7/8"},             // white space before numbers
-      {"2:240/5.", false, "2:240/5"},          // empty point
-      {"70000:1/1", false, "4464:1/1"},        // kept in 16 bits
+      {"2:240", false, "2:240/240"},     // net and node from the same number
+      {"  7/  8", false, "2:7/8"},       // white space before numbers
+      {"2:240/5.", false, "2:240/5"},    // empty point
+      {"70000:1/1", false, "4464:1/1"},  // kept in 16 bits
       {"40000:1/1", false, "-25536:1/1"},
       {"99999999999999999999:1/1", false, "-1:1/1"},  // wraps, never overflows
-      {"abc", false, "2:240/0"},               // a word reads as node 0
-      {".9", true, "2:240/9"},                 // skips to the first digit
+      {"abc", false, "2:240/0"},                      // a word reads as node 0
+      {".9", true, "2:240/9"},                        // skips to the first digit
       {"Node 2:240/5", true, "2:240/5"},
       {"2:240/5@fidonet", true, "2:240/5@fidonet"},
       {"1:1/1.1@", true, "1:1/1.1"},
@@ -106,8 +106,8 @@ TEST(AddressFormat, Forms) {
       {make(2, 240, 5, 0), "2:240/5", "2:240/5", "2:240/5"},
       {make(2, 240, 5, 7), "2:240/5", "2:240/5.7", "2:240/5.7"},
       {make(2, 240, 5, 7, "fidonet"), "2:240/5", "2:240/5.7", "2:240/5.7@fidonet"},
-      {make(-32768, -32768, -32768, -32768), "-32768:-32768/-32768",
-       "-32768:-32768/-32768.-32768", "-32768:-32768/-32768.-32768"},
+      {make(-32768, -32768, -32768, -32768), "-32768:-32768/-32768", "-32768:-32768/-32768.-32768",
+       "-32768:-32768/-32768.-32768"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(formatAddress3D(c.address), c.d3);
@@ -138,15 +138,9 @@ TEST(AddressText, Tests) {
     bool full;
     bool looks;
   } cases[] = {
-      {"2:240/5", true, true},
-      {"0:240/5", false, true},
-      {"2:0/5", false, true},
-      {"240/5", false, true},
-      {"2:240", false, true},
-      {"2:240/5@fidonet", true, true},
-      {"Joe Sysop", false, false},
-      {"", false, true},
-      {" 2:240/5", false, true},
+      {"2:240/5", true, true},     {"0:240/5", false, true}, {"2:0/5", false, true},
+      {"240/5", false, true},      {"2:240", false, true},   {"2:240/5@fidonet", true, true},
+      {"Joe Sysop", false, false}, {"", false, true},        {" 2:240/5", false, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isFullAddressText(c.text), c.full) << c.text;

@@ -13,7 +13,9 @@ namespace {
 constexpr int kJam = 3;
 constexpr int kHudson = 2;
 
-std::string kludge(const std::string& text) { return "\x01" + text + "\n"; }
+std::string kludge(const std::string& text) {
+  return "\x01" + text + "\n";
+}
 
 class ControlLines : public ::testing::Test {
  protected:
@@ -34,13 +36,21 @@ TEST_F(ControlLines, AddressesFromMsgidIntlPointsAndOrigin) {
     const char* dest4D;
   };
   const Case cases[] = {
-      {"msgid with domain", {kludge("MSGID: 2:240/5.3@fidonet 1a2b3c4d")}, kJam,
-       "2:240/5.3@fidonet", "0/0"},
-      {"msgid internet identity", {kludge("MSGID: <abc@example.org> 12345678")}, kJam, "0/0",
+      {"msgid with domain",
+       {kludge("MSGID: 2:240/5.3@fidonet 1a2b3c4d")},
+       kJam,
+       "2:240/5.3@fidonet",
+       "0/0"},
+      {"msgid internet identity",
+       {kludge("MSGID: <abc@example.org> 12345678")},
+       kJam,
+       "0/0",
        "0/0"},
       {"msgid without a zone is no address", {kludge("MSGID: 1/2 abcd")}, kJam, "0/0", "0/0"},
       {"fmpt then intl keeps points",
-       {kludge("FMPT 7"), kludge("TOPT 3"), kludge("INTL 1:2/3 4:5/6")}, kJam, "4:5/6.7",
+       {kludge("FMPT 7"), kludge("TOPT 3"), kludge("INTL 1:2/3 4:5/6")},
+       kJam,
+       "4:5/6.7",
        "1:2/3.3"},
       {"intl with a bad origin", {kludge("INTL 1:2/3 junk")}, kJam, "0/0", "1:2/3"},
       {"origin line", {" * Origin: My BBS (2:240/5.1)\n"}, kJam, "2:240/5.1", "0/0"},
@@ -48,9 +58,11 @@ TEST_F(ControlLines, AddressesFromMsgidIntlPointsAndOrigin) {
       {"origin with a name in brackets", {" * Origin: The (Best) BBS\n"}, kJam, "0/0", "0/0"},
       {"origin with reversed brackets", {" * Origin: x )2:240/5( \n"}, kJam, "0/0", "0/0"},
       {"origin line decides after msgid",
-       {kludge("MSGID: 1:1/1 1"), "text\n", " * Origin: x (3:3/3)\n"}, kJam, "3:3/3", "0/0"},
-      {"lower-case names", {kludge("msgid: 1:2/3.4 99"), kludge("fmpt 9")}, kJam, "1:2/3.9",
+       {kludge("MSGID: 1:1/1 1"), "text\n", " * Origin: x (3:3/3)\n"},
+       kJam,
+       "3:3/3",
        "0/0"},
+      {"lower-case names", {kludge("msgid: 1:2/3.4 99"), kludge("fmpt 9")}, kJam, "1:2/3.9", "0/0"},
       {"negative point", {kludge("FMPT -1")}, kJam, "0/0.-1", "0/0"},
       {"no kludge mark", {"MSGID: 1:2/3 1\n"}, kJam, "0/0", "0/0"},
   };
@@ -118,7 +130,10 @@ TEST_F(ControlLines, OnlyTheFirst249CharactersCount) {
   parseControlLine(origin, other, kJam);
   EXPECT_EQ(formatAddress4D(other.origAddress), "0/0");
 
-  std::string flags = "\x01" "FLAGS " + std::string(240, ' ') + "DIR IMM";
+  std::string flags =
+      "\x01"
+      "FLAGS " +
+      std::string(240, ' ') + "DIR IMM";
   MessageHeader third;
   parseControlLine(flags, third, kJam);
   EXPECT_EQ(third.attributes, 0u);

@@ -22,11 +22,8 @@ TEST(DateText, DisplayDate) {
     const char* expected;
   };
   const Case cases[] = {
-      {at(5, 0, 99), "05 Jan 99"},
-      {at(31, 2, 0), "31 M\x84r 00"},
-      {at(1, 11, 126), "01 Dez 26"},
-      {at(1, 12, 5), "01 ??? 05"},
-      {at(1, -1, 5), "01 ??? 05"},
+      {at(5, 0, 99), "05 Jan 99"}, {at(31, 2, 0), "31 M\x84r 00"}, {at(1, 11, 126), "01 Dez 26"},
+      {at(1, 12, 5), "01 ??? 05"}, {at(1, -1, 5), "01 ??? 05"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatDisplayDate(c.time), c.expected);
 }

@@ -145,17 +145,26 @@ std::string input(uint8_t flags, const std::string& mapBytes, const std::string&
 
 std::vector<std::string> seeds() {
   std::string maps = record(2, "SAMPLE", "SAMPLE",
-                            {{0x80, {0, 'A'}}, {0x81, {1, '?'}}, {0x83, {'a', 'e'}},
-                             {0x84, {5, 'x'}}, {0x85, {0, '\n'}}}) +
+                            {{0x80, {0, 'A'}},
+                             {0x81, {1, '?'}},
+                             {0x83, {'a', 'e'}},
+                             {0x84, {5, 'x'}},
+                             {0x85, {0, '\n'}}}) +
                      record(1, "SEVEN", "SEVEN", {{'\n', {0, 'Z'}}, {'a', {0, 0x8E}}}) +
                      record(3, "THREE", "THREE", {}) +
                      record(4, "IBMPC", "UTF-8", {{0x00, {0x10, 0x04}}, {0x01, {0x00, 0xD8}}});
-  const std::string body = std::string(40, 'n') + "\x83\x83\x80\x85\n\x01" "CHRS: x\x83\nline\x83";
+  const std::string body = std::string(40, 'n') +
+                           "\x83\x83\x80\x85\n\x01"
+                           "CHRS: x\x83\nline\x83";
   std::vector<std::string> out;
-  out.push_back(input(0x04, maps, "SAMPLE 2\nFr\x83m\nT\x83\nSubj\x83" "ct\n" + body));
+  out.push_back(input(0x04, maps,
+                      "SAMPLE 2\nFr\x83m\nT\x83\nSubj\x83"
+                      "ct\n" +
+                          body));
   out.push_back(input(0x06, maps, "SAMPLE\n" + std::string(35, 'f') + "\x83\nTo\nS\n" + body));
   out.push_back(input(0x05, maps, "SEVEN 1\naaa\nbbb\nccc\na\na"));
-  out.push_back(input(0x04, maps, "UTF-8 4\nJ\xC3\xBCrgen\n\xD0\x9F\n\xE2\x94\x8C\n\xC0\xAF\xE2\x94"));
+  out.push_back(
+      input(0x04, maps, "UTF-8 4\nJ\xC3\xBCrgen\n\xD0\x9F\n\xE2\x94\x8C\n\xC0\xAF\xE2\x94"));
   out.push_back(input(0x00, maps, "UTF-8\n\x80\x84\x8E\xFF\nx"));  // no header: no maps
   out.push_back(input(0x07, maps.substr(0, 300), "IBMPC 2\n\x84"));
   return out;

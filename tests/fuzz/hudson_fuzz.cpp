@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/hudson_base.h"
 #include "areas/hudson_board_scan.h"
+#include "msgbase/hudson_base.h"
 #include "tests/fuzz/base_exercise.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/support/hudson_fixture.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr size_t kPrefix = 12;
 const char* const kFiles[] = {"msginfo.bbs", "msgidx.bbs", "msgtoidx.bbs", "msghdr.bbs",
                               "lastread.bbs"};
-
 
 void exercise(const std::string& dir, int board, uint8_t flags) {
   uint32_t user = flags >> 5;
@@ -121,7 +120,7 @@ std::vector<std::string> seeds() {
   tiny.text.resize(3);
   tiny.text[0] = static_cast<char>(255);
   out.push_back(input(1, 0x19, tiny, "\x05"));
-  out.push_back(input(0, 0x19, good, lastRead));    // no such board
+  out.push_back(input(0, 0x19, good, lastRead));  // no such board
   out.push_back(input(201, 0x19, good, lastRead));
   return out;
 }

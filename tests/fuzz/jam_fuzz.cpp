@@ -22,15 +22,14 @@ namespace {
 constexpr size_t kPrefix = 13;
 const char* const kFiles[] = {".jhr", ".jdx", ".jlr"};
 
-
 void exercise(const std::string& base, uint8_t flags) {
   vt::JamBase jam(base, 0x754FADB6u);
   jam.setAreaKind(flags & 7);
   jam.setRereadPause(0);
   if (!jam.open()) return;
-  vt::fuzz::readEveryMessage(jam, {vt::kReadHeader, vt::kReadText, vt::kReadToKey,
-                                   vt::kReadLinks, vt::kReadHeader | vt::kReadLinks,
-                                   vt::kReadText | vt::kReadLinks});
+  vt::fuzz::readEveryMessage(jam,
+                             {vt::kReadHeader, vt::kReadText, vt::kReadToKey, vt::kReadLinks,
+                              vt::kReadHeader | vt::kReadLinks, vt::kReadText | vt::kReadLinks});
   jam.numberToIndex(0xFFFFFFFFu);
   if ((flags & 8) == 0) return;
   vt::MessageHeader& h = vt::fuzz::startWrites(jam);
@@ -93,9 +92,16 @@ std::vector<std::string> seeds() {
   JamFixture good;
   good.baseNumber = 3;
   JamFixtureMessage first = JamFixtureMessage::simple("Ann", "Sysop", "One", "one\r\ntwo\r");
-  first.subfields.insert(first.subfields.end(), {{4, "2:240/5 1"}, {5, "2:240/6 2"}, {7, "P"},
-                                                 {8, "v"}, {9, "f"}, {1000, "b"}, {2000, "K"},
-                                                 {2001, "1/1"}, {2002, "1/1"}, {2003, "DIR"},
+  first.subfields.insert(first.subfields.end(), {{4, "2:240/5 1"},
+                                                 {5, "2:240/6 2"},
+                                                 {7, "P"},
+                                                 {8, "v"},
+                                                 {9, "f"},
+                                                 {1000, "b"},
+                                                 {2000, "K"},
+                                                 {2001, "1/1"},
+                                                 {2002, "1/1"},
+                                                 {2003, "DIR"},
                                                  {77, "odd"}});
   first.firstReply = 4;
   first.nextReply = 6;

@@ -22,14 +22,13 @@
 
 namespace {
 
-
 // A broken expectation names itself, then ends the run as a crash.
-#define require(condition)                                                             \
-  do {                                                                                 \
-    if (!(condition)) {                                                                \
+#define require(condition)                                                                  \
+  do {                                                                                      \
+    if (!(condition)) {                                                                     \
       std::fprintf(stderr, "msg_fuzz: %s does not hold (line %d)\n", #condition, __LINE__); \
-      std::abort();                                                                    \
-    }                                                                                  \
+      std::abort();                                                                         \
+    }                                                                                       \
   } while (0)
 
 void checkLimits(const vt::MessageHeader& h) {
@@ -75,8 +74,11 @@ std::vector<std::string> seeds() {
   RawMsg netmail;
   netmail.attributes = 0x0101;
   netmail.text = std::string(
-                     "\x01INTL 1:2/3 4:5/6\r\x01" "FMPT 7\r\x01TOPT 8\r\x01MSGID: 4:5/6.7@net 1a\r"
-                     "\x01REPLY: <x@y> 2\r\x01" "FLAGS DIR IMM\r\x01" "CHRS: CP866 2\r\x8d\r"
+                     "\x01INTL 1:2/3 4:5/6\r\x01"
+                     "FMPT 7\r\x01TOPT 8\r\x01MSGID: 4:5/6.7@net 1a\r"
+                     "\x01REPLY: <x@y> 2\r\x01"
+                     "FLAGS DIR IMM\r\x01"
+                     "CHRS: CP866 2\r\x8d\r"
                      "\x01REPLYADDR a@b\r\x01REPLYTO 2:2/2 UUCP\rHello\r") +
                  '\0';
   out.push_back(std::string(1, '\x03') + netmail.bytes());
@@ -90,8 +92,8 @@ std::vector<std::string> seeds() {
   longNames.text = std::string(300, 'x') + "\r\x01MSGID: " + std::string(200, '9');
   out.push_back(std::string(1, '\x01') + longNames.bytes());
   out.push_back(std::string(1, '\0') + plain.header().substr(0, 120));  // truncated header
-  out.push_back(std::string(1, '\0'));                                    // empty file
-  out.push_back(std::string(1, '\x01') + plain.header());                // no text at all
+  out.push_back(std::string(1, '\0'));                                  // empty file
+  out.push_back(std::string(1, '\x01') + plain.header());               // no text at all
   return out;
 }
 

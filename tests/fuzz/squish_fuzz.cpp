@@ -23,8 +23,8 @@ constexpr size_t kPrefix = 4;
 void exercise(const std::string& path, uint8_t flags) {
   vt::SquishBase base(path, flags >> 2);
   if (!base.open()) return;
-  vt::fuzz::readEveryMessage(base, {vt::kReadHeader, vt::kReadText, vt::kReadToKey,
-                                    vt::kReadLinks, vt::kReadLinks | vt::kReadText});
+  vt::fuzz::readEveryMessage(base, {vt::kReadHeader, vt::kReadText, vt::kReadToKey, vt::kReadLinks,
+                                    vt::kReadLinks | vt::kReadText});
   if ((flags & 1) == 0) return;
   vt::MessageHeader& h = vt::fuzz::startWrites(base);
   h.controlLines.append("\x01MSGID: 1:1/1 1\n");
@@ -99,19 +99,23 @@ std::vector<std::string> seeds() {
     change(copy);
     out.push_back(input(0x03, copy, lastRead));
   };
-  damaged([](auto& b) { putLe(b.sqd, 0, 255, 2); });                            // header length
-  damaged([](auto& b) { putLe(b.sqd, 8, 9, 4); });                              // counts disagree
-  damaged([](auto& b) { b.sqi.resize(20); });                                   // short index
-  damaged([](auto& b) { putLe(b.sqi, 0, b.sqd.size() + 4, 4); });               // index past the end
-  damaged([](auto& b) { putLe(b.sqi, 12, b.freeOffsets[0], 4); });             // index at a free frame
+  damaged([](auto& b) { putLe(b.sqd, 0, 255, 2); });                // header length
+  damaged([](auto& b) { putLe(b.sqd, 8, 9, 4); });                  // counts disagree
+  damaged([](auto& b) { b.sqi.resize(20); });                       // short index
+  damaged([](auto& b) { putLe(b.sqi, 0, b.sqd.size() + 4, 4); });   // index past the end
+  damaged([](auto& b) { putLe(b.sqi, 12, b.freeOffsets[0], 4); });  // index at a free frame
   damaged([](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 4, b.freeOffsets[0], 4); });  // free loop
-  damaged([](auto& b) { putLe(b.sqd, b.messageOffsets[2] + 4, b.messageOffsets[0], 4); });  // chain loop
-  damaged([](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 20, 0x7FFFFFFF, 4); });  // control length
-  damaged([](auto& b) { putLe(b.sqd, b.messageOffsets[1] + 16, 0xFFFFFFF0u, 4); });  // message length
-  damaged([](auto& b) { putLe(b.sqd, b.messageOffsets[1] + 24, 3, 2); });       // being rewritten
-  damaged([](auto& b) { putLe(b.sqd, 130, 1023, 2); });                         // frame header length
-  damaged([](auto& b) { putLe(b.sqd, 124, 1, 4); });                            // trimming to one
-  damaged([](auto& b) { b.sqd.resize(b.sqd.size() - 500); });                  // cut file
+  damaged([](auto& b) {
+    putLe(b.sqd, b.messageOffsets[2] + 4, b.messageOffsets[0], 4);
+  });  // chain loop
+  damaged(
+      [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 20, 0x7FFFFFFF, 4); });  // control length
+  damaged(
+      [](auto& b) { putLe(b.sqd, b.messageOffsets[1] + 16, 0xFFFFFFF0u, 4); });  // message length
+  damaged([](auto& b) { putLe(b.sqd, b.messageOffsets[1] + 24, 3, 2); });        // being rewritten
+  damaged([](auto& b) { putLe(b.sqd, 130, 1023, 2); });        // frame header length
+  damaged([](auto& b) { putLe(b.sqd, 124, 1, 4); });           // trimming to one
+  damaged([](auto& b) { b.sqd.resize(b.sqd.size() - 500); });  // cut file
   return out;
 }
 

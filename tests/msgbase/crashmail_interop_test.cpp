@@ -87,8 +87,9 @@ class CrashmailInterop : public ::testing::Test {
       runProgram({"apt-get", "install", "-y", "-q", "crashmail"});
     }
     if (findProgram("crashmail").empty() || findProgram("crashwrite").empty()) {
-      skipReason_ = "crashmail is not installed and could not be installed "
-                    "(apt-get install -y crashmail)";
+      skipReason_ =
+          "crashmail is not installed and could not be installed "
+          "(apt-get install -y crashmail)";
     }
   }
 
@@ -100,24 +101,46 @@ class CrashmailInterop : public ::testing::Test {
     const std::string root = dir_.path();
     prefs_ = dir_.write("crashmail.prefs",
                         "SYSOP \"Test Sysop\"\n"
-                        "LOGFILE \"" + root + "/log\"\n"
-                        "LOGLEVEL 3\n"
-                        "DUPEFILE \"" + root + "/dupes\" 200\n"
-                        "DUPEMODE IGNORE\n"
-                        "INBOUND \"" + root + "/in\"\n"
-                        "OUTBOUND \"" + root + "/out\"\n"
-                        "TEMPDIR \"" + root + "/tmp\"\n"
-                        "CREATEPKTDIR \"" + root + "/tmp\"\n"
-                        "PACKETDIR \"" + root + "/out\"\n"
-                        "STATSFILE \"" + root + "/stats\"\n"
-                        "AKA 2:240/5\n"
-                        "NODE 2:240/1 \"\" \"\" PACKNETMAIL\n"
-                        "ROUTE \"*:*/*.*\" \"2:240/1\" 2:240/5\n"
-                        "MSG_HIGHWATER\n"
-                        "NETMAIL \"NETMAIL\" 2:240/5 MSG \"" + root + "/netmail\"\n"
-                        "AREA \"BAD\" 2:240/5 MSG \"" + root + "/bad\"\n"
-                        "AREA \"TEST.ECHO\" 2:240/5 MSG \"" + root + "/echo\"\n"
-                        "EXPORT 2:240/1\n");
+                        "LOGFILE \"" +
+                            root +
+                            "/log\"\n"
+                            "LOGLEVEL 3\n"
+                            "DUPEFILE \"" +
+                            root +
+                            "/dupes\" 200\n"
+                            "DUPEMODE IGNORE\n"
+                            "INBOUND \"" +
+                            root +
+                            "/in\"\n"
+                            "OUTBOUND \"" +
+                            root +
+                            "/out\"\n"
+                            "TEMPDIR \"" +
+                            root +
+                            "/tmp\"\n"
+                            "CREATEPKTDIR \"" +
+                            root +
+                            "/tmp\"\n"
+                            "PACKETDIR \"" +
+                            root +
+                            "/out\"\n"
+                            "STATSFILE \"" +
+                            root +
+                            "/stats\"\n"
+                            "AKA 2:240/5\n"
+                            "NODE 2:240/1 \"\" \"\" PACKNETMAIL\n"
+                            "ROUTE \"*:*/*.*\" \"2:240/1\" 2:240/5\n"
+                            "MSG_HIGHWATER\n"
+                            "NETMAIL \"NETMAIL\" 2:240/5 MSG \"" +
+                            root +
+                            "/netmail\"\n"
+                            "AREA \"BAD\" 2:240/5 MSG \"" +
+                            root +
+                            "/bad\"\n"
+                            "AREA \"TEST.ECHO\" 2:240/5 MSG \"" +
+                            root +
+                            "/echo\"\n"
+                            "EXPORT 2:240/1\n");
   }
 
   void crashmail(const char* mode) {
@@ -127,7 +150,7 @@ class CrashmailInterop : public ::testing::Test {
 
   void crashwrite(std::vector<std::string> args, const std::string& text) {
     std::string textFile = dir_.write("text.txt", text);
-    std::vector<std::string> all = {"crashwrite", "DIR", dir_ / "in", "TEXT", textFile,
+    std::vector<std::string> all = {"crashwrite",  "DIR",     dir_ / "in", "TEXT",   textFile,
                                     "PKTFROMADDR", "2:240/1", "PKTTOADDR", "2:240/5"};
     all.insert(all.end(), args.begin(), args.end());
     ProgramResult r = runProgram(all);
@@ -176,8 +199,8 @@ int currentYear() {
 }
 
 TEST_F(CrashmailInterop, TossedNetmailReadsBackWithPointsAndText) {
-  crashwrite({"FROMNAME", "Point Writer", "FROMADDR", "2:240/1.7", "TONAME", "Test Sysop",
-              "TOADDR", "2:240/5", "SUBJECT", "From a point"},
+  crashwrite({"FROMNAME", "Point Writer", "FROMADDR", "2:240/1.7", "TONAME", "Test Sysop", "TOADDR",
+              "2:240/5", "SUBJECT", "From a point"},
              "Line one\nZeile zwei \x84\x94\x81\n\nlast\n");
   crashmail("TOSS");
 
@@ -195,8 +218,12 @@ TEST_F(CrashmailInterop, TossedNetmailReadsBackWithPointsAndText) {
   EXPECT_FALSE(h.attributes & (attr::kLocal | attr::kUnsent));
   EXPECT_EQ(h.msgId.substr(0, 10), "2:240/1.7 ");
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0], "\x01" "FMPT 7");
-  EXPECT_EQ(lines[1], "\x01" "INTL 2:240/5 2:240/1");
+  EXPECT_EQ(lines[0],
+            "\x01"
+            "FMPT 7");
+  EXPECT_EQ(lines[1],
+            "\x01"
+            "INTL 2:240/5 2:240/1");
   EXPECT_EQ(lines[2], "\x01MSGID: " + h.msgId);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
             (std::vector<std::string>{"Line one", "Zeile zwei \x84\x94\x81", "", "last"}));
@@ -225,11 +252,12 @@ TEST_F(CrashmailInterop, TossedEchomailReadsBackWithOriginAndTrailer) {
 }
 
 TEST_F(CrashmailInterop, PostedNetmailIsExportedWithItsControlLines) {
-  ProgramResult posted = runProgram(
-      {kVtbase, "--type", "msg", "--path", dir_ / "netmail", "--kind", "netmail", "post",
-       "--from", "Test Sysop", "--to", "Far Away", "--subject", "Reply out", "--orig",
-       "2:240/5.1", "--dest", "2:240/1.3", "--attr", "PVT LOC CRA"},
-      "First line\nZweite \x84 Zeile\n");
+  ProgramResult posted =
+      runProgram({kVtbase,     "--type",   "msg",       "--path",    dir_ / "netmail",
+                  "--kind",    "netmail",  "post",      "--from",    "Test Sysop",
+                  "--to",      "Far Away", "--subject", "Reply out", "--orig",
+                  "2:240/5.1", "--dest",   "2:240/1.3", "--attr",    "PVT LOC CRA"},
+                 "First line\nZweite \x84 Zeile\n");
   ASSERT_EQ(posted.status, 0) << posted.err;
   crashmail("SCAN");
 
@@ -246,9 +274,15 @@ TEST_F(CrashmailInterop, PostedNetmailIsExportedWithItsControlLines) {
   EXPECT_EQ(m.attributes & 0x0003, 0x0003);  // private, crash
   std::vector<std::string> lines = m.lines();
   ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[0], "\x01" "FMPT 1");
-  EXPECT_EQ(lines[1], "\x01" "TOPT 3");
-  EXPECT_EQ(lines[2], "\x01" "INTL 2:240/1 2:240/5");
+  EXPECT_EQ(lines[0],
+            "\x01"
+            "FMPT 1");
+  EXPECT_EQ(lines[1],
+            "\x01"
+            "TOPT 3");
+  EXPECT_EQ(lines[2],
+            "\x01"
+            "INTL 2:240/1 2:240/5");
   EXPECT_EQ(lines[3].substr(0, 18), "\x01MSGID: 2:240/5.1 ");
   EXPECT_EQ(lines[4], "\x01PID: VTRW32 1.51");
   EXPECT_EQ(lines[5], "First line");

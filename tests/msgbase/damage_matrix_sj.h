@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "fido/attributes.h"
 #include "areas/reply_link_rebuild.h"
+#include "fido/attributes.h"
 #include "msgbase/message_base.h"
 #include "tests/support/scratch_directory.h"
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,9 +21,9 @@
 #include "msgbase/hudson_base.h"
 #include "msgbase/msg_base.h"
 #include "tests/msgbase/damage_matrix.h"
+#include "tests/msgbase/program_runs.h"
 #include "tests/support/hudson_fixture.h"
 #include "tests/support/msg_fixture.h"
-#include "tests/msgbase/program_runs.h"
 #include "tests/support/scratch_directory.h"
 
 namespace vt {

@@ -300,8 +300,7 @@ TEST(HudsonMsgDamage, FullBasesSayWhichLimit) {
   files.files["4294967295.msg"] = msgFile("Last", "The end\r");
   const Case cases[] = {
       {"Hudson numbers", numbers, "msginfo.bbs", "message numbers have reached 32767"},
-      {"Hudson text blocks", blocks, "msgtxt.bbs",
-       "all 65536 text blocks are used"},
+      {"Hudson text blocks", blocks, "msgtxt.bbs", "all 65536 text blocks are used"},
       {"*.MSG numbers", files, "4294967295.msg", "message numbers have reached 4294967295"},
   };
   for (const Case& c : cases) {

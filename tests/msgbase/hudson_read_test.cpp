@@ -30,7 +30,8 @@ HudsonMessage message(int number, int board) {
 
 class HudsonReadTest : public ::testing::Test {
  protected:
-  std::unique_ptr<HudsonBase> openBase(int board, uint32_t kind = kKindEchomail, uint32_t user = 0) {
+  std::unique_ptr<HudsonBase> openBase(int board, uint32_t kind = kKindEchomail,
+                                       uint32_t user = 0) {
     auto base = std::make_unique<HudsonBase>(board, dir_.path(), "", user);
     base->setAreaKind(kind);
     EXPECT_TRUE(base->open()) << base->error();
@@ -116,8 +117,8 @@ TEST_F(HudsonReadTest, DatesAreTakenFromFixedPlacesAndBadDigitsReadAsZero) {
   };
   const Case cases[] = {
       {"09:05", "07-04-76", 9, 5, 6, 4, 76},
-      {"9:5", "7-4-76", 0, 0, 0, 0, 0},       // not at the fixed places
-      {"xx:30", "02-yy-00", 0, 30, 1, 0, 0},  // non-digits
+      {"9:5", "7-4-76", 0, 0, 0, 0, 0},           // not at the fixed places
+      {"xx:30", "02-yy-00", 0, 30, 1, 0, 0},      // non-digits
       {"99:99", "13-32-99", 23, 59, 11, 31, 99},  // out of range
       {"", "", 0, 0, 0, 0, 0},
   };
@@ -313,14 +314,18 @@ TEST_F(HudsonReadTest, OpenFailsCleanlyOnMissingOrBrokenBases) {
     uint32_t error;
   };
   const Case cases[] = {
-      {"no msginfo.bbs", [](const ScratchDirectory& d) { std::filesystem::remove(d / "msginfo.bbs"); },
-       1, kErrorMissing},
-      {"no msgidx.bbs", [](const ScratchDirectory& d) { std::filesystem::remove(d / "msgidx.bbs"); },
-       1, kErrorMissing},
-      {"no msghdr.bbs", [](const ScratchDirectory& d) { std::filesystem::remove(d / "msghdr.bbs"); },
-       1, kErrorMissing},
-      {"no msgtxt.bbs", [](const ScratchDirectory& d) { std::filesystem::remove(d / "msgtxt.bbs"); },
-       1, kErrorMissing},
+      {"no msginfo.bbs",
+       [](const ScratchDirectory& d) { std::filesystem::remove(d / "msginfo.bbs"); }, 1,
+       kErrorMissing},
+      {"no msgidx.bbs",
+       [](const ScratchDirectory& d) { std::filesystem::remove(d / "msgidx.bbs"); }, 1,
+       kErrorMissing},
+      {"no msghdr.bbs",
+       [](const ScratchDirectory& d) { std::filesystem::remove(d / "msghdr.bbs"); }, 1,
+       kErrorMissing},
+      {"no msgtxt.bbs",
+       [](const ScratchDirectory& d) { std::filesystem::remove(d / "msgtxt.bbs"); }, 1,
+       kErrorMissing},
       {"short msginfo.bbs",
        [](const ScratchDirectory& d) { std::filesystem::resize_file(d / "msginfo.bbs", 405); }, 1,
        kErrorRead},
@@ -428,7 +433,7 @@ TEST_F(HudsonReadTest, SetLastReadStoresTheNumberInTheUsersRecord) {
     std::string bytes = testing::readBytes(lastReadDir / "lastread.bbs");
     ASSERT_EQ(bytes.size(), 3u * 400);  // grown to the user's record
     EXPECT_EQ(testing::word(bytes, 2 * 400 + 8), c.stored);
-    EXPECT_EQ(testing::word(bytes, 8), 3);    // user 0 untouched
+    EXPECT_EQ(testing::word(bytes, 8), 3);  // user 0 untouched
     EXPECT_EQ(testing::word(bytes, 10), 44);
   }
   ASSERT_TRUE(base.setLastRead(2));

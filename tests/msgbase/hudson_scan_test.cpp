@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "config/area_record.h"
-#include "config/report.h"
-#include "areas/message_base_factory.h"
-#include "config/settings.h"
-#include "msgbase/hudson_base.h"
 #include "areas/hudson_board_scan.h"
 #include "areas/hudson_paths.h"
 #include "areas/hudson_size_check.h"
+#include "areas/message_base_factory.h"
+#include "config/area_record.h"
+#include "config/report.h"
+#include "config/settings.h"
+#include "msgbase/hudson_base.h"
 #include "tests/support/hudson_fixture.h"
 #include "tests/support/scratch_directory.h"
 

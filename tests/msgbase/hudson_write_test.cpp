@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "areas/hudson_board_scan.h"
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
-#include "areas/hudson_board_scan.h"
 #include "tests/support/hudson_fixture.h"
 #include "tests/support/other_process_lock.h"
 #include "tests/support/scratch_directory.h"
@@ -34,7 +34,8 @@ std::vector<std::string> linesOf(const TextLineList& list) {
 // The bytes of every base file, to show that nothing changed.
 std::vector<std::string> snapshot(const ScratchDirectory& dir) {
   std::vector<std::string> out;
-  for (const char* name : {"msginfo.bbs", "msgidx.bbs", "msgtoidx.bbs", "msghdr.bbs", "msgtxt.bbs"}) {
+  for (const char* name :
+       {"msginfo.bbs", "msgidx.bbs", "msgtoidx.bbs", "msghdr.bbs", "msgtxt.bbs"}) {
     out.push_back(testing::readBytes(dir / name));
   }
   return out;
@@ -108,7 +109,7 @@ TEST_F(HudsonWriteTest, NewMessageIsStoredFieldByFieldInAllFiles) {
   EXPECT_EQ(r.from, "Joe Sender");
   EXPECT_EQ(r.subject, "Test subject");
   EXPECT_EQ(r.attributes, 0x0040 | 0x0008 | 0x0020);  // local, private, echomail mark
-  EXPECT_EQ(r.firstBlock, 2);  // behind the two generated messages' blocks
+  EXPECT_EQ(r.firstBlock, 2);                         // behind the two generated messages' blocks
   EXPECT_EQ(r.blockCount, 1);
   EXPECT_EQ(r.text, "\x01MSGID: 2:240/5 12345678\rFirst line\rSecond line\r");
 
@@ -352,8 +353,7 @@ TEST_F(HudsonWriteTest, EditingLockSetsSentAndReceivedAndRestoresThem) {
     // Selecting the locked message again ends the lock.
     ASSERT_TRUE(base->selectMessage(index));
     EXPECT_EQ(base->lockedMessage(), 0u);
-    EXPECT_EQ(testing::decodeRecord(dir_.path(), static_cast<int>(index - 1)).attributes,
-              original);
+    EXPECT_EQ(testing::decodeRecord(dir_.path(), static_cast<int>(index - 1)).attributes, original);
   }
   ASSERT_TRUE(base->selectMessage(2));
   ASSERT_TRUE(base->lockMessage());
@@ -398,8 +398,7 @@ TEST_F(HudsonWriteTest, WriteTakesNumbersAndCountsFromTheFilesAsTheyAreUnderTheL
   testing::writeHudson(dir_.path(), {message(1, 1), message(2, 2)});
   auto base = openBase(1);
   // A tosser adds two messages after the base was opened.
-  testing::writeHudson(dir_.path(),
-                       {message(1, 1), message(2, 2), message(3, 2), message(4, 1)});
+  testing::writeHudson(dir_.path(), {message(1, 1), message(2, 2), message(3, 2), message(4, 1)});
   fillNewMessage(base->header(), "mine\n");
   ASSERT_TRUE(base->writeMessage(false));
   EXPECT_EQ(base->header().number, 5u);

@@ -1,12 +1,13 @@
 // Opening and reading JAM bases laid out by the fixture generator: the base
 // number, deleted records, read modes, texts, reply chains, last-read records.
+#include "msgbase/jam_base.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "msgbase/jam_base.h"
 #include "platform/clock.h"
 #include "tests/msgbase/jam_test_support.h"
 
@@ -95,11 +96,21 @@ TEST(JamRead, FixtureMessageReadsBackFieldForField) {
   f.baseNumber = 10;
   JamFixtureMessage full;
   full.subfields = {
-      {0, "2:240/5.1@fidonet"}, {1, "2:240/6"},        {2, "Joe Sender"},
-      {3, "Sysop"},             {6, "Greetings"},      {4, "2:240/5.1 1a2b3c4d"},
-      {5, "2:240/6 00000001"},  {7, "Tool 1.0"},       {2000, "TZUTC: 0100"},
-      {2001, "240/1 5 6"},      {2003, "DIR"},         {9, "file.zip"},
-      {2001, "240/7"},          {2002, "240/5 1"},     {8, "2:240/5 @20240101 hpt"},
+      {0, "2:240/5.1@fidonet"},
+      {1, "2:240/6"},
+      {2, "Joe Sender"},
+      {3, "Sysop"},
+      {6, "Greetings"},
+      {4, "2:240/5.1 1a2b3c4d"},
+      {5, "2:240/6 00000001"},
+      {7, "Tool 1.0"},
+      {2000, "TZUTC: 0100"},
+      {2001, "240/1 5 6"},
+      {2003, "DIR"},
+      {9, "file.zip"},
+      {2001, "240/7"},
+      {2002, "240/5 1"},
+      {8, "2:240/5 @20240101 hpt"},
       {4711, "odd"},
   };
   full.text = "Line one\r\nLine two\rLast";
@@ -149,7 +160,8 @@ TEST(JamRead, FixtureMessageReadsBackFieldForField) {
       "\x01REPLY: 2:240/6 00000001\n",
       "\x01PID: Tool 1.0\n",
       "\x01TZUTC: 0100\n",
-      "\x01" "FLAGS DIR\n",
+      "\x01"
+      "FLAGS DIR\n",
       "\x01JAM-subfield [attach]: \"file.zip\"\n",
       "\x01odd\n",
       "Line one\n",
@@ -176,8 +188,8 @@ TEST(JamRead, FixtureMessageReadsBackFieldForField) {
 TEST(JamRead, LongNamesAndSubjectsAreCutToTheirFields) {
   JamScratch s;
   JamFixture f;
-  f.messages.push_back(JamFixtureMessage::simple(std::string(80, 'f'), "To\0junk"s,
-                                                 std::string(300, 's'), ""));
+  f.messages.push_back(
+      JamFixtureMessage::simple(std::string(80, 'f'), "To\0junk"s, std::string(300, 's'), ""));
   auto jam = s.openWith(f);
   ASSERT_NE(jam, nullptr);
   ASSERT_TRUE(jam->selectMessage(1));
@@ -190,13 +202,17 @@ TEST(JamRead, LongNamesAndSubjectsAreCutToTheirFields) {
 TEST(JamNumbers, DeletedRecordsAndTheBaseNumber) {
   struct Case {
     uint32_t base;
-    std::vector<bool> deleted;               // per index record
-    std::vector<uint32_t> numbers;           // index 1..count
+    std::vector<bool> deleted;                           // per index record
+    std::vector<uint32_t> numbers;                       // index 1..count
     std::vector<std::pair<uint32_t, uint32_t>> toIndex;  // number -> index
   } cases[] = {
-      {1, {false, false, true, false, true, false}, {1, 2, 4, 6},
+      {1,
+       {false, false, true, false, true, false},
+       {1, 2, 4, 6},
        {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 3}, {5, 0}, {6, 4}, {7, 0}}},
-      {100, {true, false, false, true, false}, {101, 102, 104},
+      {100,
+       {true, false, false, true, false},
+       {101, 102, 104},
        {{0, 0}, {1, 0}, {99, 0}, {100, 0}, {101, 1}, {103, 0}, {104, 3}, {105, 0}}},
       {5, {true, true}, {}, {{5, 0}, {6, 0}}},
       {1, {false, true, true}, {1}, {{1, 1}, {2, 0}, {3, 0}}},
@@ -434,9 +450,9 @@ TEST(JamLinks, ChainsThatLoopOrBreakStop) {
     std::vector<uint32_t> nextOf;  // next-reply link of messages 2, 3, 4
     std::vector<uint32_t> replies;
   } cases[] = {
-      {2, {3, 2, 0}, {2, 3}},        // 2 -> 3 -> 2 loops
-      {2, {2, 0, 0}, {2}},           // links to itself
-      {2, {3, 99, 0}, {2, 3, 99}},   // 99 does not exist: the chain ends there
+      {2, {3, 2, 0}, {2, 3}},       // 2 -> 3 -> 2 loops
+      {2, {2, 0, 0}, {2}},          // links to itself
+      {2, {3, 99, 0}, {2, 3, 99}},  // 99 does not exist: the chain ends there
       {3, {0, 0, 0}, {3}},
   };
   for (const Case& c : cases) {
@@ -487,8 +503,8 @@ TEST(JamLastRead, RecordsKeyedByTheUserCrc) {
     uint32_t index;
   } cases[] = {
       {false, 0, 4},  // no record: everything read
-      {true, 0, 0},  {true, 1, 1}, {true, 4, 3}, {true, 6, 4},
-      {true, 3, 2},   // deleted since: the message before it
+      {true, 0, 0},  {true, 1, 1},  {true, 4, 3},
+      {true, 6, 4},  {true, 3, 2},   // deleted since: the message before it
       {true, 5, 3},  {true, 40, 4},  // above the highest: everything
   };
   for (const Case& c : cases) {

@@ -1,11 +1,12 @@
 // The JAM layout helpers: attribute word, Unix dates, CRCs, and the
 // translation between subfields and control lines.
+#include "msgbase/jam_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "msgbase/jam_format.h"
 #include "msgbase/jam_subfields.h"
 #include "msgbase/name_keys.h"
 #include "tests/support/jam_fixture.h"
@@ -22,16 +23,26 @@ struct AttributeCase {
 
 // Every stored bit and the attribute it stands for.
 const AttributeCase kAttributeCases[] = {
-    {0x00000001, attr::kLocal},          {0x00000002, attr::kTransit},
-    {0x00000004, attr::kPrivate},        {0x00000008, attr::kReceived},
-    {0x00000010, attr::kSent},           {0x00000020, attr::kKillSent},
-    {0x00000040, attr::kArchiveSent},    {0x00000080, attr::kHold},
-    {0x00000100, attr::kCrash},          {0x00000200, attr::kImmediate},
-    {0x00000400, attr::kDirect},         {0x00000800, attr::kZoneGate},
-    {0x00001000, attr::kFileRequest},    {0x00002000, attr::kFileAttach},
-    {0x00004000, attr::kTruncFileSent},  {0x00008000, attr::kKillFileSent},
-    {0x00010000, attr::kReturnReceiptReq}, {0x00020000, attr::kReturnReceipt},
-    {0x00040000, attr::kOrphan},         {0x40000000, attr::kLocked},
+    {0x00000001, attr::kLocal},
+    {0x00000002, attr::kTransit},
+    {0x00000004, attr::kPrivate},
+    {0x00000008, attr::kReceived},
+    {0x00000010, attr::kSent},
+    {0x00000020, attr::kKillSent},
+    {0x00000040, attr::kArchiveSent},
+    {0x00000080, attr::kHold},
+    {0x00000100, attr::kCrash},
+    {0x00000200, attr::kImmediate},
+    {0x00000400, attr::kDirect},
+    {0x00000800, attr::kZoneGate},
+    {0x00001000, attr::kFileRequest},
+    {0x00002000, attr::kFileAttach},
+    {0x00004000, attr::kTruncFileSent},
+    {0x00008000, attr::kKillFileSent},
+    {0x00010000, attr::kReturnReceiptReq},
+    {0x00020000, attr::kReturnReceipt},
+    {0x00040000, attr::kOrphan},
+    {0x40000000, attr::kLocked},
     {0x80000000, attr::kDeleted},
 };
 
@@ -61,8 +72,9 @@ TEST(JamAttributes, UnsentIsLocalAndNeitherReadSentNorDeleted) {
     uint32_t word;
     bool unsent;
   } cases[] = {
-      {0x1, true},        {0x1 | 0x4, true},  {0x1 | 0x8, false}, {0x1 | 0x10, false},
-      {0x1 | 0x80000000, false}, {0x0, false}, {0x10, false},
+      {0x1, true},         {0x1 | 0x4, true},         {0x1 | 0x8, false},
+      {0x1 | 0x10, false}, {0x1 | 0x80000000, false}, {0x0, false},
+      {0x10, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -161,12 +173,18 @@ TEST(JamSubfields, SubfieldToLine) {
       {2000, "TZUTC: 0100", jam::LinePlace::Control, "\x01TZUTC: 0100\n"},
       {2001, "2:240/1 2/3", jam::LinePlace::Trailer, "SEEN-BY: 2:240/1 2/3\n"},
       {2002, "240/1", jam::LinePlace::Trailer, "\x01PATH: 240/1\n"},
-      {2003, "DIR IMM", jam::LinePlace::Control, "\x01" "FLAGS DIR IMM\n"},
+      {2003, "DIR IMM", jam::LinePlace::Control,
+       "\x01"
+       "FLAGS DIR IMM\n"},
       {2004, "TZUTC 0100", jam::LinePlace::Control, "\x01TZUTC 0100\n"},
       {4, "", jam::LinePlace::Control, "\x01MSGID: \n"},
       // Hostile data: cut at NUL, no line breaks inside a line.
-      {2000, "A\0B"s, jam::LinePlace::Control, "\x01" "A\n"},
-      {2000, "A\rB\nC", jam::LinePlace::Control, "\x01" "A B C\n"},
+      {2000, "A\0B"s, jam::LinePlace::Control,
+       "\x01"
+       "A\n"},
+      {2000, "A\rB\nC", jam::LinePlace::Control,
+       "\x01"
+       "A B C\n"},
   };
   for (const SubfieldLineCase& c : cases) {
     SCOPED_TRACE(c.id);
@@ -191,9 +209,13 @@ TEST(JamSubfields, ControlLineToSubfield) {
       {"\x01Via 2:240/5 hpt\n", true, 8, "2:240/5 hpt"},
       {"SEEN-BY: 240/1 2\n", true, 2001, "240/1 2"},
       {"\x01PATH: 240/1\n", true, 2002, "240/1"},
-      {"\x01" "FLAGS DIR\n", true, 2003, "DIR"},
+      {"\x01"
+       "FLAGS DIR\n",
+       true, 2003, "DIR"},
       {"\x01TZUTC: 0100\n", true, 2000, "TZUTC: 0100"},
-      {"\x01" "CHRS: CP437 2\n", true, 2000, "CHRS: CP437 2"},
+      {"\x01"
+       "CHRS: CP437 2\n",
+       true, 2000, "CHRS: CP437 2"},
       {"\x01MSGID: \n", true, 4, ""},
       {"\x01MSGID: a\nrest", true, 4, "a"},
       {"\x01msgid: lower\n", true, 2000, "msgid: lower"},
@@ -222,9 +244,11 @@ TEST(JamSubfields, WalkerChecksEveryLength) {
   } cases[] = {
       {good, 2, false},
       {"", 0, false},
-      {good + "\x02\x00\x00\x00", 2, true},                          // header cut
-      {good.substr(0, good.size() - 9), 0, true},                    // first data cut
-      {"\x02\x00\x00\x00\xFF\xFF\xFF\xFF" "abc"s, 0, true},           // length past the block
+      {good + "\x02\x00\x00\x00", 2, true},        // header cut
+      {good.substr(0, good.size() - 9), 0, true},  // first data cut
+      {"\x02\x00\x00\x00\xFF\xFF\xFF\xFF"
+       "abc"s,
+       0, true},  // length past the block
   };
   for (const auto& c : cases) {
     jam::SubfieldWalker walker(c.block);

@@ -25,16 +25,16 @@ const std::string kVtbase = std::string(VT_BINARY_DIR) + "/bin/vtbase";
 TEST(JamTool, PostShowListCountAndDelete) {
   testing::ScratchDirectory dir;
   std::string base = dir / "echo";
-  std::vector<std::string> area = {kVtbase, "--type", "jam", "--path", base, "--kind", "echomail",
-                                   "--user-name", "Sysop"};
+  std::vector<std::string> area = {kVtbase,  "--type",   "jam",         "--path", base,
+                                   "--kind", "echomail", "--user-name", "Sysop"};
   auto run = [&](std::vector<std::string> more, const std::string& input = "") {
     std::vector<std::string> args = area;
     args.insert(args.end(), more.begin(), more.end());
     return runProgram(args, input);
   };
 
-  ProgramResult posted = run({"post", "--from", "Joe", "--to", "Sysop", "--subject", "Hi",
-                              "--orig", "2:240/5", "--date", "2024-03-01 12:30:00"},
+  ProgramResult posted = run({"post", "--from", "Joe", "--to", "Sysop", "--subject", "Hi", "--orig",
+                              "2:240/5", "--date", "2024-03-01 12:30:00"},
                              "Hello\nthere\n");
   ASSERT_EQ(posted.status, 0) << posted.err;
   EXPECT_EQ(posted.out, "1\n");

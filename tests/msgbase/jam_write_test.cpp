@@ -33,7 +33,9 @@ void fillHeader(MessageHeader& h, const std::string& subject) {
   h.attributes = attr::kLocal | attr::kPrivate;
   h.timesRead = 1;
   setLines(h.controlLines, {"\x01MSGID: 2:240/5.1 0000abcd\n", "\x01REPLY:  2:240/6 12345678 \n",
-                            "\x01PID: VTRW32 1.51\n", "\x01TZUTC: 0100\n", "\x01" "FLAGS IMM\n",
+                            "\x01PID: VTRW32 1.51\n", "\x01TZUTC: 0100\n",
+                            "\x01"
+                            "FLAGS IMM\n",
                             "\x01Via 2:240/5 hpt\n", "SEEN-BY: 240/1 5\n", "\x01PATH: 240/5\n"});
   setLines(h.middleLines, {"Middle\n"});
   setLines(h.bodyLines, {"Hello\n", "\n", "--- Tool\n", " * Origin: Here (2:240/5.1)\n"});
@@ -57,10 +59,18 @@ TEST(JamWrite, NewMessageIsStoredByteForByte) {
   std::vector<std::pair<uint16_t, std::string>> subfields;
   for (const auto& sub : m->subfields) subfields.emplace_back(sub.id, sub.data);
   std::vector<std::pair<uint16_t, std::string>> expected = {
-      {0, "2:240/5.1"},         {1, "2:240/6"},      {2, "Joe Sender"},
-      {3, "Sysop"},             {6, "First"},        {4, "2:240/5.1 0000abcd"},
-      {5, " 2:240/6 12345678 "}, {7, "VTRW32 1.51"}, {2000, "TZUTC: 0100"},
-      {2003, "IMM"},            {8, "2:240/5 hpt"},  {2001, "240/1 5"},
+      {0, "2:240/5.1"},
+      {1, "2:240/6"},
+      {2, "Joe Sender"},
+      {3, "Sysop"},
+      {6, "First"},
+      {4, "2:240/5.1 0000abcd"},
+      {5, " 2:240/6 12345678 "},
+      {7, "VTRW32 1.51"},
+      {2000, "TZUTC: 0100"},
+      {2003, "IMM"},
+      {8, "2:240/5 hpt"},
+      {2001, "240/1 5"},
       {2002, "240/5"},
   };
   EXPECT_EQ(subfields, expected);
@@ -86,12 +96,19 @@ TEST(JamWrite, NewMessageIsStoredByteForByte) {
   EXPECT_EQ(formatAddress4D(h.origAddress), "2:240/5.1");
   EXPECT_EQ(h.attributes, attr::kLocal | attr::kPrivate | attr::kUnsent);
   std::vector<std::string> lines = {
-      "\x01MSGID: 2:240/5.1 0000abcd\n", "\x01REPLY:  2:240/6 12345678 \n",
-      "\x01PID: VTRW32 1.51\n",          "\x01TZUTC: 0100\n",
-      "\x01" "FLAGS IMM\n",              "Middle\n",
-      "Hello\n",                         "\n",
-      "--- Tool\n",                      " * Origin: Here (2:240/5.1)\n",
-      "\x01Via 2:240/5 hpt\n",           "SEEN-BY: 240/1 5\n",
+      "\x01MSGID: 2:240/5.1 0000abcd\n",
+      "\x01REPLY:  2:240/6 12345678 \n",
+      "\x01PID: VTRW32 1.51\n",
+      "\x01TZUTC: 0100\n",
+      "\x01"
+      "FLAGS IMM\n",
+      "Middle\n",
+      "Hello\n",
+      "\n",
+      "--- Tool\n",
+      " * Origin: Here (2:240/5.1)\n",
+      "\x01Via 2:240/5 hpt\n",
+      "SEEN-BY: 240/1 5\n",
       "\x01PATH: 240/5\n",
   };
   EXPECT_EQ(lineTexts(h.bodyLines), lines);
@@ -211,7 +228,11 @@ TEST(JamWrite, EveryOperationLeavesAWellFormedBase) {
     std::function<void(const JamDecoded&)> check;
   };
   const std::vector<Step> steps = {
-      {"write", [](JamBase& b) { fillHeader(b.header(), "Three"); return b.writeMessage(false); },
+      {"write",
+       [](JamBase& b) {
+         fillHeader(b.header(), "Three");
+         return b.writeMessage(false);
+       },
        1, 3,
        [](const JamDecoded& d) {
          ASSERT_NE(d.message(3), nullptr);
@@ -255,7 +276,12 @@ TEST(JamWrite, EveryOperationLeavesAWellFormedBase) {
          EXPECT_TRUE(d.messages[1].deleted);
          EXPECT_EQ(d.messages[1].toCrc, 0xFFFFFFFFu);
        }},
-      {"last read", [](JamBase& b) { b.lastRead(); return b.setLastRead(2); }, 4, 2,
+      {"last read",
+       [](JamBase& b) {
+         b.lastRead();
+         return b.setLastRead(2);
+       },
+       4, 2,
        [](const JamDecoded& d) {
          ASSERT_EQ(d.lastReads.size(), 2u);
          EXPECT_EQ(d.lastReads[1].userCrc, testing::kSysopCrc);
@@ -315,12 +341,10 @@ TEST(JamWrite, LinksAreWrittenByTheNextReplySlot) {
     uint32_t nextOnWrite;
     uint32_t nextOnRewrite;
   } cases[] = {
-      {0, {4, 5}, 9, 4, 0, 9},   // no slot: write 0, rewrite keeps the stored link
-      {1, {7}, 9, 0, 7, 7},      // the first entry is the next-reply link
-      {2, {4, 7}, 9, 4, 7, 7},
-      {3, {4, 5, 7}, 0, 4, 7, 7},
-      {0, {}, 9, 0, 0, 9},
-      {65, {4}, 9, 4, 0, 9},     // a slot past the list counts as none
+      {0, {4, 5}, 9, 4, 0, 9},  // no slot: write 0, rewrite keeps the stored link
+      {1, {7}, 9, 0, 7, 7},     // the first entry is the next-reply link
+      {2, {4, 7}, 9, 4, 7, 7}, {3, {4, 5, 7}, 0, 4, 7, 7},
+      {0, {}, 9, 0, 0, 9},     {65, {4}, 9, 4, 0, 9},  // a slot past the list counts as none
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -398,7 +422,10 @@ TEST(JamWrite, EditingMarksAreSavedAndRestored) {
     uint32_t stored;
     uint32_t marks;
   } cases[] = {
-      {0x1, 1}, {0x40000000, 2}, {0x1 | 0x40000000, 3}, {0x4, 0},
+      {0x1, 1},
+      {0x40000000, 2},
+      {0x1 | 0x40000000, 3},
+      {0x4, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -1,4 +1,3 @@
-#include "areas/message_base_factory.h"
 #include "msgbase/message_base.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "areas/message_base_factory.h"
 #include "config/area_record.h"
 #include "config/settings.h"
 #include "msgbase/msg_base.h"
@@ -16,7 +16,8 @@
 namespace vt {
 namespace {
 
-std::vector<std::string> assemble(const std::vector<std::string>& blocks, uint32_t* size = nullptr) {
+std::vector<std::string> assemble(const std::vector<std::string>& blocks,
+                                  uint32_t* size = nullptr) {
   TextLineList lines;
   TextAssembler text(lines);
   for (const std::string& block : blocks) text.add(block.data(), block.size());
@@ -54,14 +55,27 @@ TEST(TextAssembler, LineRules) {
       {"only a NUL", {std::string(1, '\0')}, {"\n"}},
       {"empty lines stay", {"\r\r"}, {"\n", "\n"}},
       {"a line split over blocks", {"Hel", "lo\r", "\nWor", "ld"}, {"Hello\n", "World\n"}},
-      {"control characters belong to the line", {"\x01MSGID: x\r\x1b[0m\r"},
+      {"control characters belong to the line",
+       {"\x01MSGID: x\r\x1b[0m\r"},
        {"\x01MSGID: x\n", "\x1b[0m\n"}},
-      {"soft returns dropped without a charset", {"ab\x8d" "cd\r\x8d\r"}, {"abcd\n", "\n"}},
-      {"soft returns kept under CHRS", {"\x01" "CHRS: CP866 2\r\x8d\x8e\r"},
-       {"\x01" "CHRS: CP866 2\n", "\x8d\x8e\n"}},
-      {"soft returns kept under CHARSET anywhere", {"\x8d\r\x01" "charset: IBMPC\r"},
-       {"\x8d\n", "\x01" "charset: IBMPC\n"}},
-      {"a CHRS word in plain text is no declaration", {"CHRS: CP866\r\x8d\r"},
+      {"soft returns dropped without a charset",
+       {"ab\x8d"
+        "cd\r\x8d\r"},
+       {"abcd\n", "\n"}},
+      {"soft returns kept under CHRS",
+       {"\x01"
+        "CHRS: CP866 2\r\x8d\x8e\r"},
+       {"\x01"
+        "CHRS: CP866 2\n",
+        "\x8d\x8e\n"}},
+      {"soft returns kept under CHARSET anywhere",
+       {"\x8d\r\x01"
+        "charset: IBMPC\r"},
+       {"\x8d\n",
+        "\x01"
+        "charset: IBMPC\n"}},
+      {"a CHRS word in plain text is no declaration",
+       {"CHRS: CP866\r\x8d\r"},
        {"CHRS: CP866\n", "\n"}},
   };
   for (const Case& c : cases) EXPECT_EQ(assemble(c.blocks), c.lines) << c.what;

@@ -92,8 +92,14 @@ TEST_F(MsgBaseTest, ScanNumbersOnlyWholeMessageFiles) {
       {"ascending by number", {{"2.msg", 200}, {"10.msg", 200}, {"7.msg", 190}}, {2, 7, 10}},
       {"short files are invisible", {{"5.msg", 189}, {"6.msg", 0}, {"8.msg", 300}}, {8}},
       {"names that are not numbers",
-       {{"abc.msg", 300}, {"12abc.msg", 300}, {"007.msg", 300}, {"0.msg", 300},
-        {"99999999999.msg", 300}, {"3.msg.bak", 300}, {"4.txt", 300}, {"9.msg", 300}},
+       {{"abc.msg", 300},
+        {"12abc.msg", 300},
+        {"007.msg", 300},
+        {"0.msg", 300},
+        {"99999999999.msg", 300},
+        {"3.msg.bak", 300},
+        {"4.txt", 300},
+        {"9.msg", 300}},
        {9}},
       {"upper-case names count once", {{"5.MSG", 200}, {"5.msg", 200}, {"6.Msg", 200}}, {5, 6}},
       {"the high-water mark is a message", {{"1.msg", 190}, {"3.msg", 190}}, {1, 3}},
@@ -163,8 +169,7 @@ TEST_F(MsgBaseTest, ReadConvertsTheStoredHeader) {
   EXPECT_EQ(h.attributes, attr::kPrivate | attr::kLocal | attr::kHold | attr::kUnsent);
   EXPECT_EQ(h.number, 6u);
   EXPECT_EQ(h.index, 1u);
-  EXPECT_EQ(textsOf(h.bodyLines),
-            (std::vector<std::string>{"\x01MSGID: 2:240/7 1\n", "Hi\n"}));
+  EXPECT_EQ(textsOf(h.bodyLines), (std::vector<std::string>{"\x01MSGID: 2:240/7 1\n", "Hi\n"}));
   EXPECT_EQ(h.textSize, msg.text.size());
 }
 
@@ -312,11 +317,22 @@ TEST_F(MsgBaseTest, WriteStoresHeaderTextAndNul) {
 }
 
 TEST_F(MsgBaseTest, AttributeWordMapsOneToOne) {
-  const AttributeSet order[16] = {
-      attr::kPrivate,    attr::kCrash,   attr::kReceived, attr::kSent,
-      attr::kFileAttach, attr::kForward, attr::kOrphan,   attr::kKillSent,
-      attr::kLocal,      attr::kHold,    attr::kDirect,   attr::kFileRequest,
-      attr::kReturnReceiptReq, attr::kReturnReceipt, attr::kAuditRequest, attr::kUpdateRequest};
+  const AttributeSet order[16] = {attr::kPrivate,
+                                  attr::kCrash,
+                                  attr::kReceived,
+                                  attr::kSent,
+                                  attr::kFileAttach,
+                                  attr::kForward,
+                                  attr::kOrphan,
+                                  attr::kKillSent,
+                                  attr::kLocal,
+                                  attr::kHold,
+                                  attr::kDirect,
+                                  attr::kFileRequest,
+                                  attr::kReturnReceiptReq,
+                                  attr::kReturnReceipt,
+                                  attr::kAuditRequest,
+                                  attr::kUpdateRequest};
   auto base = openBase();
   for (int bit = 0; bit < 16; ++bit) {
     base->header().clear();

@@ -173,20 +173,39 @@ TEST(SquishBase, ReadsControlInformationAndText) {
     std::string lines;  // bodyLines joined
   };
   const Case cases[] = {
-      {"stored by length, no NULs", "\x01MSGID: 2:5020/1 abc\x01" "CHRS: CP866 2", "A\rB\r",
-       "\x01MSGID: 2:5020/1 abc\n\x01" "CHRS: CP866 2\nA\nB\n"},
+      {"stored by length, no NULs",
+       "\x01MSGID: 2:5020/1 abc\x01"
+       "CHRS: CP866 2",
+       "A\rB\r",
+       "\x01MSGID: 2:5020/1 abc\n\x01"
+       "CHRS: CP866 2\nA\nB\n"},
       {"our own NULs", std::string("\x01PID: x\0", 8), std::string("A\rB\r\0", 5),
        "\x01PID: x\nA\nB\n"},
       {"text ends at its first NUL", "", std::string("A\rB\0C\r", 6), "A\nB\n"},
       {"line feeds dropped", "", "A\r\nB\r\n", "A\nB\n"},
       {"last line without a carriage return", "", "A\rB", "A\nB\n"},
-      {"0x8D is a letter with a character set", "\x01" "CHRS: CP866 2", "\x8D\xA0\r",
-       "\x01" "CHRS: CP866 2\n\x8D\xA0\n"},
+      {"0x8D is a letter with a character set",
+       "\x01"
+       "CHRS: CP866 2",
+       "\x8D\xA0\r",
+       "\x01"
+       "CHRS: CP866 2\n\x8D\xA0\n"},
       {"0x8D is a letter without one", "", "\x90\x8D\r", "\x90\x8D\n"},
-      {"bytes before the first 0x01 belong to no line", "junk\x01" "A: 1\x01" "B: 2", "T\r",
-       "\x01" "A: 1\n\x01" "B: 2\nT\n"},
+      {"bytes before the first 0x01 belong to no line",
+       "junk\x01"
+       "A: 1\x01"
+       "B: 2",
+       "T\r",
+       "\x01"
+       "A: 1\n\x01"
+       "B: 2\nT\n"},
       {"empty control information and text", "", "", "\n"},
-      {"control lines and no text", "\x01" "A: 1", "", "\x01" "A: 1\n"},
+      {"control lines and no text",
+       "\x01"
+       "A: 1",
+       "",
+       "\x01"
+       "A: 1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -348,7 +367,8 @@ TEST(SquishBase, DeleteOutOfRangeAndHighWaterMark) {
     SquishAreaBuilder builder;
     builder.highWater = c.highWater;
     SquishTestArea area;
-    area.write(builder.add(messageWithText(5)).add(messageWithText(5)).add(messageWithText(5)).build());
+    area.write(
+        builder.add(messageWithText(5)).add(messageWithText(5)).add(messageWithText(5)).build());
     auto base = area.base();
     ASSERT_TRUE(base->open());
     ASSERT_TRUE(selectAndDelete(*base, c.deleted));
@@ -447,8 +467,9 @@ TEST(SquishBase, ReplacingWritesInPlaceOrMoves) {
     EXPECT_EQ(d.messages[1].text, text + "\r" + std::string(1, '\0'));
     uint32_t oldOffset = built.messageOffsets[1];
     uint32_t now = d.index[1].offset;
-    bool oldIsFree = std::any_of(d.freeFrames.begin(), d.freeFrames.end(),
-                                 [&](const testing::DecodedFrame& f) { return f.offset == oldOffset; });
+    bool oldIsFree =
+        std::any_of(d.freeFrames.begin(), d.freeFrames.end(),
+                    [&](const testing::DecodedFrame& f) { return f.offset == oldOffset; });
     switch (c.where) {
       case Case::InPlace:
         EXPECT_EQ(now, oldOffset);
@@ -524,10 +545,9 @@ TEST(SquishBase, LastReadPointers) {
     uint32_t lastRead;
   };
   const Case cases[] = {
-      {2, 0, 2, 2},
-      {3, 3, 3, 2},  // the message read last is gone: the next lower one
-      {1, 1, 1, 0},  // nothing lower
-      {0, 0, 0, 0},  // out of range stores 0
+      {2, 0, 2, 2}, {3, 3, 3, 2},  // the message read last is gone: the next lower one
+      {1, 1, 1, 0},                // nothing lower
+      {0, 0, 0, 0},                // out of range stores 0
       {9, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -554,8 +574,8 @@ TEST(SquishBase, LastReadPointers) {
 
 TEST(SquishBase, EditingLockMarks) {
   struct Case {
-    uint32_t stored;        // local and locked bits before
-    uint32_t whileLocked;   // the same bits while locked
+    uint32_t stored;       // local and locked bits before
+    uint32_t whileLocked;  // the same bits while locked
     uint32_t savedMarks;
   };
   const Case cases[] = {
@@ -803,7 +823,8 @@ TEST(SquishBase, ReadOnlyFilesOpenForReading) {
   SquishTestArea area;
   area.write(SquishAreaBuilder().add(messageWithText(5)).build());
   { std::ofstream(area.file(".sql")) << std::string(4, '\0'); }
-  for (const char* extension : {".sqd", ".sqi", ".sql"}) ::chmod(area.file(extension).c_str(), 0444);
+  for (const char* extension : {".sqd", ".sqi", ".sql"})
+    ::chmod(area.file(extension).c_str(), 0444);
   auto base = area.base();
   ASSERT_TRUE(base->open()) << base->error();
   EXPECT_TRUE(base->readOnly());

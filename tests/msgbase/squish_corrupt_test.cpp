@@ -37,7 +37,9 @@ struct Case {
   Expect expect;
 };
 
-uint32_t run(bool ok, SquishBase& base) { return ok ? 0 : base.error(); }
+uint32_t run(bool ok, SquishBase& base) {
+  return ok ? 0 : base.error();
+}
 
 TEST(SquishCorrupt, DamagedAreasGiveErrorCodes) {
   const Case cases[] = {
@@ -45,36 +47,73 @@ TEST(SquishCorrupt, DamagedAreasGiveErrorCodes) {
       {"header length under 256", [](auto& b) { putLe(b.sqd, 0, 255, 2); }, {2}},
       {"header counts disagree", [](auto& b) { putLe(b.sqd, 8, 3, 4); }, {2}},
       {"index shorter than the count", [](auto& b) { b.sqi.resize(12); }, {2}},
-      {"end of file below a frame", [](auto& b) { putLe(b.sqd, 120, b.messageOffsets[1], 4); }, {2}},
-      {"first free frame past the end of file", [](auto& b) { putLe(b.sqd, 112, b.sqd.size() + 100, 4); }, {2}},
-      {"short base header", [](auto& b) { b.sqd.resize(100); b.sqi.clear(); }, {2}},
+      {"end of file below a frame",
+       [](auto& b) { putLe(b.sqd, 120, b.messageOffsets[1], 4); },
+       {2}},
+      {"first free frame past the end of file",
+       [](auto& b) { putLe(b.sqd, 112, b.sqd.size() + 100, 4); },
+       {2}},
+      {"short base header",
+       [](auto& b) {
+         b.sqd.resize(100);
+         b.sqi.clear();
+       },
+       {2}},
       {"index entry pointing nowhere", [](auto& b) { putLe(b.sqi, 0, 0, 4); }, {0, 2, 0, 2}},
-      {"index entry past the end of file", [](auto& b) { putLe(b.sqi, 0, b.sqd.size() + 10, 4); }, {0, 2, 0, 2}},
-      {"index entry inside a frame", [](auto& b) { putLe(b.sqi, 0, b.messageOffsets[0] + 40, 4); }, {0, 2, 0, 2}},
-      {"index entry at a free frame", [](auto& b) { putLe(b.sqi, 0, b.freeOffsets[0], 4); }, {0, 11, 0, 11}},
-      {"frame being rewritten", [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 24, 3, 2); }, {0, 9, 0, 9}},
-      {"unknown frame type", [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 24, 7, 2); }, {0, 2, 0, 2}},
-      {"message longer than its frame", [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 16, 100000, 4); }, {0, 2, 0, 2}},
-      {"message shorter than its header", [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 16, 100, 4); }, {0, 2, 0, 2}},
+      {"index entry past the end of file",
+       [](auto& b) { putLe(b.sqi, 0, b.sqd.size() + 10, 4); },
+       {0, 2, 0, 2}},
+      {"index entry inside a frame",
+       [](auto& b) { putLe(b.sqi, 0, b.messageOffsets[0] + 40, 4); },
+       {0, 2, 0, 2}},
+      {"index entry at a free frame",
+       [](auto& b) { putLe(b.sqi, 0, b.freeOffsets[0], 4); },
+       {0, 11, 0, 11}},
+      {"frame being rewritten",
+       [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 24, 3, 2); },
+       {0, 9, 0, 9}},
+      {"unknown frame type",
+       [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 24, 7, 2); },
+       {0, 2, 0, 2}},
+      {"message longer than its frame",
+       [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 16, 100000, 4); },
+       {0, 2, 0, 2}},
+      {"message shorter than its header",
+       [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 16, 100, 4); },
+       {0, 2, 0, 2}},
       {"message past the end of the file",
        [](auto& b) {
          putLe(b.sqd, b.messageOffsets[0] + 12, 100000, 4);
          putLe(b.sqd, b.messageOffsets[0] + 16, 100000, 4);
        },
        {0, 2, 0, 2}},
-      {"control length 2147483647", [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 20, 2147483647, 4); }, {0, 12, 0, 0}},
-      {"control length past the message", [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 20, 300, 4); }, {0, 12, 0, 0}},
-      {"free chain loops on itself", [](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 4, b.freeOffsets[0], 4); }, {0, 0, 2, 2}},
-      {"free chain runs into a message frame", [](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 4, b.messageOffsets[1], 4); }, {0, 0, 2, 2}},
-      {"free frame past the end of file", [](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 12, 1000000, 4); }, {0, 0, 2, 0}},
-      {"free chain entry not a frame", [](auto& b) { putLe(b.sqd, 112, b.messageOffsets[0] + 40, 4); }, {0, 0, 2, 0}},
+      {"control length 2147483647",
+       [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 20, 2147483647, 4); },
+       {0, 12, 0, 0}},
+      {"control length past the message",
+       [](auto& b) { putLe(b.sqd, b.messageOffsets[0] + 20, 300, 4); },
+       {0, 12, 0, 0}},
+      {"free chain loops on itself",
+       [](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 4, b.freeOffsets[0], 4); },
+       {0, 0, 2, 2}},
+      {"free chain runs into a message frame",
+       [](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 4, b.messageOffsets[1], 4); },
+       {0, 0, 2, 2}},
+      {"free frame past the end of file",
+       [](auto& b) { putLe(b.sqd, b.freeOffsets[0] + 12, 1000000, 4); },
+       {0, 0, 2, 0}},
+      {"free chain entry not a frame",
+       [](auto& b) { putLe(b.sqd, 112, b.messageOffsets[0] + 40, 4); },
+       {0, 0, 2, 0}},
       {"message chain loops back",
        [](auto& b) { putLe(b.sqd, b.messageOffsets[1] + 4, b.messageOffsets[0], 4); },
        {0, 0, 2, 0}},
       {"message chain back link wrong",
        [](auto& b) { putLe(b.sqd, b.messageOffsets[1] + 8, b.messageOffsets[1], 4); },
        {0, 0, 0, 2}},
-      {"first message frame is another", [](auto& b) { putLe(b.sqd, 104, b.messageOffsets[1], 4); }, {0, 0, 0, 2}},
+      {"first message frame is another",
+       [](auto& b) { putLe(b.sqd, 104, b.messageOffsets[1], 4); },
+       {0, 0, 0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

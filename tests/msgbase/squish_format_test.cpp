@@ -18,15 +18,23 @@ TEST(SquishFormat, EveryStoredAttributeBitMapsBothWays) {
     AttributeSet member;
   };
   const Case cases[] = {
-      {0x00000001, attr::kPrivate},       {0x00000002, attr::kCrash},
-      {0x00000004, attr::kReceived},      {0x00000008, attr::kSent},
-      {0x00000010, attr::kFileAttach},    {0x00000020, attr::kForward},
-      {0x00000040, attr::kOrphan},        {0x00000080, attr::kKillSent},
+      {0x00000001, attr::kPrivate},
+      {0x00000002, attr::kCrash},
+      {0x00000004, attr::kReceived},
+      {0x00000008, attr::kSent},
+      {0x00000010, attr::kFileAttach},
+      {0x00000020, attr::kForward},
+      {0x00000040, attr::kOrphan},
+      {0x00000080, attr::kKillSent},
       {0x00000100, attr::kLocal | attr::kUnsent},
-      {0x00000200, attr::kHold},          {0x00000800, attr::kFileRequest},
-      {0x00001000, attr::kReturnReceiptReq}, {0x00002000, attr::kReturnReceipt},
-      {0x00004000, attr::kAuditRequest},  {0x00008000, attr::kUpdateRequest},
-      {0x00010000, attr::kScanned},       {0x40000000, attr::kLocked},
+      {0x00000200, attr::kHold},
+      {0x00000800, attr::kFileRequest},
+      {0x00001000, attr::kReturnReceiptReq},
+      {0x00002000, attr::kReturnReceipt},
+      {0x00004000, attr::kAuditRequest},
+      {0x00008000, attr::kUpdateRequest},
+      {0x00010000, attr::kScanned},
+      {0x40000000, attr::kLocked},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -46,13 +54,11 @@ TEST(SquishFormat, UnsentAndTimesReadAreDerivedOnRead) {
     int16_t timesRead;
   };
   const Case cases[] = {
-      {0x00000100, true, 0},              // local
-      {0x00000108, false, 0},             // local, sent
-      {0x00000104, false, 0},             // local, read
-      {0x00000000, false, 0},
-      {0x00000400, false, 1},
-      {0x00080000, false, 1},
-      {0x80000000, false, 1},
+      {0x00000100, true, 0},   // local
+      {0x00000108, false, 0},  // local, sent
+      {0x00000104, false, 0},  // local, read
+      {0x00000000, false, 0}, {0x00000400, false, 1},
+      {0x00080000, false, 1}, {0x80000000, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -60,7 +66,8 @@ TEST(SquishFormat, UnsentAndTimesReadAreDerivedOnRead) {
     message.attributes = c.stored;
     std::string raw = message.headerBytes(7);
     MessageHeader header;
-    uint32_t umsgid = decodeMessageHeader(reinterpret_cast<const unsigned char*>(raw.data()), header);
+    uint32_t umsgid =
+        decodeMessageHeader(reinterpret_cast<const unsigned char*>(raw.data()), header);
     EXPECT_EQ((header.attributes & attr::kUnsent) != 0, c.unsent);
     EXPECT_EQ(header.timesRead, c.timesRead);
     EXPECT_EQ(umsgid, 0u);  // the valid bit is not set
@@ -78,8 +85,8 @@ TEST(SquishFormat, WritingSetsUmsgidAndReadMarksAndKeepsForeignBits) {
   unsigned char raw[kSquishMessageHeaderSize];
   encodeMessageHeader(header, 42, extras, raw);
   std::string bytes(reinterpret_cast<char*>(raw), sizeof raw);
-  EXPECT_EQ(testing::getLe(bytes, 0, 4), 0x00000101u | 0x00020000u | 0x00080000u | 0x80000000u |
-                                             0x00100000u);
+  EXPECT_EQ(testing::getLe(bytes, 0, 4),
+            0x00000101u | 0x00020000u | 0x00080000u | 0x80000000u | 0x00100000u);
   EXPECT_EQ(testing::getLe(bytes, 214, 4), 42u);
   EXPECT_EQ(testing::getLe(bytes, 172, 2), 180u);
   EXPECT_EQ(bytes.substr(218, 19), "19 Apr 12  19:51:02");
@@ -147,7 +154,8 @@ TEST(SquishFormat, DatesAndTimes) {
 }
 
 TEST(SquishFormat, HashIgnoresCaseOfAsciiLettersOnly) {
-  const char* names[] = {"", "All", "Sysop", "Rinat H. Sadretdinow", "A much longer name for hashing"};
+  const char* names[] = {"", "All", "Sysop", "Rinat H. Sadretdinow",
+                         "A much longer name for hashing"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     std::string upper = name;
@@ -168,18 +176,70 @@ TEST(SquishFormat, BaseHeaderChecks) {
   };
   const Case cases[] = {
       {"a new base", [](SquishBaseHeader&) {}, true},
-      {"five messages, highest six", [](SquishBaseHeader& h) { h.count = 5; h.highest = 6; h.nextUmsgid = 7; }, false},
+      {"five messages, highest six",
+       [](SquishBaseHeader& h) {
+         h.count = 5;
+         h.highest = 6;
+         h.nextUmsgid = 7;
+       },
+       false},
       {"header length 255", [](SquishBaseHeader& h) { h.length = 255; }, false},
-      {"header length 1023", [](SquishBaseHeader& h) { h.length = 1023; h.endOfFile = 1023; }, true},
-      {"header length 1024", [](SquishBaseHeader& h) { h.length = 1024; h.endOfFile = 1024; }, false},
+      {"header length 1023",
+       [](SquishBaseHeader& h) {
+         h.length = 1023;
+         h.endOfFile = 1023;
+       },
+       true},
+      {"header length 1024",
+       [](SquishBaseHeader& h) {
+         h.length = 1024;
+         h.endOfFile = 1024;
+       },
+       false},
       {"end of file 0", [](SquishBaseHeader& h) { h.endOfFile = 0; }, false},
       {"end of file inside the header", [](SquishBaseHeader& h) { h.endOfFile = 100; }, false},
-      {"count above next UMSGID + 1", [](SquishBaseHeader& h) { h.count = h.highest = 3; h.nextUmsgid = 1; h.firstFrame = h.lastFrame = 256; h.endOfFile = 600; }, false},
-      {"count at next UMSGID + 1", [](SquishBaseHeader& h) { h.count = h.highest = 2; h.nextUmsgid = 1; h.firstFrame = h.lastFrame = 256; h.endOfFile = 600; }, true},
-      {"a million and one messages", [](SquishBaseHeader& h) { h.count = h.highest = 1000001; h.nextUmsgid = 1000001; h.firstFrame = h.lastFrame = 256; h.endOfFile = 600; }, false},
-      {"frame past the end of file", [](SquishBaseHeader& h) { h.firstFree = h.lastFree = 400; h.endOfFile = 300; }, false},
-      {"frame inside the header", [](SquishBaseHeader& h) { h.firstFree = h.lastFree = 100; h.endOfFile = 300; }, false},
-      {"messages without a chain", [](SquishBaseHeader& h) { h.count = h.highest = 1; h.nextUmsgid = 2; }, false},
+      {"count above next UMSGID + 1",
+       [](SquishBaseHeader& h) {
+         h.count = h.highest = 3;
+         h.nextUmsgid = 1;
+         h.firstFrame = h.lastFrame = 256;
+         h.endOfFile = 600;
+       },
+       false},
+      {"count at next UMSGID + 1",
+       [](SquishBaseHeader& h) {
+         h.count = h.highest = 2;
+         h.nextUmsgid = 1;
+         h.firstFrame = h.lastFrame = 256;
+         h.endOfFile = 600;
+       },
+       true},
+      {"a million and one messages",
+       [](SquishBaseHeader& h) {
+         h.count = h.highest = 1000001;
+         h.nextUmsgid = 1000001;
+         h.firstFrame = h.lastFrame = 256;
+         h.endOfFile = 600;
+       },
+       false},
+      {"frame past the end of file",
+       [](SquishBaseHeader& h) {
+         h.firstFree = h.lastFree = 400;
+         h.endOfFile = 300;
+       },
+       false},
+      {"frame inside the header",
+       [](SquishBaseHeader& h) {
+         h.firstFree = h.lastFree = 100;
+         h.endOfFile = 300;
+       },
+       false},
+      {"messages without a chain",
+       [](SquishBaseHeader& h) {
+         h.count = h.highest = 1;
+         h.nextUmsgid = 2;
+       },
+       false},
       {"frame header length 27", [](SquishBaseHeader& h) { h.frameHeaderLength = 27; }, false},
   };
   for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "msgbase/squish_base.h"
-#include "tests/support/squish_fixture.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/squish_fixture.h"
 
 namespace vt {
 namespace {
@@ -47,7 +47,8 @@ std::string sha256Hex(const std::string& data) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i) {
       w[i] = 0;
-      for (int j = 0; j < 4; ++j) w[i] = (w[i] << 8) | static_cast<unsigned char>(m[chunk + 4 * i + j]);
+      for (int j = 0; j < 4; ++j)
+        w[i] = (w[i] << 8) | static_cast<unsigned char>(m[chunk + 4 * i + j]);
     }
     for (int i = 16; i < 64; ++i) {
       uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -71,7 +72,14 @@ std::string sha256Hex(const std::string& data) {
       b = a;
       a = t1 + t2;
     }
-    h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e; h[5] += f; h[6] += g; h[7] += hh;
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+    h[4] += e;
+    h[5] += f;
+    h[6] += g;
+    h[7] += hh;
   }
   char out[65];
   for (int i = 0; i < 8; ++i) std::snprintf(out + 8 * i, 9, "%08x", h[i]);
@@ -150,7 +158,8 @@ class JsonLine {
     }
     bool negative = eat('-');
     if (p_ >= s_.size() || s_[p_] < '0' || s_[p_] > '9') return false;
-    while (p_ < s_.size() && s_[p_] >= '0' && s_[p_] <= '9') v.number = v.number * 10 + (s_[p_++] - '0');
+    while (p_ < s_.size() && s_[p_] >= '0' && s_[p_] <= '9')
+      v.number = v.number * 10 + (s_[p_++] - '0');
     if (negative) v.number = -v.number;
     return true;
   }
@@ -167,14 +176,30 @@ class JsonLine {
       if (p_ >= s_.size()) return false;
       char e = s_[p_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           if (p_ + 4 > s_.size()) return false;
           unsigned code = static_cast<unsigned>(std::stoul(s_.substr(p_, 4), nullptr, 16));
@@ -183,7 +208,8 @@ class JsonLine {
           out += static_cast<char>(code);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return false;
@@ -202,7 +228,8 @@ std::string formatStamp(const BrokenDownTime& t) {
 }
 
 std::string address4D(const FidoAddress& a) {
-  std::string text = std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node);
+  std::string text =
+      std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node);
   if (a.point != 0) text += "." + std::to_string(a.point);
   return text;
 }
@@ -210,12 +237,15 @@ std::string address4D(const FidoAddress& a) {
 // The attribute set the stored word stands for, by this test's own table.
 AttributeSet expectedAttributes(uint32_t word) {
   static const std::pair<uint32_t, AttributeSet> table[] = {
-      {0x1, attr::kPrivate},         {0x2, attr::kCrash},         {0x4, attr::kReceived},
-      {0x8, attr::kSent},            {0x10, attr::kFileAttach},   {0x20, attr::kForward},
-      {0x40, attr::kOrphan},         {0x80, attr::kKillSent},     {0x100, attr::kLocal},
-      {0x200, attr::kHold},          {0x800, attr::kFileRequest}, {0x1000, attr::kReturnReceiptReq},
-      {0x2000, attr::kReturnReceipt}, {0x4000, attr::kAuditRequest}, {0x8000, attr::kUpdateRequest},
-      {0x10000, attr::kScanned},     {0x40000000, attr::kLocked}};
+      {0x1, attr::kPrivate},          {0x2, attr::kCrash},
+      {0x4, attr::kReceived},         {0x8, attr::kSent},
+      {0x10, attr::kFileAttach},      {0x20, attr::kForward},
+      {0x40, attr::kOrphan},          {0x80, attr::kKillSent},
+      {0x100, attr::kLocal},          {0x200, attr::kHold},
+      {0x800, attr::kFileRequest},    {0x1000, attr::kReturnReceiptReq},
+      {0x2000, attr::kReturnReceipt}, {0x4000, attr::kAuditRequest},
+      {0x8000, attr::kUpdateRequest}, {0x10000, attr::kScanned},
+      {0x40000000, attr::kLocked}};
   AttributeSet set = 0;
   for (const auto& [bit, member] : table) {
     if (word & bit) set |= member;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "msgbase/squish_base.h"
-#include "tests/support/squish_fixture.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/squish_fixture.h"
 
 namespace vt::testing {
 

@@ -21,16 +21,16 @@ TEST(VtbaseRelink, LinksAnAnswerInEachFormat) {
   for (const char* type : {"squish", "jam", "msg"}) {
     SCOPED_TRACE(type);
     vt::testing::ScratchDirectory dir;
-    const std::vector<std::string> area = {kVtbase, "--type", type, "--path", dir / "area",
-                                           "--kind", "echomail"};
+    const std::vector<std::string> area = {kVtbase,      "--type", type,      "--path",
+                                           dir / "area", "--kind", "echomail"};
     auto run = [&](std::vector<std::string> more, const std::string& input = "") {
       std::vector<std::string> args = area;
       args.insert(args.end(), more.begin(), more.end());
       return runProgram(args, input);
     };
     auto post = [&](const std::string& subject, const std::string& replyId) {
-      std::vector<std::string> args = {"post", "--from", "Joe", "--to", "All", "--subject",
-                                       subject, "--orig", "2:240/5"};
+      std::vector<std::string> args = {"post",      "--from", "Joe",    "--to",   "All",
+                                       "--subject", subject,  "--orig", "2:240/5"};
       if (!replyId.empty()) {
         args.push_back("--replyid");
         args.push_back(replyId);

@@ -128,11 +128,11 @@ TEST_F(VtbaseTest, NetmailPostWritesTheControlLinesAndKeepsEveryByte) {
     if (b != '\n' && b != '\r' && b != 0x8D) bytes += static_cast<char>(b);
   }
   std::string subject = "Quote \" back\\slash \x84\x94";
-  uint32_t number = post("netmail",
-                         {"--from", "J\xf6rg Sender", "--to", "Ann", "--subject", subject,
-                          "--orig", "2:240/5.1", "--dest", "1:2/3.4", "--attr", "pvt loc dir k/s",
-                          "--date", "2024-02-29 23:58:07"},
-                         "first\n" + bytes + "\n\nlast line");
+  uint32_t number =
+      post("netmail",
+           {"--from", "J\xf6rg Sender", "--to", "Ann", "--subject", subject, "--orig", "2:240/5.1",
+            "--dest", "1:2/3.4", "--attr", "pvt loc dir k/s", "--date", "2024-02-29 23:58:07"},
+           "first\n" + bytes + "\n\nlast line");
   EXPECT_EQ(number, 2u);
   JsonValue m = show(number);
   EXPECT_EQ(m["from"].text, "J\xf6rg Sender");
@@ -144,39 +144,48 @@ TEST_F(VtbaseTest, NetmailPostWritesTheControlLinesAndKeepsEveryByte) {
   EXPECT_EQ(m["attributes"].texts(), (std::vector<std::string>{"PVT", "K/S", "LOC", "DIR", "UNS"}));
   std::vector<std::string> lines = m["lines"].texts();
   ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[0], "\x01" "FMPT 1");
-  EXPECT_EQ(lines[1], "\x01" "TOPT 4");
-  EXPECT_EQ(lines[2], "\x01" "INTL 1:2/3 2:240/5");
+  EXPECT_EQ(lines[0],
+            "\x01"
+            "FMPT 1");
+  EXPECT_EQ(lines[1],
+            "\x01"
+            "TOPT 4");
+  EXPECT_EQ(lines[2],
+            "\x01"
+            "INTL 1:2/3 2:240/5");
   EXPECT_EQ(lines[3].substr(0, 18), "\x01MSGID: 2:240/5.1 ");
   EXPECT_EQ(lines[3].size(), 26u);
   EXPECT_EQ(m["msgid"].text, lines[3].substr(8));
   EXPECT_EQ(lines[4], "\x01PID: VTRW32 1.51");
-  EXPECT_EQ(lines[5], "\x01" "FLAGS DIR ");
+  EXPECT_EQ(lines[5],
+            "\x01"
+            "FLAGS DIR ");
   EXPECT_EQ(lines[6], "first");
   EXPECT_EQ(lines[7], bytes);
   EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines[9], "last line");
   const std::vector<std::string> keys = {
-      "index",   "number",    "from",    "to",      "subject", "orig",    "dest",
-      "written", "arrived",   "attributes", "timesRead", "replyTo", "replies", "msgid",
-      "replyid", "charset",   "textSize", "lines"};
+      "index",   "number",  "from",    "to",         "subject",   "orig",
+      "dest",    "written", "arrived", "attributes", "timesRead", "replyTo",
+      "replies", "msgid",   "replyid", "charset",    "textSize",  "lines"};
   EXPECT_EQ(m.keyOrder, keys);
 }
 
 TEST_F(VtbaseTest, EchomailPostWithReplyAndCharset) {
-  uint32_t number =
-      post("echomail",
-           {"--from", "Ann", "--to", "All", "--subject", "Re: x", "--orig", "2:240/5@fidonet",
-            "--dest", "2:240/0", "--reply-to", "77", "--replyid", "2:240/1 1234abcd",
-            "--charset", "CP866 2"},
-           "\x8d\x8e\n");
+  uint32_t number = post(
+      "echomail",
+      {"--from", "Ann", "--to", "All", "--subject", "Re: x", "--orig", "2:240/5@fidonet", "--dest",
+       "2:240/0", "--reply-to", "77", "--replyid", "2:240/1 1234abcd", "--charset", "CP866 2"},
+      "\x8d\x8e\n");
   JsonValue m = show(number);
   std::vector<std::string> lines = m["lines"].texts();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].substr(0, 24), "\x01MSGID: 2:240/5@fidonet ");
   EXPECT_EQ(lines[1], "\x01REPLY: 2:240/1 1234abcd");
   EXPECT_EQ(lines[2], "\x01PID: VTRW32 1.51");
-  EXPECT_EQ(lines[3], "\x01" "CHRS: CP866 2");
+  EXPECT_EQ(lines[3],
+            "\x01"
+            "CHRS: CP866 2");
   EXPECT_EQ(lines[4], "\x8d\x8e");  // a letter under a declared charset
   EXPECT_EQ(m["replyTo"].number, 77);
   EXPECT_EQ(m["replyid"].text, "2:240/1 1234abcd");
@@ -187,9 +196,9 @@ TEST_F(VtbaseTest, EchomailPostWithReplyAndCharset) {
 TEST_F(VtbaseTest, CountListAndDelete) {
   std::vector<std::string> msgids;
   for (const char* subject : {"one", "two", "three"}) {
-    uint32_t n = post("local", {"--from", "A", "--to", "B", "--subject", subject, "--orig",
-                                "2:240/5"},
-                      std::string(subject) + "\n");
+    uint32_t n =
+        post("local", {"--from", "A", "--to", "B", "--subject", subject, "--orig", "2:240/5"},
+             std::string(subject) + "\n");
     EXPECT_GT(n, 1u);
   }
   ProgramResult count = run(area(), {"count"});
@@ -221,14 +230,16 @@ TEST_F(VtbaseTest, CountListAndDelete) {
 }
 
 TEST_F(VtbaseTest, ConfiguredAreaUsesTheUserSettings) {
-  const std::string config = dir_.write(
-      "veltrm.cfg",
-      "USERNAME Test Sysop\n"
-      "ADDRESS 2:240/5.2\n"
-      "FIDOLASTREAD lr.dat\n"
-      "FIDOUSERNO 3\n"
-      "AREADEF NETMAIL \"Net mail\" A NET OPUS " + (dir_ / "net") + " . \"PVT LOC\"\n"
-      "AREADEF LOCAL.AREA \"Local\" A LOCAL OPUS " + (dir_ / "local") + " 2:240/5\n");
+  const std::string config = dir_.write("veltrm.cfg",
+                                        "USERNAME Test Sysop\n"
+                                        "ADDRESS 2:240/5.2\n"
+                                        "FIDOLASTREAD lr.dat\n"
+                                        "FIDOUSERNO 3\n"
+                                        "AREADEF NETMAIL \"Net mail\" A NET OPUS " +
+                                            (dir_ / "net") +
+                                            " . \"PVT LOC\"\n"
+                                            "AREADEF LOCAL.AREA \"Local\" A LOCAL OPUS " +
+                                            (dir_ / "local") + " 2:240/5\n");
   std::vector<std::string> netmail = {kVtbase, "-c", config, "--area", "netmail"};
   ProgramResult posted = run(netmail,
                              {"post", "--from", "Test Sysop", "--to", "Bob", "--subject", "Hi",
@@ -245,13 +256,19 @@ TEST_F(VtbaseTest, ConfiguredAreaUsesTheUserSettings) {
   EXPECT_EQ((*m)["attributes"].texts(), (std::vector<std::string>{"PVT", "LOC", "UNS"}));
   std::vector<std::string> lines = (*m)["lines"].texts();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "\x01" "FMPT 2");
-  EXPECT_EQ(lines[1], "\x01" "INTL 2:240/1 2:240/5");
+  EXPECT_EQ(lines[0],
+            "\x01"
+            "FMPT 2");
+  EXPECT_EQ(lines[1],
+            "\x01"
+            "INTL 2:240/1 2:240/5");
 
   // A local area writes no netmail control lines.
   std::vector<std::string> local = {kVtbase, "-c", config, "--area", "LOCAL.AREA"};
-  ASSERT_EQ(run(local, {"post", "--from", "A", "--to", "B", "--subject", "C", "--orig",
-                        "2:240/5"}, "x\n").status, 0);
+  ASSERT_EQ(
+      run(local, {"post", "--from", "A", "--to", "B", "--subject", "C", "--orig", "2:240/5"}, "x\n")
+          .status,
+      0);
   m = parseJson(run(local, {"show", "2"}).out);
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ((*m)["lines"].texts()[0].substr(0, 7), "\x01MSGID:");

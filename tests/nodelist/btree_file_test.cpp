@@ -35,15 +35,18 @@ std::string dataOf(const IndexEntry& entry) {
 // Key order of the built-in comparison, written independently: unsigned
 // bytes, then the shorter key first.
 bool keyBefore(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  });
 }
 
-void expectSortedAndEqual(const test::ReadIndex& read, std::multimap<std::string, std::string> expected) {
+void expectSortedAndEqual(const test::ReadIndex& read,
+                          std::multimap<std::string, std::string> expected) {
   ASSERT_TRUE(read.sound) << read.problem;
   ASSERT_EQ(read.entries.size(), expected.size());
   for (size_t i = 1; i < read.entries.size(); ++i)
-    ASSERT_FALSE(keyBefore(read.entries[i].key, read.entries[i - 1].key)) << "out of order at " << i;
+    ASSERT_FALSE(keyBefore(read.entries[i].key, read.entries[i - 1].key))
+        << "out of order at " << i;
   std::multimap<std::string, std::string> found;
   for (const auto& entry : read.entries) found.emplace(entry.key, entry.data);
   std::vector<std::pair<std::string, std::string>> a(found.begin(), found.end());
@@ -53,7 +56,9 @@ void expectSortedAndEqual(const test::ReadIndex& read, std::multimap<std::string
   EXPECT_TRUE(a == b) << "entries differ from those inserted";
 }
 
-int64_t fileLength(const std::string& path) { return static_cast<int64_t>(std::filesystem::file_size(path)); }
+int64_t fileLength(const std::string& path) {
+  return static_cast<int64_t>(std::filesystem::file_size(path));
+}
 
 // Every node slot the file holds is either in the tree or on the free list.
 void expectNoLostNodes(const test::ReadIndex& read) {
@@ -110,12 +115,14 @@ TEST_F(BtreeFileTest, RootSplitAddsOneLevelWithTwoChildren) {
 TEST_F(BtreeFileTest, FindAnswersEqualNextGreaterOrEnd) {
   IndexHandle handle;
   ASSERT_TRUE(createIndex(path, handle, false));
-  for (const char* key : {"b", "d", "f"}) ASSERT_TRUE(insertEntry(makeEntry(key, std::string("v") + key), handle));
+  for (const char* key : {"b", "d", "f"})
+    ASSERT_TRUE(insertEntry(makeEntry(key, std::string("v") + key), handle));
   struct Case {
     const char* key;
     int result;
     const char* found;
-  } cases[] = {{"a", 0, "b"}, {"b", 1, "b"}, {"c", 0, "d"}, {"d", 1, "d"}, {"f", 1, "f"}, {"g", -2, ""}};
+  } cases[] = {{"a", 0, "b"}, {"b", 1, "b"}, {"c", 0, "d"},
+               {"d", 1, "d"}, {"f", 1, "f"}, {"g", -2, ""}};
   for (const Case& c : cases) {
     IndexEntry entry = makeEntry(c.key);
     EXPECT_EQ(findEntry(entry, handle), c.result) << c.key;
@@ -146,7 +153,8 @@ TEST_F(BtreeFileTest, WithoutDuplicatesAnEqualKeyIsRefused) {
 TEST_F(BtreeFileTest, DuplicatesAreKeptAndFindReturnsTheFirst) {
   IndexHandle handle;
   ASSERT_TRUE(createIndex(path, handle, true));
-  for (const char* data : {"1", "2", "3"}) ASSERT_TRUE(insertEntry(makeEntry("same", data), handle));
+  for (const char* data : {"1", "2", "3"})
+    ASSERT_TRUE(insertEntry(makeEntry("same", data), handle));
   // Many more copies among other keys, so that equal keys sit in inner
   // nodes and in leaves.
   std::string filler(60, 'f');
@@ -158,7 +166,8 @@ TEST_F(BtreeFileTest, DuplicatesAreKeptAndFindReturnsTheFirst) {
   ASSERT_TRUE(closeIndex(handle));
   test::ReadIndex read = test::readIndexFile(path);
   ASSERT_TRUE(read.sound) << read.problem;
-  auto first = std::find_if(read.entries.begin(), read.entries.end(), [](const test::ReadEntry& e) { return e.key == "same"; });
+  auto first = std::find_if(read.entries.begin(), read.entries.end(),
+                            [](const test::ReadEntry& e) { return e.key == "same"; });
   ASSERT_NE(first, read.entries.end());
 
   ASSERT_TRUE(openIndex(path, handle, true));
@@ -196,7 +205,8 @@ TEST_F(BtreeFileTest, KeysAreCutAndDataFitsTheEntry) {
 TEST_F(BtreeFileTest, UpdateOverwritesAnEntryOfTheSameSize) {
   IndexHandle handle;
   ASSERT_TRUE(createIndex(path, handle, false));
-  for (int i = 0; i < 300; ++i) ASSERT_TRUE(insertEntry(makeEntry("key" + std::to_string(i), "old-data"), handle));
+  for (int i = 0; i < 300; ++i)
+    ASSERT_TRUE(insertEntry(makeEntry("key" + std::to_string(i), "old-data"), handle));
   EXPECT_TRUE(updateEntry(makeEntry("key7", "new-data"), handle));
   EXPECT_FALSE(updateEntry(makeEntry("key8", "longer-data"), handle));
   EXPECT_FALSE(updateEntry(makeEntry("absent", "new-data"), handle));
@@ -235,9 +245,11 @@ TEST_F(BtreeFileTest, FiftyThousandRandomKeysInsertFindWalkDelete) {
   }
   std::vector<std::string> forward;
   IndexEntry entry;
-  for (int r = firstEntry(entry, handle); r == 1; r = nextEntry(entry, handle)) forward.push_back(getKey(entry));
+  for (int r = firstEntry(entry, handle); r == 1; r = nextEntry(entry, handle))
+    forward.push_back(getKey(entry));
   std::vector<std::string> backward;
-  for (int r = lastEntry(entry, handle); r == 1; r = prevEntry(entry, handle)) backward.push_back(getKey(entry));
+  for (int r = lastEntry(entry, handle); r == 1; r = prevEntry(entry, handle))
+    backward.push_back(getKey(entry));
   std::reverse(backward.begin(), backward.end());
   EXPECT_EQ(forward.size(), 50000u);
   EXPECT_TRUE(forward == backward);
@@ -261,7 +273,8 @@ TEST_F(BtreeFileTest, FiftyThousandRandomKeysInsertFindWalkDelete) {
   read = test::readIndexFile(path);
   ASSERT_TRUE(read.sound) << read.problem;
   EXPECT_EQ(read.entries.size(), 25000u);
-  for (size_t i = 1; i < read.entries.size(); ++i) ASSERT_FALSE(keyBefore(read.entries[i].key, read.entries[i - 1].key));
+  for (size_t i = 1; i < read.entries.size(); ++i)
+    ASSERT_FALSE(keyBefore(read.entries[i].key, read.entries[i - 1].key));
   std::multiset<std::string> keysLeft;
   for (const auto& e : read.entries) keysLeft.insert(e.key);
   std::multiset<std::string> keysExpected;
@@ -291,11 +304,13 @@ TEST_F(BtreeFileTest, LargeEntriesSurviveDeletingEverything) {
   ASSERT_TRUE(createIndex(path, handle, true));
   std::vector<std::string> keys;
   for (int i = 0; i < 3000; ++i) {
-    std::string key(static_cast<size_t>(20 + random() % 222), static_cast<char>('a' + random() % 26));
+    std::string key(static_cast<size_t>(20 + random() % 222),
+                    static_cast<char>('a' + random() % 26));
     key[0] = static_cast<char>('a' + random() % 26);
     key += std::to_string(i);
     keys.push_back(key.substr(0, kIndexMaxKeyLength));
-    ASSERT_TRUE(insertEntry(makeEntry(keys.back(), std::string(static_cast<size_t>(random() % 15), 'x')), handle));
+    ASSERT_TRUE(insertEntry(
+        makeEntry(keys.back(), std::string(static_cast<size_t>(random() % 15), 'x')), handle));
   }
   std::shuffle(keys.begin(), keys.end(), random);
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -398,7 +413,9 @@ class BtreeErrorTest : public BtreeFileTest {
   void SetUp() override {
     IndexHandle handle;
     ASSERT_TRUE(createIndex(path, handle, true));
-    for (int i = 0; handle.levels() == 1; ++i) ASSERT_TRUE(insertEntry(makeEntry("k" + std::to_string(1000 + i), std::string(90, 'd')), handle));
+    for (int i = 0; handle.levels() == 1; ++i)
+      ASSERT_TRUE(
+          insertEntry(makeEntry("k" + std::to_string(1000 + i), std::string(90, 'd')), handle));
     ASSERT_TRUE(closeIndex(handle));
   }
 };
@@ -419,7 +436,8 @@ TEST_F(BtreeErrorTest, MissingFileAndWrongRevisionAreOpenErrors) {
   EXPECT_FALSE(openIndex(path, handle, true));
   EXPECT_EQ(handle.error, kIndexRevisionError);
   EXPECT_FALSE(handle.isOpen());
-  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Invalid revision, rebuild index.");
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition),
+            "Invalid revision, rebuild index.");
   patch(path, 9, {0x01});
   EXPECT_TRUE(openIndex(path, handle, true)) << "opening again starts without the old error";
   EXPECT_FALSE(handle.failed());
@@ -481,7 +499,8 @@ TEST_F(BtreeErrorTest, AfterAnErrorEveryOperationFailsAndNothingIsWritten) {
   EXPECT_EQ(handle.errorPosition, 2087) << "the first error is kept";
   EXPECT_FALSE(closeIndex(handle));
   EXPECT_FALSE(handle.isOpen());
-  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Error while reading index. - Record Number 2087");
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition),
+            "Error while reading index. - Record Number 2087");
   EXPECT_EQ(ScratchDirectory::read(path), before);
 }
 
@@ -514,7 +533,8 @@ TEST_F(BtreeFileTest, AWriteThatFailsIsAWriteErrorOfTheHandle) {
     EXPECT_FALSE(closeIndex(handle));
   }
   EXPECT_EQ(handle.error, kIndexWriteError);
-  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition), "Error while writing index. - Record Number 1052");
+  EXPECT_EQ(indexErrorMessage(handle.error, handle.errorPosition),
+            "Error while writing index. - Record Number 1052");
   // The root, which took the entries before the split, is not written either.
   EXPECT_EQ(ScratchDirectory::read(path), before);
 }

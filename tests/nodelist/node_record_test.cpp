@@ -11,7 +11,8 @@
 namespace vt {
 namespace {
 
-std::string encoded(uint16_t zone, uint16_t net, uint16_t node, uint16_t point, uint16_t list = 0, uint32_t offset = 0) {
+std::string encoded(uint16_t zone, uint16_t net, uint16_t node, uint16_t point, uint16_t list = 0,
+                    uint32_t offset = 0) {
   NodeRecord record{zone, net, node, point, list, offset};
   std::string bytes(NodeRecord::kSize, '\0');
   encodeNodeRecord(record, reinterpret_cast<uint8_t*>(bytes.data()));
@@ -23,7 +24,9 @@ EntryView keyView(const std::string& key, const std::string& data = "") {
                    reinterpret_cast<const uint8_t*>(data.data()), data.size()};
 }
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value) {
+  return (value > 0) - (value < 0);
+}
 
 TEST(NodeRecordTest, WordsAreStoredByteSwapped) {
   std::string bytes = encoded(2, 240, 5, 7, 3, 0x12345678);
@@ -49,7 +52,8 @@ TEST(NodeRecordTest, AddressKeysCompareNumerically) {
       // The list number and offset are not part of the order.
       {encoded(2, 240, 5, 0, 1, 99), encoded(2, 240, 5, 0, 0, 5), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(sign(compareNodeAddress(keyView(c.a), keyView(c.b))), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(sign(compareNodeAddress(keyView(c.a), keyView(c.b))), c.expected);
   // The editor's lookup ignores the point.
   EXPECT_EQ(compareNodeNoPoint(keyView(encoded(2, 240, 5, 7)), keyView(encoded(2, 240, 5, 0))), 0);
 }
@@ -58,7 +62,10 @@ TEST(NodeRecordTest, NamesTurnRoundAtTheLastSpace) {
   struct Case {
     const char* name;
     const char* turned;
-  } cases[] = {{"John Doe Smith", "Smith, John Doe"}, {"Jane Doe", "Doe, Jane"}, {"Sysop", "Sysop"}, {"", ""}};
+  } cases[] = {{"John Doe Smith", "Smith, John Doe"},
+               {"Jane Doe", "Doe, Jane"},
+               {"Sysop", "Sysop"},
+               {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(turnName(c.name), c.turned);
 }
 
@@ -79,7 +86,8 @@ TEST(NodeRecordTest, UserNamesSortPrefixFirstThenByAddress) {
   });
   std::vector<std::string> order;
   for (const Item& item : items) order.push_back(item.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"Doe", "DOE, JANE", "Doe, Jane", "Smith", "smith, john", "Smith, John"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Doe", "DOE, JANE", "Doe, Jane", "Smith",
+                                             "smith, john", "Smith, John"}));
 }
 
 TEST(NodeRecordTest, PrefixSearchKeyMatchesNamesThatStartWithIt) {
@@ -88,11 +96,13 @@ TEST(NodeRecordTest, PrefixSearchKeyMatchesNamesThatStartWithIt) {
     const char* stored;
     int expected;
   } cases[] = {
-      {"smi", "Smith, John", 0}, {"SMITH, J", "Smith, John", 0}, {"smi", "Sma", 1},
-      {"smi", "sm", 1},          {"smi", "Snow", -1},            {"", "Anyone", 0},
+      {"smi", "Smith, John", 0}, {"SMITH, J", "Smith, John", 0},
+      {"smi", "Sma", 1},         {"smi", "sm", 1},
+      {"smi", "Snow", -1},       {"", "Anyone", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(sign(compareUserNamePrefix(keyView(c.key), keyView(c.stored, encoded(2, 1, 1, 0)))), c.expected)
+    EXPECT_EQ(sign(compareUserNamePrefix(keyView(c.key), keyView(c.stored, encoded(2, 1, 1, 0)))),
+              c.expected)
         << c.key << " / " << c.stored;
 }
 
@@ -102,7 +112,9 @@ TEST(NodelistLineTest, FieldsKeepTheirPositions) {
     size_t maxFields;
     std::vector<std::string> fields;
   } cases[] = {
-      {",12,,Town,Sysop_Name,-Unpublished-,300,XA", 6, {"", "12", "", "Town", "Sysop_Name", "-Unpublished-,300,XA"}},
+      {",12,,Town,Sysop_Name,-Unpublished-,300,XA",
+       6,
+       {"", "12", "", "Town", "Sysop_Name", "-Unpublished-,300,XA"}},
       {"Host,240,Net_240,Town", 6, {"Host", "240", "Net_240", "Town"}},
       {"", 3, {""}},
       {"a,b,c", 1, {"a,b,c"}},

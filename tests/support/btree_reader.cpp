@@ -64,15 +64,18 @@ class Reader {
     int count = 0;
     size_t at = 0;
     while (at < static_cast<size_t>(used)) {
-      if (at + 6 > static_cast<size_t>(used)) return failed(where + "entry header beyond the used length");
+      if (at + 6 > static_cast<size_t>(used))
+        return failed(where + "entry header beyond the used length");
       size_t entry = base + 10 + at;
       int32_t child = int32(entry);
       size_t keyLength = bytes_[entry + 4];
       size_t dataLength = bytes_[entry + 5];
-      if (at + 6 + keyLength + dataLength > static_cast<size_t>(used)) return failed(where + "entry beyond the used length");
+      if (at + 6 + keyLength + dataLength > static_cast<size_t>(used))
+        return failed(where + "entry beyond the used length");
       if (leaf != (child == -1)) return failed(where + "entry child does not match the depth");
       const char* text = reinterpret_cast<const char*>(&bytes_[entry + 6]);
-      result_.entries.push_back({std::string(text, keyLength), std::string(text + keyLength, dataLength)});
+      result_.entries.push_back(
+          {std::string(text, keyLength), std::string(text + keyLength, dataLength)});
       ++count;
       if (!leaf && !walk(child, depth + 1)) return false;
       at += 6 + keyLength + dataLength;
@@ -115,7 +118,8 @@ ReadIndex readIndexFile(const std::string& path) {
     missing.problem = "cannot open " + path;
     return missing;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   return Reader(std::move(bytes)).run();
 }
 

@@ -16,10 +16,10 @@ struct ReadEntry {
 
 struct ReadIndex {
   bool sound = false;
-  std::string problem;        // what was wrong when not sound
+  std::string problem;  // what was wrong when not sound
   int levels = 0;
-  int nodes = 0;              // nodes in the tree, root included
-  int freeNodes = 0;          // nodes on the free list
+  int nodes = 0;      // nodes in the tree, root included
+  int freeNodes = 0;  // nodes on the free list
   int64_t fileLength = 0;
   std::vector<ReadEntry> entries;  // in walk order
   int rootEntries = 0;

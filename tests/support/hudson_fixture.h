@@ -22,7 +22,7 @@ struct HudsonMessage {
   std::string time = "13:07";
   std::string date = "01-05-99";
   std::string text = "Hello there\r";  // stored bytes, split into 255-byte blocks
-  uint16_t attributes = 0;               // message attribute | net attribute << 8
+  uint16_t attributes = 0;             // message attribute | net attribute << 8
   int16_t previousReply = 0;
   int16_t nextReply = 0;
   int16_t timesRead = 0;

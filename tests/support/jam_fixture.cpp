@@ -59,7 +59,10 @@ uint32_t jamCrcBitwise(std::string_view text, bool lower) {
 JamFixtureMessage JamFixtureMessage::simple(std::string from, std::string to, std::string subject,
                                             std::string text) {
   JamFixtureMessage m;
-  m.subfields = {{0, "2:240/5"}, {1, "2:240/6"}, {2, std::move(from)}, {3, std::move(to)},
+  m.subfields = {{0, "2:240/5"},
+                 {1, "2:240/6"},
+                 {2, std::move(from)},
+                 {3, std::move(to)},
                  {6, std::move(subject)}};
   m.text = std::move(text);
   m.dateWritten = 946684800;
@@ -267,7 +270,8 @@ JamDecoded decodeJam(const std::string& base) {
     m.passwordCrc = read32(jhr, h + 68);
     m.cost = read32(jhr, h + 72);
     if (m.storedNumber != m.number) d.problems.push_back(where + "stored number differs");
-    if ((m.attribute & 0x80000000u) != 0) d.problems.push_back(where + "active record, deleted header");
+    if ((m.attribute & 0x80000000u) != 0)
+      d.problems.push_back(where + "active record, deleted header");
     size_t start = h + 76;
     if (start + m.subfieldLength > jhr.size()) {
       d.problems.push_back(where + "subfields run past .jhr");

@@ -23,10 +23,10 @@ struct JamFixtureSubfield {
 };
 
 struct JamFixtureMessage {
-  bool deleted = false;      // index record all ones; the header is still written
-  bool noHeader = false;     // index record deleted and nothing written at all
+  bool deleted = false;   // index record all ones; the header is still written
+  bool noHeader = false;  // index record deleted and nothing written at all
   std::vector<JamFixtureSubfield> subfields;
-  std::string text;          // raw bytes stored in .jdt
+  std::string text;  // raw bytes stored in .jdt
   uint32_t timesRead = 0;
   int64_t msgIdCrc = -1;  // default: from the first MSGID subfield, all ones without one
   int64_t replyCrc = -1;  // likewise from the first REPLY subfield
@@ -40,12 +40,12 @@ struct JamFixtureMessage {
   uint32_t attribute2 = 0;
   uint32_t cost = 0;
   // Overrides that make broken files; -1 keeps the computed value.
-  int64_t toCrc = -1;           // default: CRC of the lower-cased receiver
-  int64_t headerOffset = -1;    // index record's header offset
+  int64_t toCrc = -1;         // default: CRC of the lower-cased receiver
+  int64_t headerOffset = -1;  // index record's header offset
   int64_t subfieldLength = -1;
   int64_t textOffset = -1;
   int64_t textLength = -1;
-  int64_t number = -1;          // number stored in the header
+  int64_t number = -1;  // number stored in the header
   std::string signature = std::string("JAM\0", 4);
 
   // The usual subfields: addresses, names, subject, then the given lines.
@@ -120,7 +120,7 @@ struct JamDecoded {
   uint32_t activeMessages = 0;
   uint32_t passwordCrc = 0;
   uint32_t baseNumber = 0;
-  std::string reserved;  // the 1000 reserved bytes
+  std::string reserved;                     // the 1000 reserved bytes
   std::vector<JamDecodedMessage> messages;  // by index record
   std::vector<JamFixtureLastRead> lastReads;
   std::vector<std::string> problems;  // empty: the base is well-formed

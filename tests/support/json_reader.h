@@ -91,14 +91,30 @@ class JsonReader {
       if (pos_ >= text_.size()) return false;
       char e = text_[pos_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           if (pos_ + 4 > text_.size()) return false;
           int value = 0;
@@ -111,7 +127,8 @@ class JsonReader {
           out += static_cast<char>(value);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
     }
     return false;
@@ -170,6 +187,8 @@ class JsonReader {
   size_t pos_ = 0;
 };
 
-inline std::optional<JsonValue> parseJson(std::string_view text) { return JsonReader(text).read(); }
+inline std::optional<JsonValue> parseJson(std::string_view text) {
+  return JsonReader(text).read();
+}
 
 }  // namespace vt::testing

@@ -10,10 +10,10 @@
 namespace vt::bench {
 
 struct GeneratedLists {
-  std::string nodelist;    // CR LF lines, ending in 0x1A
-  std::string pointList;   // Points24 format
-  size_t nodeEntries = 0;  // lines of the nodelist that give an entry
-  size_t pointEntries = 0; // lines of the point list that give an entry
+  std::string nodelist;     // CR LF lines, ending in 0x1A
+  std::string pointList;    // Points24 format
+  size_t nodeEntries = 0;   // lines of the nodelist that give an entry
+  size_t pointEntries = 0;  // lines of the point list that give an entry
 };
 
 // About `entries` entries in all, a tenth of them points. The same seed gives

@@ -61,10 +61,10 @@ struct FixtureMessage {
   uint16_t utcOffset = 0;
   uint32_t replyTo = 0;
   std::array<uint32_t, 9> replies{};
-  uint32_t umsgid = 0;        // 0: the builder numbers messages 1, 2, ...
-  std::string control;        // raw control information bytes
+  uint32_t umsgid = 0;           // 0: the builder numbers messages 1, 2, ...
+  std::string control;           // raw control information bytes
   std::string text = "Hello\r";  // raw text bytes
-  uint32_t slack = 0;         // room in the frame beyond the message
+  uint32_t slack = 0;            // room in the frame beyond the message
   std::optional<uint32_t> hash;  // index hash; default: hash of `to`, read bit from attributes
 
   uint32_t messageLength() const {
@@ -170,9 +170,9 @@ class SquishAreaBuilder {
       std::string record(12, '\0');
       putLe(record, 0, out.messageOffsets[m], 4);
       putLe(record, 4, umsgids[m], 4);
-      uint32_t hash = item.message.hash.value_or(
-          referenceSquishHash(item.message.to) |
-          ((item.message.attributes & 0x4) ? 0x80000000u : 0));
+      uint32_t hash =
+          item.message.hash.value_or(referenceSquishHash(item.message.to) |
+                                     ((item.message.attributes & 0x4) ? 0x80000000u : 0));
       putLe(record, 8, hash, 4);
       out.sqi += record;
       ++m;
@@ -232,7 +232,7 @@ struct DecodedArea {
   uint32_t firstFrame = 0, lastFrame = 0, firstFree = 0, lastFree = 0, endOfFile = 0;
   uint32_t maxMessages = 0;
   uint16_t frameHeaderLength = 0;
-  std::vector<DecodedFrame> messages;  // along the message chain
+  std::vector<DecodedFrame> messages;    // along the message chain
   std::vector<DecodedFrame> freeFrames;  // along the free chain
   std::vector<DecodedIndex> index;
   std::string problem;  // empty when both chains and the index agree
@@ -263,8 +263,10 @@ inline bool decodeFrame(const std::string& sqd, uint32_t offset, DecodedFrame& f
   frame.from = fieldText(sqd, body + 4, 36);
   frame.to = fieldText(sqd, body + 40, 36);
   frame.subject = fieldText(sqd, body + 76, 72);
-  for (int i = 0; i < 4; ++i) frame.orig[i] = static_cast<uint16_t>(getLe(sqd, body + 148 + 2 * i, 2));
-  for (int i = 0; i < 4; ++i) frame.dest[i] = static_cast<uint16_t>(getLe(sqd, body + 156 + 2 * i, 2));
+  for (int i = 0; i < 4; ++i)
+    frame.orig[i] = static_cast<uint16_t>(getLe(sqd, body + 148 + 2 * i, 2));
+  for (int i = 0; i < 4; ++i)
+    frame.dest[i] = static_cast<uint16_t>(getLe(sqd, body + 156 + 2 * i, 2));
   frame.writtenDate = static_cast<uint16_t>(getLe(sqd, body + 164, 2));
   frame.writtenTime = static_cast<uint16_t>(getLe(sqd, body + 166, 2));
   frame.arrivedDate = static_cast<uint16_t>(getLe(sqd, body + 168, 2));
@@ -274,8 +276,8 @@ inline bool decodeFrame(const std::string& sqd, uint32_t offset, DecodedFrame& f
   for (int i = 0; i < 9; ++i) frame.replies[i] = getLe(sqd, body + 178 + 4 * i, 4);
   frame.umsgid = getLe(sqd, body + 214, 4);
   frame.control = sqd.substr(body + 238, frame.controlLength);
-  frame.text = sqd.substr(body + 238 + frame.controlLength,
-                          frame.messageLength - 238 - frame.controlLength);
+  frame.text =
+      sqd.substr(body + 238 + frame.controlLength, frame.messageLength - 238 - frame.controlLength);
   return true;
 }
 

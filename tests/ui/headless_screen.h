@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "base/colour_table.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_console.h"
-#include "base/colour_table.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 

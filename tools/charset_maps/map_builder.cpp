@@ -38,7 +38,9 @@ void setShown(CharsetMap& map, uint8_t c, const std::string& shown) {
   }
 }
 
-bool isControl(int c) { return c < 0x20 || c == 0x7F; }
+bool isControl(int c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 }  // namespace
 
