@@ -9,6 +9,29 @@ namespace vt {
 namespace {
 
 // Field offsets of a msghdr.bbs record.
+// msginfo.bbs: lowest and highest number, the total, then the active count
+// of each board.
+constexpr size_t kInfoLowest = 0;
+constexpr size_t kInfoHighest = 2;
+constexpr size_t kInfoTotal = 4;
+constexpr size_t kInfoActive = 6;
+
+// msghdr.bbs record: the numeric fields, then the counted texts.
+constexpr size_t kNumberField = 0;
+constexpr size_t kPreviousReplyField = 2;
+constexpr size_t kNextReplyField = 4;
+constexpr size_t kTimesReadField = 6;
+constexpr size_t kFirstBlockField = 8;
+constexpr size_t kBlockCountField = 10;
+constexpr size_t kDestNetField = 12;
+constexpr size_t kDestNodeField = 14;
+constexpr size_t kOrigNetField = 16;
+constexpr size_t kOrigNodeField = 18;
+constexpr size_t kDestZoneField = 20;
+constexpr size_t kOrigZoneField = 21;
+constexpr size_t kCostField = 22;
+constexpr size_t kAttributeField = 24;
+constexpr size_t kBoardField = 26;
 constexpr size_t kTimeField = 27;
 constexpr size_t kTimeFieldSize = 6;
 constexpr size_t kDateField = 33;
@@ -95,41 +118,41 @@ void writeCountedText(unsigned char* field, size_t fieldSize, size_t maxLength,
 
 HudsonInfo decodeInfo(const unsigned char (&raw)[kHudsonInfoSize]) {
   HudsonInfo info;
-  info.lowest = readInt16(raw);
-  info.highest = readInt16(raw + 2);
-  info.total = readLe16(raw + 4);
+  info.lowest = readInt16(raw + kInfoLowest);
+  info.highest = readInt16(raw + kInfoHighest);
+  info.total = readLe16(raw + kInfoTotal);
   for (int board = 0; board < kHudsonBoards; ++board) {
-    info.active[static_cast<size_t>(board)] = readLe16(raw + 6 + 2 * board);
+    info.active[static_cast<size_t>(board)] = readLe16(raw + kInfoActive + 2 * board);
   }
   return info;
 }
 
 void encodeInfo(const HudsonInfo& info, unsigned char (&raw)[kHudsonInfoSize]) {
-  writeInt16(raw, info.lowest);
-  writeInt16(raw + 2, info.highest);
-  writeLe16(raw + 4, info.total);
+  writeInt16(raw + kInfoLowest, info.lowest);
+  writeInt16(raw + kInfoHighest, info.highest);
+  writeLe16(raw + kInfoTotal, info.total);
   for (int board = 0; board < kHudsonBoards; ++board) {
-    writeLe16(raw + 6 + 2 * board, info.active[static_cast<size_t>(board)]);
+    writeLe16(raw + kInfoActive + 2 * board, info.active[static_cast<size_t>(board)]);
   }
 }
 
 HudsonHeaderRecord decodeHeader(const unsigned char (&raw)[kHudsonHeaderSize]) {
   HudsonHeaderRecord r;
-  r.number = readInt16(raw);
-  r.previousReply = readInt16(raw + 2);
-  r.nextReply = readInt16(raw + 4);
-  r.timesRead = readInt16(raw + 6);
-  r.firstBlock = readLe16(raw + 8);
-  r.blockCount = readLe16(raw + 10);
-  r.destNet = readInt16(raw + 12);
-  r.destNode = readInt16(raw + 14);
-  r.origNet = readInt16(raw + 16);
-  r.origNode = readInt16(raw + 18);
-  r.destZone = raw[20];
-  r.origZone = raw[21];
-  r.cost = readInt16(raw + 22);
-  r.attributes = static_cast<uint16_t>(raw[24] | (raw[25] << 8));
-  r.board = raw[26];
+  r.number = readInt16(raw + kNumberField);
+  r.previousReply = readInt16(raw + kPreviousReplyField);
+  r.nextReply = readInt16(raw + kNextReplyField);
+  r.timesRead = readInt16(raw + kTimesReadField);
+  r.firstBlock = readLe16(raw + kFirstBlockField);
+  r.blockCount = readLe16(raw + kBlockCountField);
+  r.destNet = readInt16(raw + kDestNetField);
+  r.destNode = readInt16(raw + kDestNodeField);
+  r.origNet = readInt16(raw + kOrigNetField);
+  r.origNode = readInt16(raw + kOrigNodeField);
+  r.destZone = raw[kDestZoneField];
+  r.origZone = raw[kOrigZoneField];
+  r.cost = readInt16(raw + kCostField);
+  r.attributes = readLe16(raw + kAttributeField);
+  r.board = raw[kBoardField];
   std::memcpy(r.rawTime.data(), raw + kTimeField, kTimeFieldSize);
   std::memcpy(r.rawDate.data(), raw + kDateField, kDateFieldSize);
   r.time = readCountedText(raw + kTimeField, kTimeFieldSize, kHudsonTimeLength);
@@ -142,22 +165,21 @@ HudsonHeaderRecord decodeHeader(const unsigned char (&raw)[kHudsonHeaderSize]) {
 
 void encodeHeader(const HudsonHeaderRecord& r, unsigned char (&raw)[kHudsonHeaderSize]) {
   std::memset(raw, 0, kHudsonHeaderSize);
-  writeInt16(raw, r.number);
-  writeInt16(raw + 2, r.previousReply);
-  writeInt16(raw + 4, r.nextReply);
-  writeInt16(raw + 6, r.timesRead);
-  writeLe16(raw + 8, r.firstBlock);
-  writeLe16(raw + 10, r.blockCount);
-  writeInt16(raw + 12, r.destNet);
-  writeInt16(raw + 14, r.destNode);
-  writeInt16(raw + 16, r.origNet);
-  writeInt16(raw + 18, r.origNode);
-  raw[20] = r.destZone;
-  raw[21] = r.origZone;
-  writeInt16(raw + 22, r.cost);
-  raw[24] = static_cast<unsigned char>(r.attributes & 0xFF);
-  raw[25] = static_cast<unsigned char>(r.attributes >> 8);
-  raw[26] = r.board;
+  writeInt16(raw + kNumberField, r.number);
+  writeInt16(raw + kPreviousReplyField, r.previousReply);
+  writeInt16(raw + kNextReplyField, r.nextReply);
+  writeInt16(raw + kTimesReadField, r.timesRead);
+  writeLe16(raw + kFirstBlockField, r.firstBlock);
+  writeLe16(raw + kBlockCountField, r.blockCount);
+  writeInt16(raw + kDestNetField, r.destNet);
+  writeInt16(raw + kDestNodeField, r.destNode);
+  writeInt16(raw + kOrigNetField, r.origNet);
+  writeInt16(raw + kOrigNodeField, r.origNode);
+  raw[kDestZoneField] = r.destZone;
+  raw[kOrigZoneField] = r.origZone;
+  writeInt16(raw + kCostField, r.cost);
+  writeLe16(raw + kAttributeField, r.attributes);
+  raw[kBoardField] = r.board;
   writeCountedText(raw + kTimeField, kTimeFieldSize, kHudsonTimeLength, r.time);
   writeCountedText(raw + kDateField, kDateFieldSize, kHudsonDateLength, r.date);
   writeCountedText(raw + kToField, kNameFieldSize, kHudsonNameLength, r.toName);
