@@ -8,6 +8,7 @@
 #include "base/colour_table.h"
 #include "base/crc32.h"
 #include "base/file_access.h"
+#include "base/little_endian.h"
 #include "base/terminal_text.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
@@ -39,15 +40,6 @@ struct LanguageState {
 LanguageState& state() {
   static LanguageState s;
   return s;
-}
-
-uint32_t read32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void write32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 void fillFrameworkTexts(LanguageState& s) {
@@ -114,11 +106,11 @@ LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
     return result;
   }
 
-  uint32_t storedStamp = read32(header + kStampOffset);
+  uint32_t storedStamp = loadLe32(header + kStampOffset);
   uint32_t checkA = languageCrc(0xFFFFFFFFu, header + kStampOffset, 4);
   bool rewrite = false;
   if (storedStamp == 0) {
-    write32(header + kStampOffset, static_cast<uint32_t>(platform::secondsSince1970()));
+    storeLe32(header + kStampOffset, static_cast<uint32_t>(platform::secondsSince1970()));
     rewrite = true;
   }
   uint32_t checkB = languageCrc(0xFFFFFFFFu, header + kStampOffset, 4);
@@ -135,12 +127,12 @@ LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
     present.push_back(length > 0);
     texts.push_back(std::move(text));
   }
-  if (checkA != read32(header + kCheckOffset)) {
+  if (checkA != loadLe32(header + kCheckOffset)) {
     result.status = LanguageStatus::BadCrc;
     return result;
   }
   if (rewrite) {
-    write32(header + kCheckOffset, checkB);
+    storeLe32(header + kCheckOffset, checkB);
     // A file we may not write keeps its stamp in memory only.
     if (!result.readOnly &&
         (!file->seek(0) || file->write(header, sizeof header) != sizeof header || !file->flush())) {

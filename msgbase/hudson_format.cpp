@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/little_endian.h"
+
 namespace vt {
 
 namespace {
@@ -95,12 +97,11 @@ bool awaitsExport(AttributeSet attributes) {
 }  // namespace
 
 uint16_t readLe16(const unsigned char* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+  return loadLe16(p);
 }
 
 void writeLe16(unsigned char* p, uint16_t value) {
-  p[0] = static_cast<unsigned char>(value & 0xFF);
-  p[1] = static_cast<unsigned char>(value >> 8);
+  storeLe16(p, value);
 }
 
 std::string readCountedText(const unsigned char* field, size_t fieldSize, size_t maxLength) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/little_endian.h"
 #include "fido/attributes.h"
 #include "fido/message_header.h"
 
@@ -78,21 +79,16 @@ inline constexpr uint32_t kTypeMask = kTypeLocal | kTypeEcho | kTypeNet;
 
 // Little-endian fields.
 inline uint32_t get32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return loadLe32(p);
 }
 inline uint16_t get16(const unsigned char* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+  return loadLe16(p);
 }
 inline void put32(unsigned char* p, uint32_t value) {
-  p[0] = static_cast<unsigned char>(value);
-  p[1] = static_cast<unsigned char>(value >> 8);
-  p[2] = static_cast<unsigned char>(value >> 16);
-  p[3] = static_cast<unsigned char>(value >> 24);
+  storeLe32(p, value);
 }
 inline void put16(unsigned char* p, uint16_t value) {
-  p[0] = static_cast<unsigned char>(value);
-  p[1] = static_cast<unsigned char>(value >> 8);
+  storeLe16(p, value);
 }
 inline bool hasSignature(const unsigned char* p) {
   return std::memcmp(p, kSignature, 4) == 0;

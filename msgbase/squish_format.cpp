@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "msgbase/name_keys.h"
 
 namespace vt {
@@ -72,22 +73,16 @@ constexpr uint32_t kOwnBits =
     mappedBits() | kSquishUmsgidValid | kSquishSeen | kSquishReadByUser | kSquishReadOnce;
 
 uint16_t get16(const unsigned char* raw, size_t at) {
-  return static_cast<uint16_t>(raw[at] | (raw[at + 1] << 8));
+  return loadLe16(raw + at);
 }
-
 uint32_t get32(const unsigned char* raw, size_t at) {
-  return static_cast<uint32_t>(raw[at]) | (static_cast<uint32_t>(raw[at + 1]) << 8) |
-         (static_cast<uint32_t>(raw[at + 2]) << 16) | (static_cast<uint32_t>(raw[at + 3]) << 24);
+  return loadLe32(raw + at);
 }
-
 void put16(unsigned char* raw, size_t at, uint32_t value) {
-  raw[at] = static_cast<unsigned char>(value & 0xFF);
-  raw[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+  storeLe16(raw + at, static_cast<uint16_t>(value));
 }
-
 void put32(unsigned char* raw, size_t at, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i)
-    raw[at + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+  storeLe32(raw + at, value);
 }
 
 // The text of a stored field: up to its first NUL, at most maxLength bytes.
