@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "msgbase/message_base.h"
+#include "tests/msgbase/damage_operations.h"
 #include "tests/support/json_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
@@ -139,24 +140,6 @@ struct AreaUnderTest {
   // they must keep their bytes whatever is done to the area.
   std::vector<std::string> untouched;
 };
-
-enum class Operation { List, Show, Post, Delete, Relink };
-
-inline const char* operationName(Operation operation) {
-  switch (operation) {
-    case Operation::List:
-      return "list";
-    case Operation::Show:
-      return "show";
-    case Operation::Post:
-      return "post";
-    case Operation::Delete:
-      return "delete";
-    case Operation::Relink:
-      return "relink";
-  }
-  return "?";
-}
 
 // Messages of `before` that `after` no longer has with the same content, as
 // texts for a failure report. `gone` is a number one of whose messages is

@@ -22,6 +22,7 @@
 #include "areas/reply_link_rebuild.h"
 #include "fido/attributes.h"
 #include "msgbase/message_base.h"
+#include "tests/msgbase/damage_operations.h"
 #include "tests/support/scratch_directory.h"
 
 namespace vt::testing::damage {
@@ -39,23 +40,8 @@ struct Format {
   std::function<std::unique_ptr<MessageBase>(const std::string& path)> make;
 };
 
-enum class Operation { List, Show, Post, Delete, Relink };
-
-inline const char* operationName(Operation operation) {
-  switch (operation) {
-    case Operation::List:
-      return "list";
-    case Operation::Show:
-      return "show";
-    case Operation::Post:
-      return "post";
-    case Operation::Delete:
-      return "delete";
-    case Operation::Relink:
-      return "relink";
-  }
-  return "?";
-}
+using testing::Operation;
+using testing::operationName;
 
 inline uint32_t getLe(const std::string& bytes, size_t at, int size = 4) {
   uint32_t value = 0;
