@@ -15,7 +15,7 @@ OutOfMemoryHandler currentHandler = nullptr;
   static const char kMessage[] = "Out of memory\n";
   ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   (void)ignored;
-  ::_exit(1);
+  ::_exit(kOutOfMemoryStatus);
 }
 
 void newHandler() {

@@ -4,11 +4,15 @@
 
 namespace vt::platform {
 
+// The status of the end: 255 (-1), the status of every failure, which no
+// combination of the editor's exit bits gives.
+inline constexpr int kOutOfMemoryStatus = 255;
+
 using OutOfMemoryHandler = void (*)();
 
 // Replaces what happens on exhaustion (the editor clears the screen and prints
 // its language text). The handler must not return; if it does, the process
-// exits with status 1.
+// exits with kOutOfMemoryStatus.
 void setOutOfMemoryHandler(OutOfMemoryHandler handler);
 // Makes operator new end through outOfMemory() instead of throwing.
 void installNewHandler();

@@ -18,11 +18,10 @@ inline constexpr int32_t kExitNews = 16;  // area kind 5
 // The usage text ends with it too.
 inline constexpr int kExitFailure = 255;
 inline constexpr int kExitUsage = kExitFailure;
-// The two failures whose status is fixed at 1 (although a batch file reads it
-// as the netmail bit): running out of memory, and an unusable language file
-// at start-up.
-inline constexpr int kExitOutOfMemory = 1;
-inline constexpr int kExitLanguageFile = 1;
+// Running out of memory and an unusable language file at start-up end the
+// same way (status 1 would read as the netmail bit).
+inline constexpr int kExitOutOfMemory = kExitFailure;
+inline constexpr int kExitLanguageFile = kExitFailure;
 
 inline constexpr size_t kMaxProgramDirectory = 250;
 inline constexpr size_t kMaxConfigFileName = 250;

@@ -152,7 +152,7 @@ constexpr bool kSanitizedHeap = false;
 #endif
 
 TEST(OutOfMemoryDeathTest, EndsThroughTheHandler) {
-  EXPECT_EXIT(outOfMemory(), ::testing::ExitedWithCode(1), "Out of memory");
+  EXPECT_EXIT(outOfMemory(), ::testing::ExitedWithCode(255), "Out of memory");
   EXPECT_EXIT(
       {
         setOutOfMemoryHandler(&ownHandler);
@@ -164,12 +164,12 @@ TEST(OutOfMemoryDeathTest, EndsThroughTheHandler) {
         setOutOfMemoryHandler(&returningHandler);
         outOfMemory();
       },
-      ::testing::ExitedWithCode(1), "");
+      ::testing::ExitedWithCode(255), "");
 }
 
 TEST(OutOfMemoryDeathTest, FailedNewEndsThroughTheHandler) {
   if (kSanitizedHeap) GTEST_SKIP() << "the sanitizer replaces operator new";
-  EXPECT_EXIT(exhaustHeap(), ::testing::ExitedWithCode(1), "Out of memory");
+  EXPECT_EXIT(exhaustHeap(), ::testing::ExitedWithCode(255), "Out of memory");
   EXPECT_EXIT(
       {
         setOutOfMemoryHandler(&ownHandler);

@@ -230,7 +230,7 @@ TEST(OutOfMemory, TheTerminalIsGivenBackBeforeTheMessage) {
     platform::outOfMemory();
   }
   int status = waitChild(pid, pty);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
   EXPECT_TRUE(pty.cooked());
   const std::string& out = pty.output;
   size_t leave = out.rfind("\x1b[?1049l");
