@@ -13,10 +13,11 @@ namespace {
 // Room for one long row of text even on the smallest screens.
 constexpr int32_t kMinimumDrawBuffer = 512;
 
-// Live screens, the current one last.
+// Live screens, the current one last. Never destroyed: a screen kept in a
+// static may end after this list would otherwise have gone at exit.
 std::vector<TScreen*>& liveScreens() {
-  static std::vector<TScreen*> screens;
-  return screens;
+  static auto* screens = new std::vector<TScreen*>();
+  return *screens;
 }
 
 std::unique_ptr<TScreen>& processScreen() {

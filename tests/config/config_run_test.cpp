@@ -34,7 +34,7 @@ class ProgramCopy : public ::testing::Test {
   ScratchDirectory scratch;
 };
 
-TEST_F(ProgramCopy, BadLanguageFilesEndWithTheirMessageAndStatus1) {
+TEST_F(ProgramCopy, BadLanguageFilesEndWithTheirMessageAndFailureStatus) {
   std::string good = ScratchDirectory::read(kLanguage);
   ASSERT_GT(good.size(), 200u);
   std::string changed = good;
