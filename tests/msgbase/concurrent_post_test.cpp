@@ -2,16 +2,15 @@
 // moment, first into an area whose files do not exist yet, then into the area
 // they made: every post that answers success is in the area exactly once,
 // under the number it printed, with its own text.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "tests/msgbase/program_runs.h"
 #include "tests/support/json_reader.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
@@ -26,73 +25,7 @@ using testing::ScratchDirectory;
 const std::string kVtbase = std::string(VT_BINARY_DIR) + "/bin/vtbase";
 constexpr int kWriters = 6;
 constexpr int kRounds = 3;
-
-// Programs started together: each child waits on a pipe until all are
-// forked, so their opens and creations meet.
-class ProgramsAtOnce {
- public:
-  explicit ProgramsAtOnce(const ScratchDirectory& dir) : dir_(dir) {}
-
-  void add(const std::vector<std::string>& args, const std::string& input) {
-    Child child;
-    child.out = dir_ / ("out" + std::to_string(children_.size()));
-    child.err = child.out + ".err";
-    std::string in = dir_.write("in" + std::to_string(children_.size()), input);
-    child.args = args;
-    child.in = in;
-    children_.push_back(child);
-  }
-
-  // Starts every program, then answers their results in the order added.
-  std::vector<ProgramResult> run() {
-    int gate[2];
-    if (::pipe(gate) != 0) return {};
-    for (Child& c : children_) {
-      c.pid = ::fork();
-      if (c.pid != 0) continue;
-      ::close(gate[1]);
-      char byte;
-      while (::read(gate[0], &byte, 1) < 0) {
-      }
-      int in = ::open(c.in.c_str(), O_RDONLY);
-      int out = ::open(c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int err = ::open(c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (in < 0 || out < 0 || err < 0) ::_exit(126);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      std::vector<char*> argv;
-      for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(gate[0]);
-    ::close(gate[1]);  // end of file on the gate: all of them go
-    std::vector<ProgramResult> results;
-    for (Child& c : children_) {
-      ProgramResult r;
-      int status = 0;
-      if (c.pid > 0 && ::waitpid(c.pid, &status, 0) == c.pid && WIFEXITED(status)) {
-        r.status = WEXITSTATUS(status);
-      }
-      r.out = ScratchDirectory::read(c.out);
-      r.err = ScratchDirectory::read(c.err);
-      results.push_back(r);
-    }
-    children_.clear();
-    return results;
-  }
-
- private:
-  struct Child {
-    std::vector<std::string> args;
-    std::string in, out, err;
-    pid_t pid = -1;
-  };
-  const ScratchDirectory& dir_;
-  std::vector<Child> children_;
-};
+constexpr auto kDeadline = std::chrono::seconds(60);
 
 TEST(ConcurrentPost, EveryAnsweredPostIsStoredOnceWithItsText) {
   for (const char* type : {"squish", "jam"}) {
@@ -110,16 +43,17 @@ TEST(ConcurrentPost, EveryAnsweredPostIsStoredOnceWithItsText) {
       // Subject -> the number its post printed.
       std::map<std::string, std::string> posted;
       for (int wave = 0; wave < 2; ++wave) {  // into no area, then into the one made
-        ProgramsAtOnce programs(dir);
+        std::vector<testing::ProgramToRun> programs;
         std::vector<std::string> subjects;
         for (int k = 0; k < kWriters; ++k) {
           std::string subject = "Post " + std::to_string(wave) + "." + std::to_string(k);
           subjects.push_back(subject);
-          programs.add(withArea({"post", "--from", "Writer " + std::to_string(k), "--to", "All",
-                                 "--subject", subject, "--orig", "2:240/" + std::to_string(k + 1)}),
-                       "Text of " + subject + "\n");
+          programs.push_back(
+              {withArea({"post", "--from", "Writer " + std::to_string(k), "--to", "All",
+                         "--subject", subject, "--orig", "2:240/" + std::to_string(k + 1)}),
+               "Text of " + subject + "\n"});
         }
-        std::vector<ProgramResult> results = programs.run();
+        std::vector<ProgramResult> results = testing::runAtOnce(programs, kDeadline);
         ASSERT_EQ(results.size(), subjects.size());
         for (size_t k = 0; k < results.size(); ++k) {
           EXPECT_EQ(results[k].status, 0) << subjects[k] << ": " << results[k].err;

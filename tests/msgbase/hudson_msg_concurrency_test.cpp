@@ -62,16 +62,9 @@ struct Post {
 
 // Starts every post, lets them all go at the same moment and waits for them.
 std::vector<ProgramResult> postAtOnce(const std::vector<Post>& posts) {
-  std::vector<std::unique_ptr<StartedProgram>> programs;
-  for (const Post& p : posts) {
-    programs.push_back(
-        std::make_unique<StartedProgram>(postArgs(p.area, p.text), p.text + "\n", 0, true));
-  }
-  for (auto& program : programs) program->release();
-  auto deadline = std::chrono::steady_clock::now() + kDeadline;
-  std::vector<ProgramResult> results;
-  for (auto& program : programs) results.push_back(program->finish(deadline));
-  return results;
+  std::vector<testing::ProgramToRun> runs;
+  for (const Post& p : posts) runs.push_back({postArgs(p.area, p.text), p.text + "\n"});
+  return testing::runAtOnce(runs, kDeadline);
 }
 
 // The messages of a snapshot that hold a text line, by number.

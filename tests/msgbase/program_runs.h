@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,5 +163,27 @@ class StartedProgram {
   std::string outName_;
   std::string errName_;
 };
+
+// One program of a group started together.
+struct ProgramToRun {
+  std::vector<std::string> args;
+  std::string input;
+};
+
+// Starts every program, lets them all go at the same moment, so that their
+// opens and creations meet, and waits for each until the time limit has
+// passed; the results in the order given.
+inline std::vector<ProgramResult> runAtOnce(const std::vector<ProgramToRun>& runs,
+                                            std::chrono::steady_clock::duration limit) {
+  std::vector<std::unique_ptr<StartedProgram>> programs;
+  for (const ProgramToRun& run : runs) {
+    programs.push_back(std::make_unique<StartedProgram>(run.args, run.input, 0, true));
+  }
+  for (auto& program : programs) program->release();
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  std::vector<ProgramResult> results;
+  for (auto& program : programs) results.push_back(program->finish(deadline));
+  return results;
+}
 
 }  // namespace vt::testing

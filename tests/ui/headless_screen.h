@@ -13,6 +13,7 @@
 #include "platform/console/headless_console.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
+#include "ui/status_line.h"
 
 namespace vt::test {
 
@@ -91,6 +92,28 @@ class HeadlessScreen : public ::testing::Test {
   }
 
   std::unique_ptr<std::array<uint8_t, kColourCount + 1>> savedColours_;
+};
+
+// A headless screen whose status-line clock shows the time the test sets:
+// 09:05:07 at the start of each test.
+class FixedClockScreen : public HeadlessScreen {
+ protected:
+  void SetUp() override {
+    HeadlessScreen::SetUp();
+    clock() = platform::LocalTime{};
+    clock().hour = 9;
+    clock().minute = 5;
+    clock().second = 7;
+    TMainStatusLine::setTimeSource([] { return clock(); });
+  }
+  void TearDown() override {
+    TMainStatusLine::setTimeSource(nullptr);
+    HeadlessScreen::TearDown();
+  }
+  static platform::LocalTime& clock() {
+    static platform::LocalTime time;
+    return time;
+  }
 };
 
 }  // namespace vt::test

@@ -23,27 +23,13 @@
 namespace vt::test {
 namespace {
 
-platform::LocalTime fixedTime;
-platform::LocalTime clockTime() {
-  return fixedTime;
-}
-
-class StatusAndStartupTest : public HeadlessScreen {
+class StatusAndStartupTest : public FixedClockScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
-    fixedTime = platform::LocalTime{};
-    fixedTime.hour = 9;
-    fixedTime.minute = 5;
-    fixedTime.second = 7;
-    TMainStatusLine::setTimeSource(clockTime);
+    FixedClockScreen::SetUp();
     setAllColours(0x07);
     setColour(Colour::StatusLine, 0x30);
     setColour(Colour::StatusClock, 0x3F);
-  }
-  void TearDown() override {
-    TMainStatusLine::setTimeSource(nullptr);
-    HeadlessScreen::TearDown();
   }
   std::string lastRow() { return console->rowText(screenHeight() - 1); }
 };
@@ -155,7 +141,7 @@ TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
   EXPECT_EQ(c->textAt(24, 29, 25), "Reading configuration ...");
   showStatusText(Text::ConfigurationRead);
   EXPECT_EQ(c->textAt(24, 29, 20), "Configuration read. ");
-  fixedTime.second = 59;
+  clock().second = 59;
   runIdleTask();
   EXPECT_EQ(c->textAt(89, 29, 11), "\xB3 09:05:59 ");
 

@@ -15,26 +15,12 @@ namespace {
 
 constexpr char kTitle[] = "Veltrim/Win32 1.51.1";
 
-platform::LocalTime fixedTime;
-platform::LocalTime clockTime() {
-  return fixedTime;
-}
-
-class StatusLineTest : public HeadlessScreen {
+class StatusLineTest : public FixedClockScreen {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
-    fixedTime = platform::LocalTime{};
-    fixedTime.hour = 9;
-    fixedTime.minute = 5;
-    fixedTime.second = 7;
-    TMainStatusLine::setTimeSource(clockTime);
+    FixedClockScreen::SetUp();
     setColour(Colour::StatusLine, 0x30);
     setColour(Colour::StatusClock, 0x3F);
-  }
-  void TearDown() override {
-    TMainStatusLine::setTimeSource(nullptr);
-    HeadlessScreen::TearDown();
   }
   std::string lastRow() { return console->rowText(screenHeight() - 1); }
 };
@@ -82,7 +68,7 @@ TEST_F(StatusLineTest, ClockIsRedrawnOnlyWhenTheTimeChanges) {
   console->writeCells(69, 24, std::vector<Cell>(11, platform::makeCell('!', 0x07)).data(), 11);
   line.update();
   EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
-  fixedTime.second = 8;
+  clock().second = 8;
   runIdleTask();  // not installed: nothing happens
   EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
   line.update();
@@ -92,7 +78,7 @@ TEST_F(StatusLineTest, ClockIsRedrawnOnlyWhenTheTimeChanges) {
   line.setText("new");
   EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
   line.showClock = false;
-  fixedTime.hour = 23;
+  clock().hour = 23;
   line.update();
   EXPECT_EQ(console->textAt(69, 24, 11), std::string(11, '!'));
 }
