@@ -67,8 +67,8 @@ void readDirectory(TFileList& list) {
   for (const platform::DirectoryEntry& entry : platform::listDirectory(directory, mask)) {
     // Devices, pipes and links that lead nowhere are not offered.
     if (!entry.status.isRegular || !listable(entry.name, showHidden)) continue;
-    const int64_t size = std::clamp<int64_t>(entry.status.size, 0,
-                                             std::numeric_limits<uint32_t>::max());
+    const int64_t size =
+        std::clamp<int64_t>(entry.status.size, 0, std::numeric_limits<uint32_t>::max());
     list.entries.insert(FileEntry{entry.name, static_cast<uint32_t>(size), false});
   }
 }

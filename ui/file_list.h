@@ -13,7 +13,7 @@
 namespace vt {
 
 struct FileEntry {
-  std::string name;  // a directory's name ends with '/'
+  std::string name;   // a directory's name ends with '/'
   uint32_t size = 0;  // files only
   bool isDirectory = false;
 };

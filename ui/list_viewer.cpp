@@ -49,8 +49,8 @@ void TListViewer::draw() {
   const int total = count();
   for (int row = 0; row < visibleRows(); ++row) {
     const int item = topItem + row;
-    const uint16_t pair = (focused() && item == focusedItem) ? colourPair(palette[3])
-                                                             : colourPair(palette[2]);
+    const uint16_t pair =
+        (focused() && item == focusedItem) ? colourPair(palette[3]) : colourPair(palette[2]);
     const uint8_t attribute = static_cast<uint8_t>(pair);
     fill(0, std::max(width - 2, 0), ' ', attribute);
     if (item < total) drawItem(item, attribute);

@@ -45,7 +45,8 @@ uint8_t upperAscii(uint8_t c) {
 
 TMenuBox::TMenuBox(int x, int y, std::string_view titleText, uint32_t menuOptions,
                    std::unique_ptr<TMenuItem> items)
-    : TControl(menuBounds(x, y, titleText, items.get())), title(titleText),
+    : TControl(menuBounds(x, y, titleText, items.get())),
+      title(titleText),
       items_(std::move(items)) {
   options = menuOptions | ofSelectable;
   eventMask = evKey;

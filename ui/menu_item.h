@@ -15,10 +15,10 @@ class TMenuItem {
  public:
   // text carries 0x08 before its hot letter; checkBits are the bits the item
   // toggles in the menu's check flags (0: a command item).
-  TMenuItem(std::string_view text, std::string_view rightText, uint32_t checkBits,
-            int32_t command, KeyCode shortcut, std::unique_ptr<TMenuItem> next = nullptr);
-  TMenuItem(std::string_view text, std::string_view rightText, int32_t command,
+  TMenuItem(std::string_view text, std::string_view rightText, uint32_t checkBits, int32_t command,
             KeyCode shortcut, std::unique_ptr<TMenuItem> next = nullptr);
+  TMenuItem(std::string_view text, std::string_view rightText, int32_t command, KeyCode shortcut,
+            std::unique_ptr<TMenuItem> next = nullptr);
   // A separator line.
   explicit TMenuItem(std::unique_ptr<TMenuItem> next);
   virtual ~TMenuItem();

@@ -88,8 +88,8 @@ bool confirmBox(std::string_view text) {
   dialog->add(std::make_unique<TStaticText>(TRect(3, 2, w + 3, n + 3), text,
                                             colourPairOf(Colour::InfoText)));
   // Right of the end of the last line; it takes the focus.
-  dialog->add(std::make_unique<TYesNo>(TRect(w + 4, n + 2, w + 7, n + 3),
-                                       uiText(Text::YesNoPrompt)));
+  dialog->add(
+      std::make_unique<TYesNo>(TRect(w + 4, n + 2, w + 7, n + 3), uiText(Text::YesNoPrompt)));
   dialog->resetCurrent(0);
   dialog->drawWindow();
   return dialog->execute() == cmOK;

@@ -8,6 +8,7 @@
 
 #include "tests/ui/control_keys.h"
 #include "tests/ui/headless_screen.h"
+#include "ui/action_view.h"
 #include "ui/check_box.h"
 #include "ui/dialog.h"
 #include "ui/input_line.h"
@@ -65,7 +66,8 @@ TEST_F(ControlsTest, InputLineScrollsAndKeepsTheLastColumnForTheArrow) {
       // The cursor stops at width - 2; then the text scrolls.
       {{kbHome, kbRight, kbRight, kbRight, kbRight, kbRight, kbRight, kbRight, kbRight, kbRight,
         kbRight},
-       2, 8},
+       2,
+       8},
   };
   for (const Case& c : cases) {
     line->setText(kThirty);
@@ -106,8 +108,7 @@ TEST_F(ControlsTest, EditingKeys) {
       {"insert in the middle", "abc", 10, {kbHome, kbRight, charKey('X')}, "aXbc"},
       {"overwrite in the middle", "abc", 10, {kbHome, kbIns, charKey('X')}, "Xbc"},
       {"insert into a full buffer drops the last", "abcde", 5, {kbHome, charKey('X')}, "Xabcd"},
-      {"overwrite at the end of a full buffer", "abcde", 5, {kbEnd, kbIns, charKey('X')},
-       "abcde"},
+      {"overwrite at the end of a full buffer", "abcde", 5, {kbEnd, kbIns, charKey('X')}, "abcde"},
       {"insert at the end of a full buffer", "abcde", 5, {kbEnd, charKey('X')}, "abcde"},
       {"control characters are not stored", "abc", 10, {kbEnd, 0x2E03}, "abc"},
   };
@@ -257,6 +258,24 @@ TEST_F(ControlsTest, LabelAltLetterFocusesItsControl) {
   dialog.execute();
   EXPECT_EQ(dialog.current, second);
   EXPECT_FALSE(first->focused());
+}
+
+class CountingAction : public TActionView {
+ public:
+  using TActionView::TActionView;
+  void press(TEvent& /*event*/) override { ++presses; }
+  int presses = 0;
+};
+
+TEST_F(ControlsTest, ActionViewActsOnEnterOrSpaceWhenFocused) {
+  TDialog dialog(TRect(0, 0, 30, 5), 0x07, 0x07, 1, 0);
+  auto* action = dialog.add(std::make_unique<CountingAction>(TRect(1, 1, 5, 1)));
+  auto* other = dialog.add(std::make_unique<CountingAction>(TRect(1, 2, 5, 2)));
+  dialog.resetCurrent(0);
+  scriptKeys({kbEnter, kbSpace, charKey('x'), kbEsc});
+  dialog.execute();
+  EXPECT_EQ(action->presses, 2);
+  EXPECT_EQ(other->presses, 0);
 }
 
 class ListTest : public ControlsTest {

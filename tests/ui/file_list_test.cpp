@@ -1,5 +1,7 @@
 // The file list: entry order, type-ahead, entering directories, picking a
 // file, hidden names and hostile names; the path operations.
+#include "ui/file_list.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include "platform/directory.h"
 #include "tests/ui/control_keys.h"
 #include "tests/ui/headless_screen.h"
-#include "ui/file_list.h"
 #include "ui/file_path.h"
 #include "ui/file_prompt.h"
 #include "ui/ui_texts.h"
@@ -70,22 +71,21 @@ class FileListTest : public HeadlessScreen {
 
 TEST_F(FileListTest, DirectoriesFirstParentFirstThenFilesInByteOrder) {
   TFileList list(TRect(2, 0, 40, 20), dir() + "*.*", nullptr);
-  const std::vector<std::string> expected = {"../",        "empty/", "linked/",
-                                             "sub/",       "README.TXT", "bell\x07name",
-                                             "noext",      "readme2.txt"};
+  const std::vector<std::string> expected = {
+      "../", "empty/", "linked/", "sub/", "README.TXT", "bell\x07name", "noext", "readme2.txt"};
   EXPECT_EQ(names(list), expected);
   // Dangling links and hidden names are not offered.
 }
 
 TEST_F(FileListTest, TheMaskSelectsFilesButNeverDirectories) {
   TFileList list(TRect(2, 0, 40, 20), dir() + "*.TXT", nullptr);
-  const std::vector<std::string> expected = {"../", "empty/", "linked/", "sub/", "README.TXT",
-                                             "readme2.txt"};
+  const std::vector<std::string> expected = {"../",  "empty/",     "linked/",
+                                             "sub/", "README.TXT", "readme2.txt"};
   EXPECT_EQ(names(list), expected);
 
   TFileList hidden(TRect(2, 0, 40, 20), dir() + ".*", nullptr);
-  const std::vector<std::string> withHidden = {"../", ".cache/", "empty/", "linked/", "sub/",
-                                               ".hidden"};
+  const std::vector<std::string> withHidden = {"../",     ".cache/", "empty/",
+                                               "linked/", "sub/",    ".hidden"};
   EXPECT_EQ(names(hidden), withHidden);
 }
 
@@ -129,6 +129,22 @@ TEST_F(FileListTest, EnterEntersDirectoriesAndPicksAnAbsolutePath) {
   EXPECT_EQ(list.runPopup(), 1);
   EXPECT_EQ(list.pickedPath(), dir() + "linked/inner.msg");
   EXPECT_EQ(list.path(), dir() + "linked/*.*");
+}
+
+TEST_F(FileListTest, CtrlCAsksForAnotherPath) {
+  TFileList list(TRect(2, 0, 40, 20), dir() + "*.*", nullptr);
+  list.state |= sfFocused;
+  // The prompt starts with the whole path selected: typing replaces it.
+  std::vector<KeyCode> keys = textKeys(dir() + "sub");
+  keys.push_back(kbEnter);
+  scriptKeys(keys);
+  press(list, kbCtrlC);
+  EXPECT_EQ(list.path(), dir() + "sub/*.*");
+  EXPECT_EQ(names(list), (std::vector<std::string>{"../", "inner.msg"}));
+
+  scriptKeys({kbEsc});
+  press(list, kbAltC);
+  EXPECT_EQ(list.path(), dir() + "sub/*.*");
 }
 
 TEST_F(FileListTest, PickFileFillsTheBufferOnlyOnAPick) {

@@ -29,8 +29,7 @@ class MenuTest : public HeadlessScreen {
         std::make_unique<TMenuItem>(std::make_unique<TMenuItem>(
             "Save", "\bKeep", 102, 0,
             std::make_unique<TMenuItem>(std::make_unique<TMenuItem>(
-                "\bWide", "", 0x1, 0, 0,
-                std::make_unique<TMenuItem>("\bLong", "", 0x6, 0, 0))))));
+                "\bWide", "", 0x1, 0, 0, std::make_unique<TMenuItem>("\bLong", "", 0x6, 0, 0))))));
   }
 };
 

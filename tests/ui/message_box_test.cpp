@@ -1,5 +1,7 @@
 // The stock dialogs: sizes and placement, the keys that answer them, and
 // help from the input box.
+#include "ui/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "tests/ui/control_keys.h"
 #include "tests/ui/headless_screen.h"
 #include "ui/help_request.h"
-#include "ui/message_box.h"
 #include "ui/ui_texts.h"
 
 namespace vt::test {
@@ -18,9 +19,8 @@ class MessageBoxTest : public HeadlessScreen {
   void SetUp() override {
     HeadlessScreen::SetUp();
     setColour(Colour::InfoFrameStyle, 2);
-    setUiTextSource([](Text text) -> std::string {
-      return text == Text::YesNoPrompt ? "Y/N" : "";
-    });
+    setUiTextSource(
+        [](Text text) -> std::string { return text == Text::YesNoPrompt ? "Y/N" : ""; });
   }
   void TearDown() override {
     setUiTextSource(nullptr);
@@ -74,9 +74,9 @@ TEST_F(MessageBoxTest, ConfirmBoxAnswers) {
     KeyCode key;
     bool yes;
   };
-  const Case cases[] = {{charKey('j'), true},  {charKey('J'), true},  {charKey('y'), true},
-                        {charKey('Y'), true},  {charKey('z'), true},  {charKey('Z'), true},
-                        {kbEnter, true},       {charKey('n'), false}, {charKey('N'), false},
+  const Case cases[] = {{charKey('j'), true}, {charKey('J'), true},  {charKey('y'), true},
+                        {charKey('Y'), true}, {charKey('z'), true},  {charKey('Z'), true},
+                        {kbEnter, true},      {charKey('n'), false}, {charKey('N'), false},
                         {kbEsc, false}};
   for (const Case& c : cases) {
     scriptKeys({c.key});
@@ -154,8 +154,7 @@ TEST_F(MessageBoxTest, InputBoxPromptStandsInTheBorder) {
 }
 
 TEST_F(MessageBoxTest, TextSubstitutionIsLiteral) {
-  EXPECT_EQ(substituteArgument("%s is not a directory.", "/a/%s%d"),
-            "/a/%s%d is not a directory.");
+  EXPECT_EQ(substituteArgument("%s is not a directory.", "/a/%s%d"), "/a/%s%d is not a directory.");
   EXPECT_EQ(substituteArgument("no argument", "x"), "no argument");
   EXPECT_EQ(uiText(Text::NotADirectory), "");
 }
