@@ -24,8 +24,10 @@
 #include "ui/dialog.h"
 #include "ui/event.h"
 #include "ui/keyboard.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/status_line.h"
+#include "ui/ui_texts.h"
 
 namespace vt {
 namespace {
@@ -37,9 +39,8 @@ struct ConsoleSession {
   SavedCursor savedCursor;
   std::unique_ptr<TMainStatusLine> statusLine;
   std::unique_ptr<TDialog> startupScreen;
-  bool holdingReports = false;
+  bool boxingReports = false;
   ReportSink previousSink;
-  std::vector<Report> heldReports;
 };
 
 ConsoleSession& session() {
@@ -62,28 +63,26 @@ void outOfMemoryExit() {
   std::_Exit(kExitOutOfMemory);
 }
 
-void holdReports() {
+// While a terminal shows the screens, configuration reports appear in a
+// message box the user acknowledges (printed, they would land on the
+// editor's screen and vanish with it).
+void showReportsInBoxes() {
   platform::Console* console = screenConsole();
-  if (!console || !console->isInteractive() || session().holdingReports) return;
-  session().holdingReports = true;
-  session().previousSink =
-      setReportSink([](const Report& r) { session().heldReports.push_back(r); });
+  if (!console || !console->isInteractive() || session().boxingReports) return;
+  session().boxingReports = true;
+  session().previousSink = setReportSink([](const Report& r) { messageBox(r.text); });
 }
 
-void printHeldReports() {
+void restoreReportSink() {
   ConsoleSession& s = session();
-  if (!s.holdingReports) return;
-  s.holdingReports = false;
-  ReportSink sink = std::move(s.previousSink);
-  setReportSink(sink);
-  for (const Report& r : s.heldReports) {
-    if (sink) {
-      sink(r);
-    } else {
-      printReport(r);
-    }
-  }
-  s.heldReports.clear();
+  if (!s.boxingReports) return;
+  s.boxingReports = false;
+  setReportSink(std::move(s.previousSink));
+}
+
+// The language file's text for the framework's dialogs.
+std::string frameworkText(Text text) {
+  return languageText(text);
 }
 
 }  // namespace
@@ -150,7 +149,8 @@ void beginScreens(ProgramState& state) {
   session().statusLine->setText("");
   createInputHistories();
   setIdleTask(idleTask);
-  holdReports();
+  setUiTextSource(frameworkText);
+  showReportsInBoxes();
 }
 
 void showStartupScreen() {
@@ -195,7 +195,8 @@ void endScreens() {
     // follows is printed on the user's own screen.
     console->release();
   }
-  printHeldReports();
+  restoreReportSink();
+  setUiTextSource(nullptr);
 }
 
 void closeConsole() {

@@ -31,9 +31,9 @@ void openConsoleOn(std::unique_ptr<platform::Console> console, ProgramState& sta
 
 // Start-up step 11: shell prompt text, cursor saved and hidden, random
 // numbers seeded, the main status line drawn empty, the input histories, the
-// idle task. From here until endScreens, configuration reports are held back
-// while a terminal shows the screens (printed, they would land on the
-// editor's screen and vanish with it); endScreens prints them.
+// idle task, the language texts of the framework's dialogs. From here until
+// endScreens, configuration reports appear in message boxes while a terminal
+// shows the screens.
 void beginScreens(ProgramState& state);
 
 // Start-up step 12.1-12.2: the start-up screen, Text::ReadingConfiguration in
@@ -52,8 +52,8 @@ void closeStartupScreen(ProgramState& state);
 // message (the screens are not taken down).
 void releaseConsole();
 // Shut-down step 1 (console part): the main status line goes, the saved
-// cursor comes back, the terminal returns to normal and held reports are
-// printed.
+// cursor comes back, the terminal returns to normal; reports are printed
+// again.
 void endScreens();
 // Shut-down step 4: histories, keyboard and screen; the terminal is given
 // back.

@@ -18,6 +18,7 @@
 #include "tests/ui/headless_screen.h"
 #include "tests/ui/pty_harness.h"
 #include "ui/event.h"
+#include "ui/keyboard.h"
 #include "ui/status_line.h"
 
 namespace vt::test {
@@ -167,32 +168,53 @@ class ShownConsole : public HeadlessConsole {
   bool isInteractive() const override { return true; }
 };
 
-TEST_F(StatusAndStartupTest, ReportsWaitUntilTheTerminalIsBackToNormal) {
+// What a report's message box showed: the idle task runs while the box waits
+// for a key, keeps the screen's text and answers with Enter.
+std::vector<std::string> boxScreens;
+HeadlessConsole* boxConsole = nullptr;
+void readBoxAndPressEnter() {
+  std::string text;
+  for (int row = 0; row < boxConsole->height(); ++row) text += boxConsole->rowText(row) + "\n";
+  boxScreens.push_back(text);
+  pushKey(kbEnter);
+}
+
+TEST_F(StatusAndStartupTest, ReportsShowInMessageBoxesWhileTheTerminalShowsTheScreens) {
   struct Case {
     bool terminal;
-    size_t seenWhileScreensShow;
+    size_t printed;  // reports that reached the printing sink
+    size_t boxes;
   };
-  const Case cases[] = {{true, 0}, {false, 2}};
+  const Case cases[] = {{true, 0, 2}, {false, 2, 0}};
   for (const Case& c : cases) {
     std::vector<std::string> seen;
     ReportSink previous = setReportSink([&](const Report& r) { seen.push_back(r.text); });
     ProgramState state;
-    if (c.terminal) {
-      openConsoleOn(std::make_unique<ShownConsole>(80, 25), state);
-    } else {
-      openConsoleOn(std::make_unique<HeadlessConsole>(80, 25), state);
-    }
+    std::unique_ptr<HeadlessConsole> owned = c.terminal ? std::make_unique<ShownConsole>(80, 25)
+                                                        : std::make_unique<HeadlessConsole>(80, 25);
+    boxConsole = owned.get();
+    boxScreens.clear();
+    openConsoleOn(std::move(owned), state);
     beginScreens(state);
+    setIdleTask(readBoxAndPressEnter);
     showStartupScreen();
     report(Text{9998}, {});  // numbers without a text: the report says "message N"
     report(Text{9999}, {});
-    EXPECT_EQ(seen.size(), c.seenWhileScreensShow) << c.terminal;
+    EXPECT_EQ(seen.size(), c.printed) << c.terminal;
+    ASSERT_EQ(boxScreens.size(), c.boxes) << c.terminal;
+    if (c.terminal) {
+      EXPECT_NE(boxScreens[0].find("message 9998"), std::string::npos) << boxScreens[0];
+      EXPECT_NE(boxScreens[1].find("message 9999"), std::string::npos) << boxScreens[1];
+    }
     closeStartupScreen(state);
     endScreens();
-    EXPECT_EQ(seen, (std::vector<std::string>{"message 9998", "message 9999"})) << c.terminal;
+    // Afterwards reports are printed again.
+    report(Text{9997}, {});
+    EXPECT_EQ(seen.back(), "message 9997");
     closeConsole();
     setReportSink(previous);
   }
+  boxConsole = nullptr;
   console = nullptr;
   useScreen(80, 25);
 }
