@@ -45,7 +45,7 @@ void setKeyNamesSource(KeyNamesSource source) {
   keyNamesSource = source;
 }
 
-std::string keyNamesFor(std::string_view commandName) {
+std::string helpKeyNamesFor(std::string_view commandName) {
   return keyNamesSource ? keyNamesSource(commandName) : std::string("n/a");
 }
 
@@ -72,7 +72,7 @@ std::string expandCommandSpan(std::string_view line) {
   size_t close = line.find(marker, open + 1);
   if (close == std::string_view::npos) return std::string(line);
   const size_t span = close - open + 1;
-  std::string keys = keyNamesFor(trimmedBlanks(line.substr(open + 1, close - open - 1)));
+  std::string keys = helpKeyNamesFor(trimmedBlanks(line.substr(open + 1, close - open - 1)));
   keys.resize(span - 1, ' ');
   keys += ' ';
   std::string shown(line.substr(0, open));

@@ -26,7 +26,7 @@ namespace vt {
 using KeyNamesSource = std::string (*)(std::string_view commandName);
 void setKeyNamesSource(KeyNamesSource source);
 // The source's answer; "n/a" while no source is installed.
-std::string keyNamesFor(std::string_view commandName);
+std::string helpKeyNamesFor(std::string_view commandName);
 
 // The full path of the help file (the shell sets it from the home directory).
 void setHelpFileName(std::string path);
