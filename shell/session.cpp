@@ -7,9 +7,14 @@
 #include "config/area_list.h"
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
+#include "config/key_bindings.h"
+#include "config/key_events.h"
+#include "config/key_file_reader.h"
 #include "config/language.h"
+#include "config/report.h"
 #include "shell/console_session.h"
 #include "shell/program_state.h"
+#include "ui/screen.h"
 
 namespace vt {
 
@@ -39,6 +44,25 @@ void installCharsetMaps() {
     message = load.message();
     return load.loaded;
   };
+}
+
+// The configuration loader builds the default bindings when they are switched
+// on, then reads the key-binding file; an empty table is reported and keeps
+// the main screens from starting. From then on every loop's getEvent goes
+// through the bindings.
+void installKeyBindings() {
+  clearBindings();
+  configHooks().buildExtendedKeyTable = [] { addDefaultBindings(); };
+  configHooks().readKeyBindings = [](const std::string& path) {
+    ProgramState& state = programState();
+    const int32_t width = screenWidth();
+    readKeyBindingFile(path, width > 0 ? width : 80);
+    if (bindingTable().empty()) {
+      report(Text::KeyFileHoldsNoBindings, path, 0, {path});
+      state.configurationIncomplete = true;
+    }
+  };
+  installKeyBindingEvents();
 }
 
 // Reads the configuration (defaults, files, areas) and, unless a bad file
@@ -75,6 +99,7 @@ int runSession() {
   showStartupScreen();
 
   installCharsetMaps();
+  installKeyBindings();
   ConfigurationLoad configuration = readConfiguration(state);
   if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
   applyStatusLineSettings();
