@@ -203,3 +203,45 @@ TEST_F(KeyFileTest, ReadsLongLinesFromAFile) {
 
 }  // namespace
 }  // namespace vt
+
+namespace vt {
+namespace {
+
+// The shipped key file restates the defaults: read over them it reports
+// nothing and every key still gives the command it gave before.
+TEST(ShippedKeyFile, RestatesTheDefaults) {
+  testing::loadShippedLanguage();
+  clearBindings();
+  addDefaultBindings();
+  const std::vector<BindingEntry> defaults = bindingTable();
+  CapturedReports reports;
+  EXPECT_TRUE(buildKeyBindings(VT_SOURCE_DIR "/data/veltkeys.cfg", true, 80));
+  EXPECT_TRUE(reports.reports.empty());
+  for (const BindingEntry& entry : defaults) {
+    const std::vector<BindingEntry> withFile = bindingTable();
+    bindingTable() = defaults;
+    const int32_t before = nextCommand(entry.key, entry.context);
+    while (commandListPending()) nextCommand(0, entry.context);
+    bindingTable() = withFile;
+    EXPECT_EQ(nextCommand(entry.key, entry.context), before)
+        << std::hex << entry.key << " " << entry.context;
+    while (commandListPending()) nextCommand(0, entry.context);
+  }
+  // Read alone (defaults off) it gives a table that answers the same way.
+  EXPECT_TRUE(buildKeyBindings(VT_SOURCE_DIR "/data/veltkeys.cfg", false, 80));
+  EXPECT_TRUE(reports.reports.empty());
+  for (const BindingEntry& entry : defaults) {
+    const std::vector<BindingEntry> fileOnly = bindingTable();
+    bindingTable() = defaults;
+    const int32_t before = nextCommand(entry.key, entry.context);
+    while (commandListPending()) nextCommand(0, entry.context);
+    bindingTable() = fileOnly;
+    EXPECT_EQ(nextCommand(entry.key, entry.context), before)
+        << std::hex << entry.key << " " << entry.context;
+    while (commandListPending()) nextCommand(0, entry.context);
+  }
+  clearBindings();
+}
+
+}  // namespace
+}  // namespace vt
