@@ -116,7 +116,10 @@ int runSession() {
 
   shutDown();
   // Failure ends use one status that no combination of exit bits gives.
-  if (!areaFileWritten || !configuration.complete) return kExitFailure;
+  // Without key bindings the screens cannot run: a failure like a
+  // configuration without areas (writing the area file does not need them).
+  const bool noKeyBindings = !state.writeMode && bindingTable().empty();
+  if (!areaFileWritten || !configuration.complete || noKeyBindings) return kExitFailure;
   if (wantsMainScreens) {
     std::fputs(
         "veltrm: the main screens (area list, message list, reader) are not built in "
