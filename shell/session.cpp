@@ -48,8 +48,7 @@ void installCharsetMaps() {
 
 // The configuration loader builds the default bindings when they are switched
 // on, then reads the key-binding file; an empty table is reported and keeps
-// the main screens from starting. From then on every loop's getEvent goes
-// through the bindings.
+// the main screens from starting.
 void installKeyBindings() {
   clearBindings();
   configHooks().buildExtendedKeyTable = [] { addDefaultBindings(); };
@@ -62,7 +61,6 @@ void installKeyBindings() {
       state.configurationIncomplete = true;
     }
   };
-  installKeyBindingEvents();
 }
 
 // Reads the configuration (defaults, files, areas) and, unless a bad file
@@ -102,6 +100,8 @@ int runSession() {
   installKeyBindings();
   ConfigurationLoad configuration = readConfiguration(state);
   if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
+  // The table is built: from now on every loop's getEvent goes through it.
+  installKeyBindingEvents();
   applyStatusLineSettings();
   showStatusText(Text::ConfigurationRead);
   bool areaFileWritten = true;
