@@ -8,21 +8,12 @@
 #include "config/config_text.h"
 #include "config/keyword_setters.h"
 #include "config/keywords.h"
+#include "config/platform_words.h"
 #include "platform/directory.h"
 
 namespace vt {
 
 namespace {
-
-// The condition word that is true on this platform.
-bool conditionTrue(const std::string& value) {
-  uint16_t crc = keywordCrc(value);
-#ifdef _WIN32
-  return crc == word::kPlatformTrue;
-#else
-  return crc == word::kLinux || crc == word::kUnix;
-#endif
-}
 
 std::vector<std::string> profilePatterns(const std::string& value) {
   std::vector<std::string> patterns;
@@ -87,7 +78,7 @@ void ConfigReader::readConfigFile(const std::string& path) {
     if (!splitKeyword(line, keyword, value)) continue;
     if (equalsNoCase(keyword, "IF") || equalsNoCase(keyword, "ELIF") ||
         equalsNoCase(keyword, "ELSEIF")) {
-      skip = !conditionTrue(value);
+      skip = !platformWordTrue(value);
       continue;
     }
     if (equalsNoCase(keyword, "ELSE")) {

@@ -7,9 +7,14 @@
 #include "config/area_list.h"
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
+#include "config/key_bindings.h"
+#include "config/key_events.h"
+#include "config/key_file_reader.h"
 #include "config/language.h"
+#include "config/report.h"
 #include "shell/console_session.h"
 #include "shell/program_state.h"
+#include "ui/screen.h"
 
 namespace vt {
 
@@ -38,6 +43,23 @@ void installCharsetMaps() {
     CharsetMapsLoad load = readCharsetMaps(homeDirectory);
     message = load.message();
     return load.loaded;
+  };
+}
+
+// The configuration loader builds the default bindings when they are switched
+// on, then reads the key-binding file; an empty table is reported and keeps
+// the main screens from starting.
+void installKeyBindings() {
+  clearBindings();
+  configHooks().buildExtendedKeyTable = [] { addDefaultBindings(); };
+  configHooks().readKeyBindings = [](const std::string& path) {
+    ProgramState& state = programState();
+    const int32_t width = screenWidth();
+    readKeyBindingFile(path, width > 0 ? width : 80);
+    if (bindingTable().empty()) {
+      report(Text::KeyFileHoldsNoBindings, path, 0, {path});
+      state.configurationIncomplete = true;
+    }
   };
 }
 
@@ -75,8 +97,11 @@ int runSession() {
   showStartupScreen();
 
   installCharsetMaps();
+  installKeyBindings();
   ConfigurationLoad configuration = readConfiguration(state);
   if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
+  // The table is built: from now on every loop's getEvent goes through it.
+  installKeyBindingEvents();
   applyStatusLineSettings();
   showStatusText(Text::ConfigurationRead);
   bool areaFileWritten = true;
@@ -91,7 +116,10 @@ int runSession() {
 
   shutDown();
   // Failure ends use one status that no combination of exit bits gives.
-  if (!areaFileWritten || !configuration.complete) return kExitFailure;
+  // Without key bindings the screens cannot run: a failure like a
+  // configuration without areas (writing the area file does not need them).
+  const bool noKeyBindings = !state.writeMode && bindingTable().empty();
+  if (!areaFileWritten || !configuration.complete || noKeyBindings) return kExitFailure;
   if (wantsMainScreens) {
     std::fputs(
         "veltrm: the main screens (area list, message list, reader) are not built in "

@@ -197,3 +197,37 @@ TEST(DemoSetup, WriteModeWritesTheAreaFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The key-binding file at start-up: problems are reported with the file and
+// line, and a table left empty ends the program without its screens.
+TEST_F(ProgramCopy, AnEmptyKeyTableIsReportedAndEndsStartUp) {
+  putLanguage(ScratchDirectory::read(kLanguage));
+  scratch.write("work/veltrm.cfg",
+                "ADDRESS 2:5020/1\nUSERNAME Sysop, 2:5020/1\nAPPHOMEDIR .\nKEYBDEFAULTS NO\n"
+                "AREADEF A \"a\" A ECHO JAM jam/a .\n");
+  scratch.write("work/veltkeys.cfg", "; only a mistake\nF2 Bogus\n");
+  auto result = runProgram({program()}, "", scratch / "work");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.err.find("Key file veltkeys.cfg, line 2: unknown command Bogus."),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("Key file veltkeys.cfg holds no key bindings."), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("main screens"), std::string::npos) << result.err;
+
+  // With a binding the table is not empty; with the defaults on, a missing
+  // file is no problem either.
+  scratch.write("work/veltkeys.cfg", "F2 ReadQuitNow\n");
+  result = runProgram({program()}, "", scratch / "work");
+  EXPECT_EQ(result.err.find("Key file"), std::string::npos) << result.err;
+  std::filesystem::remove(scratch / "work/veltkeys.cfg");
+  scratch.write("work/veltrm.cfg",
+                "ADDRESS 2:5020/1\nUSERNAME Sysop, 2:5020/1\nAPPHOMEDIR .\n"
+                "AREADEF A \"a\" A ECHO JAM jam/a .\n");
+  result = runProgram({program()}, "", scratch / "work");
+  EXPECT_EQ(result.err.find("Key file"), std::string::npos) << result.err;
+}
+
+}  // namespace
