@@ -8,6 +8,7 @@
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
 #include "config/key_bindings.h"
+#include "ui/help_viewer.h"
 #include "config/key_events.h"
 #include "config/key_file_reader.h"
 #include "config/language.h"
@@ -102,6 +103,8 @@ int runSession() {
   if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
   // The table is built: from now on every loop's getEvent goes through it.
   installKeyBindingEvents();
+  // Help texts show the keys now bound to the commands they name.
+  setKeyNamesSource([](std::string_view name) { return keyNamesFor(name); });
   applyStatusLineSettings();
   showStatusText(Text::ConfigurationRead);
   bool areaFileWritten = true;
