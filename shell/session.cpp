@@ -78,6 +78,7 @@ int runSession() {
   ConfigurationLoad configuration = readConfiguration(state);
   if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
   applyStatusLineSettings();
+  applyHelpFileSettings();
   showStatusText(Text::ConfigurationRead);
   bool areaFileWritten = true;
   if (state.writeMode) {

@@ -6,6 +6,10 @@ set -euo pipefail
 bin=${1:?usage: setup.sh BIN_DIR}
 here=$(pwd)
 
+# The home directory (APPHOMEDIR) is this folder: the help file built beside
+# the programs goes here, where the editor looks for it.
+cp "$bin/veltrm.hlp" veltrm.hlp
+
 mkdir -p mail/netmail mail/email mail/jam mail/squish mail/hudson mail/husky/local
 # A Hudson base is made by the tosser: an empty one is a zeroed msginfo.bbs
 # (406 bytes) and empty index, header, text and last-read files.
