@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/support/scratch_directory.h"
-#include "tests/ui/headless_screen.h"
 #include "tests/ui/control_keys.h"
+#include "tests/ui/headless_screen.h"
 #include "tools/help_source.h"
 #include "ui/event.h"
 #include "ui/help_request.h"
@@ -20,11 +20,11 @@
 namespace vt {
 namespace {
 
+using platform::HeadlessConsole;
+using test::dropScriptedKeys;
 using test::HeadlessScreen;
 using test::scriptKeys;
-using test::dropScriptedKeys;
 using test::textKeys;
-using platform::HeadlessConsole;
 
 // Topic 20 is longer than the viewer's 8 text rows.
 const char kSource[] =
