@@ -23,6 +23,8 @@
 #include "shell/startup_screen.h"
 #include "ui/dialog.h"
 #include "ui/event.h"
+#include "ui/help_request.h"
+#include "ui/help_viewer.h"
 #include "ui/keyboard.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -150,6 +152,10 @@ void beginScreens(ProgramState& state) {
   createInputHistories();
   setIdleTask(idleTask);
   setUiTextSource(frameworkText);
+  // F1 in a dialog opens the help viewer; its prompt for another help file
+  // shares the file-name history.
+  setHelpHandler(showHelp);
+  setHelpFileHistory(&inputHistories()->fileNames);
   showReportsInBoxes();
 }
 
@@ -169,6 +175,10 @@ void applyStatusLineSettings() {
   line->showClock = settings().showClock;
   line->showVersion = settings().showVersion;
   line->setText("");
+}
+
+void applyHelpFileSettings() {
+  setHelpFileName(settings().homeDirectory + "/veltrm.hlp");
 }
 
 void closeStartupScreen(ProgramState& state) {
@@ -196,10 +206,12 @@ void endScreens() {
     console->release();
   }
   restoreReportSink();
+  setHelpHandler(nullptr);
   setUiTextSource(nullptr);
 }
 
 void closeConsole() {
+  setHelpFileHistory(nullptr);
   deleteInputHistories();
   doneKeyboard();
   doneScreen();

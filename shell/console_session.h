@@ -31,9 +31,9 @@ void openConsoleOn(std::unique_ptr<platform::Console> console, ProgramState& sta
 
 // Start-up step 11: shell prompt text, cursor saved and hidden, random
 // numbers seeded, the main status line drawn empty, the input histories, the
-// idle task, the language texts of the framework's dialogs. From here until
-// endScreens, configuration reports appear in message boxes while a terminal
-// shows the screens.
+// idle task, the language texts of the framework's dialogs, the help viewer as
+// the handler of F1 in dialogs. From here until endScreens, configuration
+// reports appear in message boxes while a terminal shows the screens.
 void beginScreens(ProgramState& state);
 
 // Start-up step 12.1-12.2: the start-up screen, Text::ReadingConfiguration in
@@ -44,6 +44,9 @@ void showStatusText(Text text);
 // After the configuration has been read: the status line's flags follow the
 // settings.
 void applyStatusLineSettings();
+// After the configuration has been read: the help viewer opens veltrm.hlp in
+// the home directory.
+void applyHelpFileSettings();
 // Start-up steps 12.7-12.8: unless no-screen mode, status line empty and the
 // message-text size check; the start-up screen closes; started is set.
 void closeStartupScreen(ProgramState& state);

@@ -106,6 +106,7 @@ int runSession() {
   // Help texts show the keys now bound to the commands they name.
   setKeyNamesSource([](std::string_view name) { return keyNamesFor(name); });
   applyStatusLineSettings();
+  applyHelpFileSettings();
   showStatusText(Text::ConfigurationRead);
   bool areaFileWritten = true;
   if (state.writeMode) {

@@ -4,7 +4,10 @@
 
 #include "base/colour_table.h"
 #include "ui/event.h"
+#include "ui/file_prompt.h"
+#include "ui/message_box.h"
 #include "ui/screen.h"
+#include "ui/ui_texts.h"
 
 namespace vt {
 
@@ -24,13 +27,12 @@ std::string& helpFilePath() {
   return path;
 }
 
-HelpViewerHooks& hooks() {
-  static HelpViewerHooks installed;
-  return installed;
-}
+TStringList* helpFileHistory = nullptr;
 
-std::string hookText(Text text) {
-  return hooks().text ? hooks().text(text) : std::string();
+// The scroll bar's rectangle for a viewer over bounds: the right frame
+// column from row 1 to row height - 3, in screen cells.
+TRect scrollBarBounds(const TRect& bounds) {
+  return TRect(bounds.right, bounds.top + 1, bounds.right, bounds.top + bounds.height - 3);
 }
 
 std::string_view trimmedBlanks(std::string_view text) {
@@ -57,12 +59,8 @@ const std::string& helpFileName() {
   return helpFilePath();
 }
 
-void setHelpViewerHooks(HelpViewerHooks installed) {
-  hooks() = std::move(installed);
-}
-
-const HelpViewerHooks& helpViewerHooks() {
-  return hooks();
+void setHelpFileHistory(TStringList* history) {
+  helpFileHistory = history;
 }
 
 std::string expandCommandSpan(std::string_view line) {
@@ -81,14 +79,19 @@ std::string expandCommandSpan(std::string_view line) {
   return shown;
 }
 
-int showHelp(int topic) {
+void showHelp(int topic) {
   TRect bounds(0, 0, screenWidth() - 1, screenHeight() - 2);
   THelpViewer viewer(bounds, std::make_unique<THelpFile>(helpFileName()), topic);
-  return viewer.run();
+  viewer.run();
 }
 
 THelpViewer::THelpViewer(const TRect& bounds, std::unique_ptr<THelpFile> file, int topic)
-    : TSavedView(bounds), file_(std::move(file)), initialTopic_(topic) {}
+    : TSavedView(bounds),
+      file_(std::move(file)),
+      scrollBar_(scrollBarBounds(bounds), colour(Colour::HelpScrollBar)),
+      initialTopic_(topic) {
+  scrollBar_.container = this;
+}
 
 bool THelpViewer::start() {
   return file_->readIndex() && loadTopic(initialTopic_);
@@ -118,13 +121,14 @@ bool THelpViewer::loadTopic(int number) {
 }
 
 int THelpViewer::cannotShow() {
-  if (hooks().messageBox) hooks().messageBox(hookText(Text::HelpCannotBeShown));
+  messageBox(uiText(Text::HelpCannotBeShown));
   return cmCancel;
 }
 
 int THelpViewer::openAnotherFile() {
   std::string name = "*.HLP";
-  if (!hooks().askFileName || !hooks().askFileName(name, Text::HelpFilePrompt, 0)) return 0;
+  // No help topic: F1 at this prompt would open another viewer.
+  if (!askFileName(name, Text::HelpFilePrompt, 0, helpFileHistory)) return 0;
   auto other = std::make_unique<THelpFile>(name);
   if (!other->readIndex()) return cannotShow();
   file_ = std::move(other);
@@ -229,17 +233,25 @@ void THelpViewer::show() {
   setCursor(cursorColumn_ + 1, currentLine_ - topLine_ + 1, kNormalCursor);
 }
 
+void THelpViewer::drawView() {
+  TSavedView::drawView();
+  scrollBar_.value = currentLine_;
+  scrollBar_.maximum = (topic_ ? topic_->lineCount() : 0) - 1;
+  scrollBar_.draw();
+}
+
+void THelpViewer::moveBy(int dx, int dy) {
+  TSavedView::moveBy(dx, dy);
+  scrollBar_.moveBy(dx, dy);
+}
+
 void THelpViewer::draw(TCanvas& canvas) {
   const uint8_t text = colour(Colour::HelpWindow);
   canvas.frame(0, 0, width, height, colour(Colour::HelpBorder), colour(Colour::HelpFrameStyle));
-  const std::string title = hookText(Text::HelpTitle);
+  const std::string title = uiText(Text::HelpTitle);
   canvas.putStr((screenWidth() - static_cast<int>(title.size())) / 2 - 1 - left, 0, title,
                 colour(Colour::HelpTitle));
   const int lineCount = topic_ ? topic_->lineCount() : 0;
-  if (hooks().drawScrollBar) {
-    hooks().drawScrollBar(TRect(left + width - 1, top + 1, left + width - 1, top + height - 3),
-                          colour(Colour::HelpScrollBar), currentLine_, lineCount);
-  }
   // The text area inside the frame.
   TCanvas inside = canvas.part(1, 1, width - 2, height - 2);
   const int under = referenceUnderCursor();

@@ -4,19 +4,20 @@
 // names in the text (between two bytes 0x80) are shown as the keys bound to
 // them.
 //
-// What the viewer needs from layers above the framework (the key bindings,
-// the language texts) and from stock dialogs comes through hooks that the
-// program installs at start-up.
+// The key bindings live above the framework: the program installs the look-up
+// of a command's keys at start-up, as it does the help file's path and the
+// history of its file prompt.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "lang/texts.h"
+#include "ui/collection.h"
 #include "ui/help_file.h"
 #include "ui/key_codes.h"
+#include "ui/scroll_bar.h"
 #include "ui/view.h"
 
 namespace vt {
@@ -32,19 +33,9 @@ std::string helpKeyNamesFor(std::string_view commandName);
 void setHelpFileName(std::string path);
 const std::string& helpFileName();
 
-// What the viewer uses of the stock dialogs and the language texts. A hook
-// left empty does nothing (an empty text, no message, no file name).
-struct HelpViewerHooks {
-  std::function<std::string(Text)> text;
-  std::function<void(std::string_view text)> messageBox;
-  // The file prompt: true when the buffer names an existing file.
-  std::function<bool(std::string& buffer, Text prompt, int helpTopic)> askFileName;
-  // Draws the vertical scroll bar over bounds (screen cells) in attribute,
-  // showing value of count.
-  std::function<void(const TRect& bounds, uint8_t attribute, int value, int count)> drawScrollBar;
-};
-void setHelpViewerHooks(HelpViewerHooks hooks);
-const HelpViewerHooks& helpViewerHooks();
+// The history of the prompt that opens another help file (the program's
+// file-name history); null: none.
+void setHelpFileHistory(TStringList* history);
 
 // A line of topic text as shown: its first command span (from one byte 0x80
 // through the next) becomes the keys bound to the command named inside,
@@ -53,9 +44,9 @@ const HelpViewerHooks& helpViewerHooks();
 std::string expandCommandSpan(std::string_view line);
 
 // Opens the viewer over the screen but its last row on the topic, runs it
-// and closes it (the screen below comes back). Answers cmCancel, or the
-// command that ended it.
-int showHelp(int topic);
+// and closes it (the screen below comes back). The program installs it as
+// the help handler (ui/help_request.h), so that F1 in a dialog gets here.
+void showHelp(int topic);
 
 class THelpViewer : public TSavedView {
  public:
@@ -72,7 +63,11 @@ class THelpViewer : public TSavedView {
   // One key: 0 to go on, otherwise the command that ends the viewer.
   int handleKey(KeyCode key);
 
+  // The frame, the title and the text; drawView adds the scroll bar, which
+  // draws itself onto the screen.
   void draw(TCanvas& canvas) override;
+  void drawView() override;
+  void moveBy(int dx, int dy) override;
 
   const THelpTopic* topic() const { return topic_.get(); }
   int topLine() const { return topLine_; }
@@ -80,6 +75,7 @@ class THelpViewer : public TSavedView {
   int cursorColumn() const { return cursorColumn_; }
   int selectedReference() const { return selected_; }
   const THelpFile& file() const { return *file_; }
+  const TScrollBar& scrollBar() const { return scrollBar_; }
 
  private:
   bool loadTopic(int number);
@@ -95,6 +91,8 @@ class THelpViewer : public TSavedView {
 
   std::unique_ptr<THelpFile> file_;
   std::unique_ptr<THelpTopic> topic_;
+  // On the right frame column, from row 1 to row height - 3.
+  TScrollBar scrollBar_;
   int initialTopic_ = 0;
   int topLine_ = 0;
   int currentLine_ = 0;

@@ -9,6 +9,10 @@ here=$(pwd)
 # The commented key-binding file that comes with the program, to try changes on.
 if [ -f "$bin/veltkeys.cfg" ] && [ ! -e veltkeys.cfg ]; then cp "$bin/veltkeys.cfg" .; fi
 
+# The home directory (APPHOMEDIR) is this folder: the help file built beside
+# the programs goes here, where the editor looks for it.
+cp "$bin/veltrm.hlp" veltrm.hlp
+
 mkdir -p mail/netmail mail/email mail/jam mail/squish mail/hudson mail/husky/local
 # A Hudson base is made by the tosser: an empty one is a zeroed msginfo.bbs
 # (406 bytes) and empty index, header, text and last-read files.

@@ -9,12 +9,22 @@
 #include <vector>
 
 #include "tests/support/scratch_directory.h"
+#include "tests/ui/control_keys.h"
 #include "tests/ui/headless_screen.h"
 #include "tools/help_source.h"
 #include "ui/event.h"
+#include "ui/help_request.h"
+#include "ui/message_box.h"
+#include "ui/ui_texts.h"
 
 namespace vt {
 namespace {
+
+using platform::HeadlessConsole;
+using test::dropScriptedKeys;
+using test::HeadlessScreen;
+using test::scriptKeys;
+using test::textKeys;
 
 // Topic 20 is longer than the viewer's 8 text rows.
 const char kSource[] =
@@ -39,17 +49,61 @@ std::string helpFileFrom(const std::string& source) {
   return file;
 }
 
-struct Calls {
-  std::vector<std::string> messages;
-  std::vector<std::string> prompts;  // the buffer each file prompt started with
-  std::string answer;                // the file the prompt gives, or empty for Esc
-  int scrollValue = -1;
-  int scrollCount = -1;
+const char kCannotShow[] = "cannot show";
+
+std::string texts(Text text) {
+  switch (text) {
+    case Text::HelpTitle:
+      return " Help ";
+    case Text::HelpCannotBeShown:
+      return kCannotShow;
+    case Text::HelpFilePrompt:
+      return "Help file";
+    default:
+      return "";
+  }
+}
+
+// What the dialogs showed while they waited for a key: the idle task keeps
+// the screen's rows, then types the next answer (Enter when none is left).
+struct Waits {
+  HeadlessConsole* console = nullptr;
+  std::vector<std::vector<KeyCode>> answers;
+  std::vector<std::vector<std::string>> screens;
 };
 
-Calls& calls() {
-  static Calls recorded;
+Waits& waits() {
+  static Waits recorded;
   return recorded;
+}
+
+void readScreenAndAnswer() {
+  Waits& w = waits();
+  std::vector<std::string> rows;
+  for (int row = 0; row < w.console->height(); ++row) rows.push_back(w.console->rowText(row));
+  w.screens.push_back(rows);
+  if (w.screens.size() > 20) {
+    pushKey(kbEsc);  // a loop that keeps waiting ends
+  } else if (!w.answers.empty()) {
+    scriptKeys(w.answers.front());
+    w.answers.erase(w.answers.begin());
+  } else {
+    pushKey(kbEnter);
+  }
+}
+
+// How many of the waits were the message box saying the help cannot be shown.
+int cannotShowBoxes() {
+  const TRect box = messageBoxBounds(kCannotShow);
+  int boxes = 0;
+  for (const auto& rows : waits().screens) {
+    const std::string& row = rows[static_cast<size_t>(box.top + 2)];
+    if (row.compare(static_cast<size_t>(box.left + 3), std::size(kCannotShow) - 1, kCannotShow) ==
+        0) {
+      ++boxes;
+    }
+  }
+  return boxes;
 }
 
 std::string bindings(std::string_view name) {
@@ -58,7 +112,7 @@ std::string bindings(std::string_view name) {
   return "n/a";
 }
 
-class HelpViewerTest : public test::HeadlessScreen {
+class HelpViewerTest : public HeadlessScreen {
  protected:
   void SetUp() override {
     HeadlessScreen::SetUp();
@@ -66,28 +120,21 @@ class HelpViewerTest : public test::HeadlessScreen {
     setColour(Colour::HelpFrameStyle, 2);
     setColour(Colour::HelpReference, 0x1F);
     setColour(Colour::HelpSelector, 0x30);
-    calls() = Calls{};
-    HelpViewerHooks hooks;
-    hooks.text = [](Text text) {
-      return text == Text::HelpTitle ? std::string(" Help ") : std::string("cannot");
-    };
-    hooks.messageBox = [](std::string_view text) { calls().messages.emplace_back(text); };
-    hooks.askFileName = [](std::string& buffer, Text, int) {
-      calls().prompts.push_back(buffer);
-      buffer = calls().answer;
-      return !buffer.empty();
-    };
-    hooks.drawScrollBar = [](const TRect&, uint8_t, int value, int count) {
-      calls().scrollValue = value;
-      calls().scrollCount = count;
-    };
-    setHelpViewerHooks(hooks);
+    setColour(Colour::HelpScrollBar, 0x4E);
+    setUiTextSource(texts);
+    waits() = Waits{};
+    waits().console = console;
+    setIdleTask(readScreenAndAnswer);
     setKeyNamesSource(bindings);
     path_ = scratch_.write("veltrm.hlp", helpFileFrom(kSource));
     setHelpFileName(path_);
   }
   void TearDown() override {
-    setHelpViewerHooks({});
+    dropScriptedKeys();
+    setIdleTask(nullptr);
+    setUiTextSource(nullptr);
+    setHelpHandler(nullptr);
+    setHelpFileHistory(nullptr);
     setKeyNamesSource(nullptr);
     setHelpFileName("veltrm.hlp");
     HeadlessScreen::TearDown();
@@ -99,6 +146,13 @@ class HelpViewerTest : public test::HeadlessScreen {
                                               std::make_unique<THelpFile>(path_), topic);
     EXPECT_TRUE(made->start());
     return made;
+  }
+
+  // Column x of rows first .. last.
+  std::string column(int x, int first, int last) {
+    std::string cells;
+    for (int y = first; y <= last; ++y) cells += static_cast<char>(console->characterAt(x, y));
+    return cells;
   }
 
   vt::testing::ScratchDirectory scratch_;
@@ -186,7 +240,7 @@ TEST_F(HelpViewerTest, EnterFollowsTheReferenceUnderTheCursorOnly) {
   EXPECT_EQ(help->selectedReference(), -1);
   EXPECT_EQ(help->handleKey(kbF1), 0);
   EXPECT_EQ(help->topic()->number(), 1);
-  EXPECT_TRUE(calls().messages.empty());
+  EXPECT_TRUE(waits().screens.empty());
 }
 
 TEST_F(HelpViewerTest, LinesAndColumnsStayInRangeAndTheTopFollows) {
@@ -211,7 +265,7 @@ TEST_F(HelpViewerTest, LinesAndColumnsStayInRangeAndTheTopFollows) {
   EXPECT_EQ(help->cursorColumn(), 35);  // width - 5
 }
 
-TEST_F(HelpViewerTest, DrawsFrameTitleTextKeysAndReferences) {
+TEST_F(HelpViewerTest, DrawsFrameTitleTextKeysReferencesAndScrollBar) {
   auto help = viewer(20, 80);
   for (int i = 0; i < 4; ++i) help->handleKey(kbDown);
   help->handleKey(kbTab);  // "contents" on line 9: the top moves to 2
@@ -226,10 +280,17 @@ TEST_F(HelpViewerTest, DrawsFrameTitleTextKeysAndReferences) {
   EXPECT_EQ(console->attributeAt(9, 8), 0x30);  // the reference under the cursor
   EXPECT_EQ(console->cursor().x, 9);
   EXPECT_EQ(console->cursor().y, 8);
-  EXPECT_EQ(calls().scrollValue, 9);
-  EXPECT_EQ(calls().scrollCount, 13);
+  // The scroll bar on the right frame column, rows 1 to 7, shows line 9 of
+  // 13: the thumb on the fourth of the five track cells. The frame goes on
+  // below it.
+  EXPECT_EQ(column(79, 0, 9), "\xBB\x1E\xB2\xB2\xB2\xFE\xB2\x1F\xBA\xBC");
+  EXPECT_EQ(console->attributeAt(79, 1), 0x4E);
+  EXPECT_EQ(console->attributeAt(79, 5), 0x4E);
+  EXPECT_EQ(console->attributeAt(79, 8), 0x07);
   help->handleKey(kbUp);  // the reference is no longer under the cursor
   EXPECT_EQ(console->attributeAt(9, 8), 0x1F);
+  help->handleKey(kbPgUp);  // line 1: the thumb at the top of the track
+  EXPECT_EQ(column(79, 1, 7), "\x1E\xFE\xB2\xB2\xB2\xB2\x1F");
 }
 
 TEST_F(HelpViewerTest, TextAfterTheLastLineFeedIsNotShown) {
@@ -250,23 +311,43 @@ TEST_F(HelpViewerTest, TextAfterTheLastLineFeedIsNotShown) {
 TEST_F(HelpViewerTest, TopicMissingFromTheIndexShowsTheMessageAndLeavesTheScreen) {
   console->fill(0x4141);
   auto before = console->cells();
-  EXPECT_EQ(showHelp(1234), cmCancel);
-  EXPECT_EQ(calls().messages, std::vector<std::string>{"cannot"});
+  showHelp(1234);
+  ASSERT_EQ(waits().screens.size(), 1u);
+  EXPECT_EQ(cannotShowBoxes(), 1);
+  EXPECT_EQ(console->cells(), before);
+  {
+    THelpViewer help(TRect(0, 0, 79, 23), std::make_unique<THelpFile>(path_), 1234);
+    EXPECT_EQ(help.run(), cmCancel);
+  }
+  EXPECT_EQ(cannotShowBoxes(), 2);
   EXPECT_EQ(console->cells(), before);
 }
 
 TEST_F(HelpViewerTest, MissingFileShowsTheMessage) {
   setHelpFileName(scratch_ / "absent.hlp");
-  EXPECT_EQ(showHelp(1), cmCancel);
-  EXPECT_EQ(calls().messages.size(), 1u);
+  showHelp(1);
+  EXPECT_EQ(waits().screens.size(), 1u);
+  EXPECT_EQ(cannotShowBoxes(), 1);
+  THelpViewer help(TRect(0, 0, 79, 23), std::make_unique<THelpFile>(helpFileName()), 1);
+  EXPECT_EQ(help.run(), cmCancel);
+  EXPECT_EQ(cannotShowBoxes(), 2);
 }
 
 TEST_F(HelpViewerTest, RunsOnTypedKeysUntilEscAndPutsTheScreenBack) {
   console->fill(0x4141);
   auto before = console->cells();
   console->typeKeys({kbTab, kbEnter, kbDown, kbEsc});
-  EXPECT_EQ(showHelp(1), cmCancel);
-  EXPECT_TRUE(calls().messages.empty());
+  showHelp(1);
+  EXPECT_EQ(console->pendingInput(), 0u);
+  EXPECT_EQ(console->cells(), before);
+  console->typeKeys({kbTab, kbEnter, kbDown, kbEsc});
+  {
+    THelpViewer help(TRect(0, 0, 79, 23), std::make_unique<THelpFile>(path_), 1);
+    EXPECT_EQ(help.run(), cmCancel);
+    EXPECT_EQ(help.topic()->number(), 20);
+    EXPECT_EQ(help.currentLine(), 1);
+  }
+  EXPECT_TRUE(waits().screens.empty()) << "nothing waited: no message box";
   EXPECT_EQ(console->cells(), before);
 }
 
@@ -280,24 +361,65 @@ TEST_F(HelpViewerTest, FollowingABrokenReferenceClosesWithTheMessage) {
   ASSERT_TRUE(help.start());
   help.handleKey(kbShiftTab);
   EXPECT_EQ(help.handleKey(kbEnter), cmCancel);
-  EXPECT_EQ(calls().messages.size(), 1u);
+  EXPECT_EQ(cannotShowBoxes(), 1);
 }
 
 TEST_F(HelpViewerTest, AltROpensAnotherHelpFileAtItsContents) {
+  TStringList history(1, 2);
+  setHelpFileHistory(&history);
   auto help = viewer(20);
-  calls().answer = "";  // Esc at the prompt: the viewer goes on
+  // The prompt (a 60-column input box at (5, 10)) starts from the mask.
+  waits().answers = {{kbEsc}};  // Esc at the prompt: the viewer goes on
   EXPECT_EQ(help->handleKey(0x1300), 0);
   EXPECT_EQ(help->topic()->number(), 20);
-  calls().answer = scratch_.write("other.hlp", helpFileFrom(kOtherSource));
+  ASSERT_EQ(waits().screens.size(), 1u);
+  EXPECT_EQ(waits().screens[0][10].substr(7, 11), " Help file ");
+  EXPECT_NE(waits().screens[0][12].find("*.HLP"), std::string::npos);
+  EXPECT_EQ(console->textAt(1, 1, 6), "Second") << "the viewer shows again";
+
+  // Typing replaces the mask; an existing file is taken at once.
+  const std::string other = scratch_.write("other.hlp", helpFileFrom(kOtherSource));
+  std::vector<KeyCode> typed = textKeys(other);
+  typed.push_back(kbEnter);
+  waits().answers = {typed};
   EXPECT_EQ(help->handleKey(0x1700), 0);  // Alt+I does the same
-  EXPECT_EQ(calls().prompts, (std::vector<std::string>{"*.HLP", "*.HLP"}));
+  EXPECT_EQ(waits().screens.size(), 2u);
+  EXPECT_NE(waits().screens[1][12].find("*.HLP"), std::string::npos);
   ASSERT_NE(help->topic(), nullptr);
   EXPECT_EQ(help->topic()->line(2), "hello");
-  EXPECT_TRUE(calls().messages.empty());
+  EXPECT_EQ(console->textAt(1, 3, 5), "hello");
+  EXPECT_EQ(cannotShowBoxes(), 0);
+  ASSERT_EQ(history.count(), 1);
+  EXPECT_EQ(history.at(0), other);
 
-  calls().answer = scratch_.write("junk.hlp", "not a help file");
+  // A file that is no help file: the message, and the viewer closes.
+  std::vector<KeyCode> junk = textKeys(scratch_.write("junk.hlp", "not a help file"));
+  junk.push_back(kbEnter);
+  waits().answers = {junk};
   EXPECT_EQ(help->handleKey(0x1800), cmCancel);
-  EXPECT_EQ(calls().messages.size(), 1u);
+  EXPECT_EQ(cannotShowBoxes(), 1);
+}
+
+// F1 in an input box with a help topic opens the viewer on that topic; Esc
+// there returns to the same input with its text.
+TEST_F(HelpViewerTest, F1InAnInputBoxShowsItsTopicAndReturns) {
+  setHelpHandler(showHelp);
+  std::string buffer = "keep me";
+  scriptKeys({kbF1});
+  waits().answers = {{kbEsc}, {kbEnter}};
+  EXPECT_TRUE(inputBox("Name", buffer, 20, nullptr, 20));
+  EXPECT_EQ(buffer, "keep me");
+  ASSERT_EQ(waits().screens.size(), 2u);
+  const std::vector<std::string>& shown = waits().screens[0];
+  EXPECT_EQ(shown[0].substr(36, 6), " Help ");
+  EXPECT_EQ(shown[1].substr(1, 6), "Second");
+  EXPECT_EQ(shown[3].substr(1, 2), "l2");
+  EXPECT_EQ(shown[23].substr(0, 1), "\xC8") << "the viewer ends above the last row";
+  // The input box again, as it was: the prompt in its border, the text.
+  const std::vector<std::string>& back = waits().screens[1];
+  EXPECT_EQ(back[10].substr(27, 6), " Name ");
+  EXPECT_NE(back[12].find("keep me"), std::string::npos);
+  EXPECT_EQ(back[1].find("Second"), std::string::npos);
 }
 
 }  // namespace

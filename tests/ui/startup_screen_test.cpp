@@ -10,6 +10,7 @@
 
 #include "config/language.h"
 #include "config/report.h"
+#include "config/settings.h"
 #include "platform/console/terminal_console.h"
 #include "platform/out_of_memory.h"
 #include "shell/console_session.h"
@@ -18,6 +19,8 @@
 #include "tests/ui/headless_screen.h"
 #include "tests/ui/pty_harness.h"
 #include "ui/event.h"
+#include "ui/help_request.h"
+#include "ui/help_viewer.h"
 #include "ui/keyboard.h"
 #include "ui/status_line.h"
 
@@ -214,6 +217,39 @@ TEST_F(StatusAndStartupTest, ReportsShowInMessageBoxesWhileTheTerminalShowsTheSc
     closeConsole();
     setReportSink(previous);
   }
+  boxConsole = nullptr;
+  console = nullptr;
+  useScreen(80, 25);
+}
+
+TEST_F(StatusAndStartupTest, HelpRequestsOpenTheHelpFileOfTheHomeDirectory) {
+  std::vector<std::string> texts(300);
+  texts[static_cast<size_t>(Text::HelpCannotBeShown)] = "No help here.";
+  setLanguageTexts(texts);
+  const std::string home = settings().homeDirectory;
+  screen.reset();
+  auto owned = std::make_unique<HeadlessConsole>(80, 25);
+  boxConsole = owned.get();
+  boxScreens.clear();
+  ProgramState state;
+  openConsoleOn(std::move(owned), state);
+  beginScreens(state);
+  settings().homeDirectory = "/absent/home";
+  applyHelpFileSettings();
+  EXPECT_EQ(helpFileName(), "/absent/home/veltrm.hlp");
+  // F1 in a dialog reaches the viewer, which tells that the file is missing.
+  setIdleTask(readBoxAndPressEnter);
+  requestHelp(1000);
+  ASSERT_EQ(boxScreens.size(), 1u);
+  EXPECT_NE(boxScreens[0].find("No help here."), std::string::npos) << boxScreens[0];
+  endScreens();
+  setIdleTask(readBoxAndPressEnter);
+  requestHelp(1000);
+  EXPECT_EQ(boxScreens.size(), 1u) << "no viewer after shut-down";
+  setIdleTask(nullptr);
+  closeConsole();
+  settings().homeDirectory = home;
+  setHelpFileName("veltrm.hlp");
   boxConsole = nullptr;
   console = nullptr;
   useScreen(80, 25);
