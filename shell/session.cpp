@@ -8,13 +8,13 @@
 #include "config/config_hooks.h"
 #include "config/config_reader.h"
 #include "config/key_bindings.h"
-#include "ui/help_viewer.h"
 #include "config/key_events.h"
 #include "config/key_file_reader.h"
 #include "config/language.h"
 #include "config/report.h"
 #include "shell/console_session.h"
 #include "shell/program_state.h"
+#include "ui/help_viewer.h"
 #include "ui/screen.h"
 
 namespace vt {

@@ -1,0 +1,46 @@
+// The shipped help texts name commands between two 0x80 markers; the viewer
+// shows the keys bound to them, so every name must be one the command table
+// knows, or the help would say "n/a" for a command that has keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/command_table.h"
+#include "tools/help_source.h"
+
+namespace vt {
+namespace {
+
+TEST(HelpCommandNames, EveryCommandInTheShippedHelpIsKnown) {
+  std::ifstream in(VT_HELP_SOURCE, std::ios::binary);
+  ASSERT_TRUE(in) << VT_HELP_SOURCE;
+  std::stringstream source;
+  source << in.rdbuf();
+  std::vector<help::TopicRecord> topics;
+  std::string error;
+  ASSERT_TRUE(help::parseHelpSource(source.str(), "veltrm.txt", topics, error)) << error;
+
+  const char marker = static_cast<char>(help::kCommandMarker);
+  int named = 0;
+  for (const help::TopicRecord& topic : topics) {
+    std::string_view text = topic.text;
+    for (size_t open = text.find(marker); open != std::string_view::npos;) {
+      size_t close = text.find(marker, open + 1);
+      ASSERT_NE(close, std::string_view::npos) << "topic " << topic.number;
+      std::string_view name = text.substr(open + 1, close - open - 1);
+      name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+      name = name.substr(0, name.find(' '));
+      EXPECT_NE(findCommand(name), nullptr) << "topic " << topic.number << ": " << name;
+      ++named;
+      open = text.find(marker, close + 1);
+    }
+  }
+  EXPECT_GT(named, 10);
+}
+
+}  // namespace
+}  // namespace vt
