@@ -28,9 +28,10 @@ grep -rHo --include='*.h' --include='*.cpp' --exclude-dir='build*' --exclude-dir
       if (folder == "ui" || folder == "fido") return 2
       if (folder == "msgbase" || folder == "config" || folder == "charset" || folder == "nodelist") return 3
       if (folder == "areas") return 4
-      if (folder == "shell" || folder == "compiler" || folder == "vtbase" || folder == "tools") return 5
-      if (folder == "tests/support") return 6
-      if (folder ~ /^tests\// || folder == "bench") return 7
+      if (folder == "reader" || folder == "compiler" || folder == "vtbase" || folder == "tools") return 5
+      if (folder == "shell") return 6
+      if (folder == "tests/support") return 7
+      if (folder ~ /^tests\// || folder == "bench") return 8
       return -1
     }
     {
