@@ -56,6 +56,10 @@ struct AreaRecord {
   // The area's bookmark: a message number (the base's stable identity of a
   // message), 0 for none.
   uint32_t bookmark = 0;
+  // The message the list and the reader stand on: its index in the open
+  // base (1-based), 0 before the area is opened. The list leaves the focused
+  // message here for the reader, the reader the message it ended on.
+  uint32_t currentMessage = 0;
   // The profile of the area's group; never null once the area is added.
   SettingsProfile* profile = nullptr;
 
