@@ -48,16 +48,14 @@ std::string headerDateText(const BrokenDownTime& time) {
   int month = time.month >= 0 && time.month < 12 ? time.month : 0;
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%2.2u %3.3s %2.2u", static_cast<unsigned>(time.day) % 100,
-                months[static_cast<size_t>(month)].c_str(),
-                static_cast<unsigned>(time.year) % 100);
+                months[static_cast<size_t>(month)].c_str(), static_cast<unsigned>(time.year) % 100);
   return buffer;
 }
 
 std::string headerTimeText(const BrokenDownTime& time) {
   char buffer[40];
   std::snprintf(buffer, sizeof buffer, "%2.2u:%2.2u:%2.2u", static_cast<unsigned>(time.hour) % 100,
-                static_cast<unsigned>(time.minute) % 100,
-                static_cast<unsigned>(time.second) % 100);
+                static_cast<unsigned>(time.minute) % 100, static_cast<unsigned>(time.second) % 100);
   return buffer;
 }
 
@@ -88,7 +86,8 @@ void THeaderPanel::drawMessageLine(TCanvas& canvas) {
 
   uint32_t count = base_ ? base_->messageCount() : 0;
   std::string summary = base_ ? replyLinkSummary(*base_, h) : std::string();
-  std::string line = languageFormat(Text::HeaderMessagePosition, {h.index, count, h.number, summary});
+  std::string line =
+      languageFormat(Text::HeaderMessagePosition, {h.index, count, h.number, summary});
   // Only language text and numbers: the text's highlight switches may stay.
   size_t limit = width > kTextColumn + 1 ? static_cast<size_t>(width - kTextColumn - 1) : 0;
   if (line.size() > limit) {

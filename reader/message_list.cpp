@@ -53,7 +53,9 @@ constexpr uint8_t kMarkGlyph = 0x10;
 constexpr uint8_t kRuleGlyph = 0xC4;
 constexpr int kTreeStep = 4;
 
-uint8_t frameStyle() { return colour(Colour::ListFrameStyle); }
+uint8_t frameStyle() {
+  return colour(Colour::ListFrameStyle);
+}
 
 // Puts at most `room` bytes of message text as cell glyphs.
 void putField(TCanvas& canvas, int x, int y, std::string_view text, int room, uint8_t attribute) {
@@ -63,9 +65,12 @@ void putField(TCanvas& canvas, int x, int y, std::string_view text, int room, ui
 }
 
 // Esc while a long build runs; another key typed ahead is kept for later.
+// Looked at every 64 messages, so that keys typed ahead of a short build
+// stay for the list.
 class EscapeCheck {
  public:
   bool operator()() {
+    if (++calls_ % 64 != 0) return false;
     if (kept_ || !keyPressed()) return false;
     KeyCode key = readKey();
     if (key == kbEsc) return true;
@@ -78,6 +83,7 @@ class EscapeCheck {
 
  private:
   bool kept_ = false;
+  uint32_t calls_ = 0;
 };
 
 void showAreaError(const AreaRecord& area, uint32_t code) {
@@ -222,7 +228,8 @@ void TMessageList::fillRows() {
   }
   rows_ = std::move(fresh);
   rowsFirst_ = first_;
-  if (focus_ >= static_cast<int>(rows_.size())) focus_ = std::max<int>(0, static_cast<int>(rows_.size()) - 1);
+  if (focus_ >= static_cast<int>(rows_.size()))
+    focus_ = std::max<int>(0, static_cast<int>(rows_.size()) - 1);
 }
 
 void TMessageList::focusPosition(uint32_t position, bool centre) {
@@ -300,8 +307,7 @@ void TMessageList::drawTitle(TCanvas& canvas) {
   const MessageHeader* h = focusedHeader();
   if (h == nullptr) return;
   char position[48];
-  std::snprintf(position, sizeof position, "%lu/%lu",
-                static_cast<unsigned long>(focusedPosition()),
+  std::snprintf(position, sizeof position, "%lu/%lu", static_cast<unsigned long>(focusedPosition()),
                 static_cast<unsigned long>(viewCount()));
   int positionX = width - 2 - static_cast<int>(std::char_traits<char>::length(position));
   uint8_t title = colour(Colour::ListTitle);
@@ -355,7 +361,8 @@ void TMessageList::drawRow(TCanvas& canvas, int row) {
   }
   if (focused) {
     bool read = (h.attributes & attr::kUnsent) == 0 && h.timesRead != 0;
-    numberColour = read ? selector : static_cast<uint8_t>((numberColour & 0x0F) | (selector & 0xF0));
+    numberColour =
+        read ? selector : static_cast<uint8_t>((numberColour & 0x0F) | (selector & 0xF0));
   }
   canvas.putStr(x0, y, std::string_view(column, 7), numberColour);
 
@@ -547,8 +554,8 @@ void TMessageList::findPersonal(int direction) {
     if (index == 0 || !base_->selectMessage(index)) continue;
     bool read = base_->readMessage(kReadHeader);
     const MessageHeader& h = base_->header();
-    bool personal = read && (h.attributes & attr::kReceived) == 0 &&
-                    isUserName(h.toName, settings(), profile);
+    bool personal =
+        read && (h.attributes & attr::kReceived) == 0 && isUserName(h.toName, settings(), profile);
     base_->releaseMessage();
     if (personal) {
       lastDirection_ = direction;

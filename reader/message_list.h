@@ -64,7 +64,7 @@ class TMessageList : public TSavedView {
   void screenResized() override;
 
   // What the screen shows, for the main flow and tests.
-  uint32_t focusedIndex() const;    // the base index of the focused message; 0 for none
+  uint32_t focusedIndex() const;  // the base index of the focused message; 0 for none
   uint32_t focusedPosition() const { return viewCount() == 0 ? 0 : first_ + focus_; }
   uint32_t viewCount() const;
   int threadScroll() const { return threadScroll_; }
@@ -118,9 +118,9 @@ class TMessageList : public TSavedView {
   MessageBase* base_;
   std::unique_ptr<THeaderPanel> panel_;
   std::vector<std::unique_ptr<MessageHeader>> rows_;
-  uint32_t first_ = 1;  // position of the first row
+  uint32_t first_ = 1;      // position of the first row
   uint32_t rowsFirst_ = 0;  // position rows_ was read for
-  int focus_ = 0;       // focused row
+  int focus_ = 0;           // focused row
   int lastDirection_ = 1;
   std::vector<ThreadEntry> thread_;
   int threadScroll_ = 0;

@@ -31,9 +31,9 @@ uint32_t readNumber(const std::string& text) {
 bool askMessageRange(uint32_t& from, uint32_t& to) {
   const int x = (screenWidth() - 60) / 2;
   const int y = (screenHeight() - 4) / 2;
-  auto dialog = std::make_unique<TDialog>(TRect(x, y, x + 59, y + 3), colour(Colour::DialogWindow),
-                                          colour(Colour::DialogBorder),
-                                          colour(Colour::DialogFrameStyle), 0);
+  auto dialog =
+      std::make_unique<TDialog>(TRect(x, y, x + 59, y + 3), colour(Colour::DialogWindow),
+                                colour(Colour::DialogBorder), colour(Colour::DialogFrameStyle), 0);
   dialog->add(std::make_unique<TStaticText>(TRect(5, 1, 30, 1), languageText(Text::MarkRangeFrom),
                                             colourPairOf(Colour::DialogWindow)));
   dialog->add(std::make_unique<TStaticText>(TRect(32, 1, 57, 1), languageText(Text::MarkRangeTo),

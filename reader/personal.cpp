@@ -10,10 +10,10 @@ namespace {
 // pages carry; other code points are answered unchanged.
 char32_t lowerLetter(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 0x20;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Latin-1
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;                  // Latin-1
   if (c >= 0x100 && c <= 0x17F && (c & 1) == 0 && c != 0x130) return c + 1;  // Latin Extended-A
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;                // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                              // Cyrillic
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;               // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                             // Cyrillic
   if (c >= 0x400 && c <= 0x40F) return c + 0x50;
   return c;
 }

@@ -21,8 +21,7 @@ platform::CodePage screenCodePage();
 
 // One of the configured user names: the identities of the settings and the
 // profile's own identity (when given and set).
-bool isUserName(std::string_view name, const Settings& s,
-                const SettingsProfile* profile = nullptr);
+bool isUserName(std::string_view name, const Settings& s, const SettingsProfile* profile = nullptr);
 // One of the own addresses: the configured AKAs and the identities'
 // addresses, compared as 4D addresses (zone 0 matches nothing).
 bool isOwnAddress(const FidoAddress& address, const Settings& s,

@@ -17,7 +17,7 @@ inline constexpr int32_t cmLeaveToAreaList = 151;   // back to the area list
 
 // Key contexts of the screens (the key bindings look keys up by them); the
 // reader's and the editor's are those of config/key_bindings.h.
-inline constexpr int kAreaListContext = kAreaContext;  // 65
+inline constexpr int kAreaListContext = kAreaContext;     // 65
 inline constexpr int kMessageListContext = kListContext;  // 76
 static_assert(kReaderContext == 82 && kEditorContext == 69);
 

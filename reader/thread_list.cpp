@@ -92,8 +92,8 @@ class ThreadCollector {
       if (listed_.count(reply) != 0) continue;
       bool pending = false;  // taken at a shallower level now being walked
       for (size_t level = 0; level + 1 < levels.size() && !pending; ++level)
-        pending = std::find(levels[level].begin(), levels[level].end(), reply) !=
-                  levels[level].end();
+        pending =
+            std::find(levels[level].begin(), levels[level].end(), reply) != levels[level].end();
       if (pending) continue;
       visit(reply, depth + 1, levels);
     }

@@ -177,7 +177,7 @@ TEST_F(HeaderPanelTest, HostileBytesAreDrawnAsGlyphs) {
 TEST(Personal, NamesFoldAsciiAndOemLetters) {
   using platform::CodePage;
   EXPECT_TRUE(equalsNoCaseOem("sysop name", "SYSOP NAME"));
-  EXPECT_TRUE(equalsNoCaseOem("J\x94rg", "J\x99RG"));  // ö, Ö on 437
+  EXPECT_TRUE(equalsNoCaseOem("J\x94rg", "J\x99RG"));                     // ö, Ö on 437
   EXPECT_TRUE(equalsNoCaseOem("\x80\xa0", "\xa0\x80", CodePage::Cp866));  // А а
   EXPECT_FALSE(equalsNoCaseOem("Sysop", "Sysop "));
   EXPECT_FALSE(equalsNoCaseOem("J\x94rg", "Jorg"));

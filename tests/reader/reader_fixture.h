@@ -10,15 +10,16 @@
 #include <string>
 
 #include "areas/message_base_factory.h"
+#include "base/colour_table.h"
 #include "config/area_record.h"
 #include "config/language.h"
 #include "config/settings.h"
 #include "fido/area_kinds.h"
 #include "msgbase/message_base.h"
-#include "reader/header_copy.h"
-#include "tests/support/scratch_directory.h"
-#include "base/colour_table.h"
 #include "platform/console/headless_console.h"
+#include "reader/header_copy.h"
+#include "tests/support/hudson_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
@@ -129,6 +130,8 @@ class ReaderScreen : public HeadlessScreen {
     area->board = 1;
     std::string directory = scratch / ("area" + std::to_string(baseType));
     std::filesystem::create_directories(directory);
+    if (baseType == kBaseHudson)
+      vt::testing::writeHudson(directory, std::vector<vt::testing::HudsonMessage>{});
     area->path = baseType == kBaseJam || baseType == kBaseSquish ? directory + "/base" : directory;
     base = createMessageBase(*area);
     ASSERT_TRUE(base);
