@@ -805,15 +805,13 @@ int32_t TMessageList::handKey(uint16_t key) {
   return cmOpenReader;
 }
 
-int32_t TMessageList::run() {
+void TMessageList::open() {
   AreaRecord& a = area();
   if ((a.listState & 7) == 0) {
     bool thread = a.profile != nullptr && a.profile->listStartsInThreadView;
     a.listState = (a.listState & ~7u) | (thread ? kViewThread : kViewAll);
   }
-  uint32_t current = a.currentMessage;
-  uint32_t count = base_->messageCount();
-  if (current > count) current = count;
+  uint32_t current = std::min(a.currentMessage, base_->messageCount());
   a.currentMessage = current;
   rows_.clear();
   rowsFirst_ = 0;
@@ -825,10 +823,9 @@ int32_t TMessageList::run() {
     }
     case kViewThread: {
       uint32_t position = positionOf(current);
-      if (position == 0) {
+      if (position == 0) {  // another message: the thread of the current one
         thread_.clear();
-        a.listState &= ~7u;
-        a.listState |= kViewAll;
+        a.listState = (a.listState & ~7u) | kViewAll;
         setViewMode(kViewThread);
         position = positionOf(current);
       }
@@ -841,6 +838,16 @@ int32_t TMessageList::run() {
       break;
   }
   redraw();
+}
+
+int32_t TMessageList::executeCommand(int32_t code) {
+  int32_t result = command(code);
+  if (result == 0) redraw();
+  return result;
+}
+
+int32_t TMessageList::run() {
+  open();
   while (true) {
     TEvent event;
     getEvent(event, kMessageListContext);
@@ -853,8 +860,6 @@ int32_t TMessageList::run() {
       continue;
     }
     if (result != 0) {
-      uint32_t index = focusedIndex();
-      if (index != 0 && result == cmOpenReader) a.currentMessage = index;
       if (result == cmQuit || result == cmLeaveToAreaList) leave();
       return result;
     }

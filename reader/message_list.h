@@ -44,6 +44,12 @@ class TMessageList : public TSavedView {
   // current message), cmQuit, or cmLeaveToAreaList. Leaving to the area list
   // or quitting writes the last-read position back (see leave).
   int32_t run();
+  // The first steps of run: the view mode on the area's first listing, the
+  // focus on the area's current message, the rows read and drawn.
+  void open();
+  // One command of the list context, as a key bound to it gives it; answers
+  // the run's result (cmOpenReader, cmQuit, cmLeaveToAreaList) or 0.
+  int32_t executeCommand(int32_t code);
 
   // Stores the mode in the area record; leaving the thread view frees the
   // thread list, entering it builds the thread of the focused message (or

@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint16_t kSpace = 0x3920, kTab = 0x0F09, kBack = 0x0E08, kAltRight = 0x9D00,
                    kAltLeft = 0x9B00, kHash = 0x2B23, kDot = 0x342E, kCtrlB = 0x3002,
-                   kMenuKey = 0x1F73;  // 's'
+                   kMenuKey = 0x1F73;       // 's'
 constexpr uint16_t kTreeRightKey = 0x1B5D;  // ']' bound by the tests to the tree shift
 
 constexpr uint8_t kWindow = 0x17, kHighlight = 0x1F, kSelector = 0x30, kUnread = 0x1E,
@@ -222,12 +222,11 @@ TEST_F(MessageListTest, DeepThreadScrollsSideways) {
   EXPECT_EQ(list->threadScrollMaximum(), 37);
   EXPECT_TRUE(list->hasThreadScrollBar());
   EXPECT_EQ(console->characterAt(2, 22), 0x11);  // the bar's left arrow on the bottom row
-  std::initializer_list<uint16_t> many = {kTreeRightKey, kTreeRightKey, kTreeRightKey,
-                                          kTreeRightKey, kTreeRightKey, kTreeRightKey,
-                                          kTreeRightKey, kTreeRightKey, kTreeRightKey,
-                                          kTreeRightKey, kTreeRightKey, kTreeRightKey};
+  std::initializer_list<uint16_t> many = {
+      kTreeRightKey, kTreeRightKey, kTreeRightKey, kTreeRightKey, kTreeRightKey, kTreeRightKey,
+      kTreeRightKey, kTreeRightKey, kTreeRightKey, kTreeRightKey, kTreeRightKey, kTreeRightKey};
   ASSERT_EQ(runKeys(many), cmLeaveToAreaList);
-  EXPECT_EQ(list->threadScroll(), 36);  // stops below the maximum
+  EXPECT_EQ(list->threadScroll(), 36);                       // stops below the maximum
   EXPECT_EQ(listRow(20).substr(7 + 56 - 36, 4), "\xC0 So");  // the tree shifted by 36 cells
 }
 
