@@ -294,6 +294,37 @@ TEST_F(MessageListTest, MenuMarksAndViewsMarked) {
   EXPECT_EQ(list->focusedIndex(), 2u);
 }
 
+TEST_F(MessageListTest, MarkARange) {
+  openArea(kBaseSquish);
+  for (int i = 0; i < 6; ++i) write({});
+  area->currentMessage = 1;
+  // The range dialog: the typed text replaces the selected number.
+  ASSERT_EQ(runKeys({kMenuKey, kbDown, kbEnter, 0x0332, kbTab, 0x0535, kbEnter}),
+            cmLeaveToAreaList);
+  EXPECT_EQ(markCount(*area), 4u);  // 2 to 5
+  for (uint32_t index : {2u, 3u, 4u, 5u}) EXPECT_TRUE(isMarked(*area, base->indexToNumber(index)));
+  // A range past the last message is refused with a message box.
+  clearMarks(*area);
+  ASSERT_EQ(runKeys({kMenuKey, kbDown, kbEnter, 0x0332, kbTab, 0x0837, kbEnter, kbEnter}),
+            cmLeaveToAreaList);
+  EXPECT_EQ(markCount(*area), 0u);
+}
+
+TEST_F(MessageListTest, UserMenuPlaysItsEntry) {
+  openArea(kBaseJam);
+  for (int i = 0; i < 4; ++i) write({});
+  BindingEntry entry;
+  entry.isMenu = true;
+  entry.title = "\bLast message";
+  entry.context = kListContext;
+  entry.modifier = kMenuJam;
+  entry.commands.push_back({0x989B, {}});
+  addBinding(entry);
+  area->currentMessage = 1;
+  ASSERT_EQ(runKeys({0x1600, kbEnter}), cmLeaveToAreaList);  // Alt-U
+  EXPECT_EQ(list->focusedIndex(), 4u);
+}
+
 TEST_F(MessageListTest, OnlyTheRowsOnScreenAreRead) {
   openArea(kBaseJam);
   for (int i = 0; i < 300; ++i) write({});
