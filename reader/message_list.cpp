@@ -133,6 +133,7 @@ void TMessageList::screenResized() {
   rowsFirst_ = 0;
   if (viewMode() == kViewThread) threadScrollMax_ = vt::threadScrollMaximum(thread_, width);
   threadScroll_ = std::clamp(threadScroll_, 0, std::max(threadScrollMax_ - 1, 0));
+  scrollBar_.reset();  // made again at the new bottom row
   updateScrollBar();
   if (position != 0) focusPosition(position);
 }

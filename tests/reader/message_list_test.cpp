@@ -372,6 +372,20 @@ TEST_F(MessageListTest, WideScreenUsesTheWholeWidth) {
   EXPECT_EQ(console->characterAt(0, 58), 0xC0);  // the frame's corner above the status row
 }
 
+TEST_F(MessageListTest, FollowsTheScreenSize) {
+  openArea(kBaseJam);
+  for (int i = 0; i < 40; ++i) write({.subject = "Subject " + std::to_string(i)});
+  area->currentMessage = 30;
+  ASSERT_EQ(runKeys({}), cmLeaveToAreaList);
+  console->resize(120, 40);
+  screen->resized();
+  EXPECT_EQ(console->characterAt(119, 38), 0xD9);  // the frame's corner on the new last row
+  EXPECT_EQ(list->focusedIndex(), 30u);
+  const int w = (120 - 22) / 3;
+  // The window shows as many rows as fit: messages 4 to 40.
+  EXPECT_EQ(console->textAt(1 + 2 * w + 9, 1, 10), "Subject 3 ");
+}
+
 TEST_F(MessageListTest, HostileTextStaysGlyphs) {
   openArea(kBaseJam);
   const std::string evil = "\x1b[31m\x08\x07\x9b";
