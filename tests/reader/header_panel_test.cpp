@@ -174,6 +174,20 @@ TEST_F(HeaderPanelTest, HostileBytesAreDrawnAsGlyphs) {
   EXPECT_TRUE(vt::testing::isPlainTerminalText(text));
 }
 
+TEST_F(HeaderPanelTest, WideScreenPlacesTheDatesAtTheRightEdge) {
+  useScreen(200, 60);
+  openArea(kBaseJam);
+  write({.subject = std::string(71, 's')});
+  auto h = readHeader(1);
+  h->internetFrom = std::string(99, 'i');
+  show(h.get());
+  EXPECT_EQ(row(1).substr(7, 99), std::string(99, 'i'));  // whole on a wide screen
+  EXPECT_EQ(row(1).substr(181, 9), "05 Jan 24");
+  EXPECT_EQ(row(1).substr(191, 8), "13:07:00");
+  EXPECT_EQ(row(3).substr(7, 71), std::string(71, 's'));
+  EXPECT_EQ(console->characterAt(199, 4), 0xC4);
+}
+
 TEST(Personal, NamesFoldAsciiAndOemLetters) {
   using platform::CodePage;
   EXPECT_TRUE(equalsNoCaseOem("sysop name", "SYSOP NAME"));
