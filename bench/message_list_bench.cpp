@@ -140,9 +140,8 @@ void pageThrough(benchmark::State& state, uint8_t baseType) {
     for (int i = 0; i < kPages; ++i) list.executeCommand(kPageUp);
     pages += 2 * kPages;
   }
-  state.counters["page"] =
-      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["page"] = benchmark::Counter(
+      static_cast<double>(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void pageToTheEnd(benchmark::State& state, uint8_t baseType) {
@@ -163,9 +162,8 @@ void pageToTheEnd(benchmark::State& state, uint8_t baseType) {
     }
     for (int i = 0; i < 25; ++i, ++pages) list.executeCommand(kPageUp);
   }
-  state.counters["page"] =
-      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["page"] = benchmark::Counter(
+      static_cast<double>(pages), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
