@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "config/key_bindings.h"
+
 namespace vt {
 
 inline constexpr int32_t cmOpenReader = 152;        // the current area in the reader
@@ -12,10 +14,10 @@ inline constexpr int32_t cmOpenList = 153;          // the current area in the m
 inline constexpr int32_t cmOpenListFiltered = 154;  // the message list in its view mode 4
 inline constexpr int32_t cmQuit = 0x7FF4;           // leave the editor
 
-// Key contexts of the screens (the key bindings look keys up by them).
-inline constexpr int kAreaListContext = 65;
-inline constexpr int kMessageListContext = 76;
-inline constexpr int kReaderContext = 82;
-inline constexpr int kEditorContext = 69;
+// Key contexts of the screens (the key bindings look keys up by them); the
+// reader's and the editor's are kReaderContext and kEditorContext of
+// config/key_bindings.h.
+inline constexpr int kAreaListContext = kAreaContext;
+inline constexpr int kMessageListContext = kListContext;
 
 }  // namespace vt
