@@ -8,6 +8,7 @@
 #include "base/text_helpers.h"
 #include "msgbase/message_base.h"
 #include "areas/message_base_factory.h"
+#include "areas/area_scan.h"
 #include "reader/area_views.h"
 #include "reader/screen_commands.h"
 #include "tests/reader/area_list_fixture.h"
@@ -122,14 +123,14 @@ TEST_F(AreaListTest, ViewsWithoutAreasSayWhyAndShowAll) {
   const Case cases[] = {{kViewTagged, Text::NoAreasTagged},
                         {kViewUnread, Text::NoAreaHasUnreadMail},
                         {kViewTaggedUnread, Text::NoTaggedAreaHasUnreadMail}};
-  for (const Case& c : cases) {
+  for (const Case& view : cases) {
     std::string shown;
     onEmpty = [&](platform::HeadlessConsole& c) {
       shown = screenText();
       c.typeKeys({kbEnter});
     };
-    list->setView(c.mode);
-    EXPECT_NE(shown.find(languageText(c.text)), std::string::npos) << c.mode;
+    list->setView(view.mode);
+    EXPECT_NE(shown.find(languageText(view.text)), std::string::npos) << view.mode;
     EXPECT_EQ(list->viewMode(), kViewAll);
     EXPECT_EQ(list->rowCount(), areaList().count());
   }
@@ -225,12 +226,33 @@ TEST_F(AreaListTest, TheScanKeysCountTheShownAreas) {
     return n == 3 ? std::string("Demo Sysop") : std::string("All");
   }));
   ASSERT_TRUE(setLastReadIndex(area, settings(), 1));
-  run({0x1F00 /* Alt-S: areaRescanAll */, kCtrlQ});
+  // Keys typed ahead of a scan are read by its Esc check and dropped, so
+  // the list is left only once the scan has finished and the list waits.
+  std::function<void(platform::HeadlessConsole&)> quitAfterwards =
+      [&](platform::HeadlessConsole& c) {
+        if (statusLine->text() == languageText(Text::ScanningAreas)) {
+          onEmpty = quitAfterwards;
+          return;
+        }
+        c.typeKeys({kCtrlQ});
+      };
+  onEmpty = quitAfterwards;
+  run({0x1F00 /* Alt-S: areaRescanAll */});
   EXPECT_EQ(area.highest, 3);
+  EXPECT_EQ(area.lastRead, 1);
   EXPECT_EQ(area.personal, 0);
-  run({0x1900 /* Alt-P: areaPersonalScan */, kCtrlQ});
+  onEmpty = quitAfterwards;
+  run({0x1900 /* Alt-P: areaPersonalScan */});
   EXPECT_EQ(area.personal, 1);
   EXPECT_NE(row(7).find("*"), std::string::npos) << "the P column of ECHO.02";
+  EXPECT_EQ(emptyReads, 0);
+}
+
+TEST_F(AreaListTest, EscStopsAScan) {
+  addAreas(3);
+  console->typeKeys({kbEsc});
+  rescanAreas(false, list ? list->rows() : std::vector<int>{1, 2, 4, 5, 6});
+  for (const auto& area : areaList().records) EXPECT_FALSE(area->areaFlags & kAreaCounted);
 }
 
 TEST_F(AreaListTest, QuittingAsksOnTheHomeScreenOnly) {
