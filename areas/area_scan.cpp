@@ -101,7 +101,8 @@ std::vector<std::pair<uint32_t, uint32_t>> userNameKeys(const Settings& settings
 int scanAreas(AreaList& areas, const Settings& settings, ScanKind kind,
               const std::vector<int>& indices, ScanObserver* observer) {
   const std::vector<std::pair<uint32_t, uint32_t>> keys =
-      kind == ScanKind::Personal ? userNameKeys(settings) : std::vector<std::pair<uint32_t, uint32_t>>{};
+      kind == ScanKind::Personal ? userNameKeys(settings)
+                                 : std::vector<std::pair<uint32_t, uint32_t>>{};
   // The Hudson boards are counted in one pass over the shared base when the
   // first Hudson area comes up.
   bool hudsonRead = false;
@@ -145,8 +146,7 @@ int scanAreas(AreaList& areas, const Settings& settings, ScanKind kind,
   return scanned;
 }
 
-bool catchUpArea(AreaRecord& area, const Settings& settings, uint32_t& error,
-                 std::string* detail) {
+bool catchUpArea(AreaRecord& area, const Settings& settings, uint32_t& error, std::string* detail) {
   std::string why;
   std::unique_ptr<MessageBase> base = createMessageBase(area, settings, &why);
   if (!base) {

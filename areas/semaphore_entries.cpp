@@ -43,7 +43,8 @@ std::vector<int> areasOfTagFile(const AreaList& areas, const std::string& fileNa
     const std::string tag = firstWord(trim(expandTabs(cutComment(line))));
     if (tag.empty()) continue;
     auto found = byTag.find(asciiUpper(tag));
-    if (found != byTag.end() && seen.insert(found->second).second) selected.push_back(found->second);
+    if (found != byTag.end() && seen.insert(found->second).second)
+      selected.push_back(found->second);
   }
   return selected;
 }

@@ -56,8 +56,8 @@ struct Setup {
     for (int f = 0; f < 3; ++f) {
       templates[f] = directory + "/template" + std::to_string(f);
       if (formats[f] == vt::kBaseMsg) fs::create_directories(templates[f]);
-      auto area = vt::testing::makeAreaRecord("TEMPLATE", formats[f], vt::kKindEchomail,
-                                              templates[f]);
+      auto area =
+          vt::testing::makeAreaRecord("TEMPLATE", formats[f], vt::kKindEchomail, templates[f]);
       vt::testing::postMessages(*area, settings, kMessagesPerArea, [](int i) {
         return i % 40 == 0 ? std::string("Bench Sysop") : "Reader " + std::to_string(i % 23);
       });
@@ -87,9 +87,9 @@ struct Setup {
         table.push_back(m);
         if (i == kMessagesPerArea / 2) lastRead.emplace_back(board, m.number);
       }
-      areas.records.push_back(vt::testing::makeAreaRecord(
-          "BOARD." + std::to_string(board), vt::kBaseHudson, vt::kKindEchomail,
-          settings.hudsonPath, board));
+      areas.records.push_back(vt::testing::makeAreaRecord("BOARD." + std::to_string(board),
+                                                          vt::kBaseHudson, vt::kKindEchomail,
+                                                          settings.hudsonPath, board));
     }
     fs::create_directories(settings.hudsonPath);
     vt::testing::writeHudson(settings.hudsonPath, table);

@@ -40,8 +40,7 @@ constexpr int32_t kTag = 0x1EA8, kTagMenu = 0x1E0A, kTagsLoad = 0x6163, kTagsSav
 constexpr int32_t kViewAll = 0x6C35, kViewTagged = 0x10CE, kViewUnread = 0x5180,
                   kViewTaggedUnread = 0xFEE0;
 constexpr int32_t kMarkRead = 0xB59A, kRescanAll = 0xA58C, kPersonalScan = 0x2559;
-constexpr int32_t kShell = 0xD8C0, kRunProgram = 0x068A, kDeleteFile = 0xFC80,
-                  kUserMenu = 0xA3BC;
+constexpr int32_t kShell = 0xD8C0, kRunProgram = 0x068A, kDeleteFile = 0xFC80, kUserMenu = 0xA3BC;
 }  // namespace area
 
 int current = -1;
@@ -265,7 +264,8 @@ std::unique_ptr<TAreaListScreen> makeMainAreaList() {
       areaList(), TRect(0, 0, screenWidth() - 1, screenHeight() - 2), true, options,
       s.areaListLayout);
   const int mode = (options >> 4) & 0x0F;
-  if (mode != kViewAll && (mode == kViewTagged || mode == kViewUnread || mode == kViewTaggedUnread)) {
+  if (mode != kViewAll &&
+      (mode == kViewTagged || mode == kViewUnread || mode == kViewTaggedUnread)) {
     screen->setView(mode);
   }
   return screen;

@@ -43,12 +43,11 @@ std::unique_ptr<TMenuItem> item(Text text, Text hint, int32_t command,
 }
 
 std::unique_ptr<TMenuItem> tagMenuItems() {
-  auto views = item(
-      Text::TagMenuViewAll, Text::TagMenuViewAllHint, kShowAll,
-      item(Text::TagMenuViewTagged, Text::TagMenuViewTaggedHint, kShowTagged,
-           item(Text::TagMenuViewUnread, Text::TagMenuViewUnreadHint, kShowUnread,
-                item(Text::TagMenuViewTaggedUnread, Text::TagMenuViewTaggedUnreadHint,
-                     kShowTaggedUnread, nullptr))));
+  auto views = item(Text::TagMenuViewAll, Text::TagMenuViewAllHint, kShowAll,
+                    item(Text::TagMenuViewTagged, Text::TagMenuViewTaggedHint, kShowTagged,
+                         item(Text::TagMenuViewUnread, Text::TagMenuViewUnreadHint, kShowUnread,
+                              item(Text::TagMenuViewTaggedUnread, Text::TagMenuViewTaggedUnreadHint,
+                                   kShowTaggedUnread, nullptr))));
   return item(Text::TagMenuTagAll, Text::TagMenuTagAllHint, kTagAll,
               item(Text::TagMenuUntagAll, Text::TagMenuUntagAllHint, kUntagAll,
                    item(Text::TagMenuTagMatching, Text::TagMenuTagMatchingHint, kTagMatching,
@@ -61,8 +60,8 @@ void tagShown(TAreaListScreen& screen, bool on, const std::string* pattern) {
     AreaRecord& area = areas.at(index);
     if (area.isSeparator()) continue;
     if (pattern && !wildMatchNoCase(area.tag, *pattern)) continue;
-    area.areaFlags = static_cast<uint8_t>(on ? area.areaFlags | kAreaTagged
-                                             : area.areaFlags & ~kAreaTagged);
+    area.areaFlags =
+        static_cast<uint8_t>(on ? area.areaFlags | kAreaTagged : area.areaFlags & ~kAreaTagged);
   }
   screen.reapplyView();
 }

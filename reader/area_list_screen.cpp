@@ -275,9 +275,9 @@ void TAreaListScreen::showFocusStatus() {
   if (!line || index < 0) return;
   const AreaRecord& area = areas_.at(index);
   const uint32_t lastRead = area.highest == 0 ? 0 : static_cast<uint32_t>(area.lastRead);
-  line->setText(languageFormat(Text::AreaListStatus,
-                               {area.tag, lastRead, static_cast<uint32_t>(area.highest),
-                                static_cast<uint32_t>(area.personal)}));
+  line->setText(
+      languageFormat(Text::AreaListStatus, {area.tag, lastRead, static_cast<uint32_t>(area.highest),
+                                            static_cast<uint32_t>(area.personal)}));
 }
 
 void TAreaListScreen::drawRow(TCanvas& canvas, int screenRow) {

@@ -44,8 +44,8 @@ std::vector<int> areasInView(const AreaList& areas, int mode) {
   if (!any) return rows;
   for (int i = 0; i < areas.count(); ++i) {
     const AreaRecord& area = areas.at(i);
-    const bool shown = area.isSeparator() ? groupsShown.count(groupKey(area)) != 0
-                                          : viewValue(area, mode) == mode;
+    const bool shown =
+        area.isSeparator() ? groupsShown.count(groupKey(area)) != 0 : viewValue(area, mode) == mode;
     if (shown) rows.push_back(i);
   }
   return rows;
@@ -56,7 +56,8 @@ int matchRank(std::string_view tag, std::string_view search) {
   const size_t at = tag.find(search);
   if (at != std::string_view::npos) return static_cast<int>(std::min<size_t>(at, kMatchRankNone));
   int leading = 0;
-  while (static_cast<size_t>(leading) < tag.size() && tag[static_cast<size_t>(leading)] == search[0]) {
+  while (static_cast<size_t>(leading) < tag.size() &&
+         tag[static_cast<size_t>(leading)] == search[0]) {
     ++leading;
   }
   return kMatchRankNone - std::min(leading, kMatchRankNone);
@@ -66,7 +67,8 @@ int searchRow(AreaList& areas, const std::vector<int>& rows, std::string_view se
   if (search.empty() || rows.empty()) return -1;
   long number = 0;
   size_t digits = 0;
-  while (digits < search.size() && search[digits] >= '0' && search[digits] <= '9' && number < 100000) {
+  while (digits < search.size() && search[digits] >= '0' && search[digits] <= '9' &&
+         number < 100000) {
     number = number * 10 + (search[digits] - '0');
     ++digits;
   }

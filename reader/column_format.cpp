@@ -36,7 +36,8 @@ std::string baseMark(const AreaRecord& area) {
 std::string groupText(const AreaRecord& area) {
   char text[24];
   if (area.groupIsNumber()) {
-    std::snprintf(text, sizeof text, "%3.1u", static_cast<unsigned>(static_cast<uint16_t>(area.group)));
+    std::snprintf(text, sizeof text, "%3.1u",
+                  static_cast<unsigned>(static_cast<uint16_t>(area.group)));
   } else {
     const char letter = static_cast<char>(area.group);
     std::snprintf(text, sizeof text, " %c", letter == '\0' ? ' ' : letter);
@@ -157,7 +158,8 @@ AreaRowText formatAreaRow(const AreaRecord& area, const std::vector<AreaColumn>&
     if (static_cast<int>(row.cells.size()) + column.width > maxWidth) break;
     row.cells += fitted(columnContent(area, column.letter, numberMode), column);
     row.highlight.resize(row.cells.size(), false);
-    if (column.letter == 'M') std::fill(row.highlight.end() - column.width, row.highlight.end(), true);
+    if (column.letter == 'M')
+      std::fill(row.highlight.end() - column.width, row.highlight.end(), true);
   }
   return row;
 }
@@ -170,7 +172,8 @@ std::vector<ColumnHeading> columnHeadings(const std::vector<AreaColumn>& columns
     if (start + column.width > maxWidth) break;
     std::string text = headingOf ? headingOf(column.letter) : std::string();
     if (!text.empty()) {
-      if (text.size() > static_cast<size_t>(column.width)) text.resize(static_cast<size_t>(column.width));
+      if (text.size() > static_cast<size_t>(column.width))
+        text.resize(static_cast<size_t>(column.width));
       const int offset = column.leftAligned ? 0 : column.width - static_cast<int>(text.size());
       headings.push_back({start + offset, text});
     }

@@ -1,12 +1,13 @@
 // The count and personal-mail scans of the area list on real bases of every
 // format, catching an area up, and the area selections of the start-up passes
 // and the semaphore entries.
+#include "areas/area_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "areas/area_scan.h"
 #include "areas/message_base_factory.h"
 #include "areas/semaphore_entries.h"
 #include "config/keywords.h"
@@ -205,8 +206,9 @@ TEST_F(AreaScanTest, SemaphoreEntriesSelectTheirAreas) {
   areas.records.push_back(makeAreaRecord("NETMAIL", kBaseMsg, kKindNetmail, dir / "n"));
   areas.records.push_back(makeAreaRecord("FIDO.TEST", kBaseJam, kKindEchomail, dir / "f"));
   areas.records.push_back(makeAreaRecord("LOCAL", kBaseJam, kKindLocal, dir / "l"));
-  const std::string tags = dir.write("tags.lst", "; areas to scan\n\nlocal  ; comment\nNOPE\n"
-                                                  "fido.test\nLOCAL\n");
+  const std::string tags = dir.write("tags.lst",
+                                     "; areas to scan\n\nlocal  ; comment\nNOPE\n"
+                                     "fido.test\nLOCAL\n");
   struct Case {
     SemaphoreEntry entry;
     SemaphoreAction action;

@@ -1,10 +1,11 @@
 // veltlast.dat: the area states written at shut-down and restored at start.
+#include "areas/area_states.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "areas/area_states.h"
 #include "base/little_endian.h"
 #include "tests/support/area_fixture.h"
 #include "tests/support/scratch_directory.h"
@@ -55,9 +56,9 @@ TEST_F(AreaStatesTest, SavedStatesComeBackWithTheirOrder) {
   area(3).areaFlags |= kAreaTagged;
   ASSERT_TRUE(saveAreaStates(areas, settings));
   // Separators have no record; the sort key is the position written.
-  EXPECT_EQ(ScratchDirectory::read(fileName()),
-            record("ALPHA", true, true, false, 5, 9, 2) + record("BETA", false, false, false, 0, 0, 0) +
-                record("GAMMA", false, false, true, 0, 0, 0));
+  EXPECT_EQ(ScratchDirectory::read(fileName()), record("ALPHA", true, true, false, 5, 9, 2) +
+                                                    record("BETA", false, false, false, 0, 0, 0) +
+                                                    record("GAMMA", false, false, true, 0, 0, 0));
   EXPECT_EQ(area(3).sortKey, 2);
   EXPECT_FALSE(std::filesystem::exists(fileName() + ".$$$"));
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "areas/area_scan.h"
+#include "areas/message_base_factory.h"
 #include "base/colour_table.h"
 #include "base/text_helpers.h"
 #include "msgbase/message_base.h"
-#include "areas/message_base_factory.h"
-#include "areas/area_scan.h"
 #include "reader/area_views.h"
 #include "reader/screen_commands.h"
 #include "tests/reader/area_list_fixture.h"
@@ -21,7 +21,8 @@ class AreaListTest : public AreaListFixture {};
 TEST_F(AreaListTest, TheHomeScreenAt80x24) {
   addAreas();
   EXPECT_EQ(run({kCtrlQ}), cmQuit);
-  EXPECT_EQ(row(0).substr(0, 20), std::string(" ") + languageText(Text::AreaListTitle).substr(0, 19));
+  EXPECT_EQ(row(0).substr(0, 20),
+            std::string(" ") + languageText(Text::AreaListTitle).substr(0, 19));
   EXPECT_EQ(console->attributeAt(0, 0), colour(Colour::AreaListHeading));
   // The top frame edge carries the headings; the bottom edge is row 22.
   EXPECT_NE(row(1).find("Description"), std::string::npos);

@@ -1,10 +1,11 @@
 // The area list's view modes and its search by number and by text.
+#include "reader/area_views.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "reader/area_views.h"
 #include "tests/support/area_fixture.h"
 
 namespace vt {
@@ -74,8 +75,9 @@ TEST_F(AreaViewsTest, TypedNumbersAndTextsFocusTheirAreas) {
   };
   // Area numbers: NETMAIL 2, EMAIL 3, FIDO.TEST 5, NET.DEV 6, LOCAL.NOTES 7.
   const Case cases[] = {
-      {"5", 4},    {"7", 6},   {"4", -1},  {"NET", 1}, {"TEST", 4},
-      {"DEV", 5},  {"L", 6},   {"N", 1},   {"99", 1} /* past the count: read as text */,
+      {"5", 4},   {"7", 6},    {"4", -1},
+      {"NET", 1}, {"TEST", 4}, {"DEV", 5},
+      {"L", 6},   {"N", 1},    {"99", 1} /* past the count: read as text */,
   };
   for (const Case& c : cases) EXPECT_EQ(searchRow(areas, rows, c.search), c.row) << c.search;
 }

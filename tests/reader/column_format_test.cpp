@@ -1,11 +1,12 @@
 // The area list's column layout: widths, alignment, case and contents.
+#include "reader/column_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "fido/area_kinds.h"
-#include "reader/column_format.h"
 
 namespace vt {
 namespace {
@@ -58,9 +59,9 @@ TEST(ColumnFormatTest, DefaultWidthsFollowTheScreenWidth) {
     int width;
   };
   const Case cases[] = {
-      {"D", 80, 34},        {"E", 80, 18},         {"D", 132, 60},      {"E", 132, 44},
-      {"D[**]", 80, 68},    {"D[200]", 80, 120},   {"D[***]", 200, 120}, {"D[0]", 80, 34},
-      {"A", 80, 4},         {"G", 80, 3},          {"L", 80, 6},        {"x", 80, 1},
+      {"D", 80, 34},     {"E", 80, 18},       {"D", 132, 60},       {"E", 132, 44},
+      {"D[**]", 80, 68}, {"D[200]", 80, 120}, {"D[***]", 200, 120}, {"D[0]", 80, 34},
+      {"A", 80, 4},      {"G", 80, 3},        {"L", 80, 6},         {"x", 80, 1},
   };
   for (const Case& c : cases) {
     std::vector<AreaColumn> columns = parseColumnLayout(c.layout, c.screenWidth);
@@ -74,8 +75,8 @@ TEST(ColumnFormatTest, TheDefaultLayoutFillsTheScreenWidth) {
   for (int width : {80, 132, 200}) {
     int total = 0;
     for (const AreaColumn& column : parseColumnLayout(layout, width)) total += column.width;
-    EXPECT_EQ(total, 1 + 4 + 1 + 1 + (width - 80) / 2 + 34 + 5 + 6 + 1 + 1 + (width - 80) / 2 + 18 +
-                         1 + 3)
+    EXPECT_EQ(total,
+              1 + 4 + 1 + 1 + (width - 80) / 2 + 34 + 5 + 6 + 1 + 1 + (width - 80) / 2 + 18 + 1 + 3)
         << width;
     EXPECT_LE(total, width - 2) << width;
   }

@@ -1,10 +1,11 @@
 // Tag files: saving the tags with a comment and loading them back.
+#include "reader/tag_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "reader/tag_files.h"
 #include "tests/support/area_fixture.h"
 #include "tests/support/scratch_directory.h"
 
@@ -47,9 +48,11 @@ TEST_F(TagFilesTest, SavedTagsLoadBack) {
 }
 
 TEST_F(TagFilesTest, TagsAreMatchedWithoutCaseAndLinesAreReadUpToTheirFirstWord) {
-  const std::string path = dir.write(
-      "lower.tag", "; written by hand\r\nnetmail\r\n\r\n  fido.test\n;LOCAL.NOTES\n"
-                   "local.notes;comment\nUNKNOWN.AREA\n" + std::string(200, 'X') + "\n");
+  const std::string path =
+      dir.write("lower.tag",
+                "; written by hand\r\nnetmail\r\n\r\n  fido.test\n;LOCAL.NOTES\n"
+                "local.notes;comment\nUNKNOWN.AREA\n" +
+                    std::string(200, 'X') + "\n");
   ASSERT_TRUE(loadTagFile(areas, path));
   EXPECT_TRUE(tagged(1));
   EXPECT_FALSE(tagged(2)) << "a line that starts with a blank is skipped";

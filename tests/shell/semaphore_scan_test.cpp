@@ -1,5 +1,7 @@
 // The semaphore scan of the idle task: files acted on at the interval and
 // deleted afterwards, and EXITNOW ending the area list cleanly.
+#include "shell/semaphore_scan.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "platform/console/headless_console.h"
 #include "reader/area_list.h"
 #include "reader/screen_commands.h"
-#include "shell/semaphore_scan.h"
 #include "tests/support/area_fixture.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/event.h"
@@ -43,7 +44,8 @@ class SemaphoreScanTest : public ::testing::Test {
     semaphoreScanner().reset();
     std::filesystem::create_directories(dir / "bases");
     auto area = testing::makeAreaRecord("FIDO.TEST", kBaseJam, kKindEchomail, dir / "bases/fido");
-    ASSERT_TRUE(testing::postMessages(*area, settings(), 4, [](int) { return std::string("All"); }));
+    ASSERT_TRUE(
+        testing::postMessages(*area, settings(), 4, [](int) { return std::string("All"); }));
     areaList().records.push_back(std::move(area));
     Settings& s = settings();
     s.semaphoreInterval = 2;

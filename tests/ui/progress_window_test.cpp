@@ -1,5 +1,7 @@
 // The wait box, the progress window with its bar, and the Esc check of long
 // operations.
+#include "ui/progress_window.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "tests/ui/headless_screen.h"
 #include "ui/info_window.h"
 #include "ui/key_codes.h"
-#include "ui/progress_window.h"
 #include "ui/ui_texts.h"
 #include "ui/wait_box.h"
 
