@@ -117,6 +117,15 @@ TEXT
   done
 done
 
+# A JAM base counts a user without a last-read record as having read
+# everything: give Demo Sysop a record at message 1 in some JAM echoes, so that
+# they show unread mail too. The record: CRC-32 of "demo sysop", user id,
+# last read and highest read message, each 32-bit little-endian.
+for base in general tech humor; do
+  printf '\x6c\xde\xa3\xaf\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' \
+    > "mail/jam/$base.jlr"
+done
+
 (cd nodelist && "$bin/vtnc" >/dev/null)
 
 post HUSKY.TEST "Demo Sysop" "All" "Imported from fidoconfig" <<'TEXT'
