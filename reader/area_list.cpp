@@ -1,5 +1,6 @@
 #include "reader/area_list.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 

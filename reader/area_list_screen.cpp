@@ -241,7 +241,7 @@ void TAreaListScreen::toggleTag() {
   areas_.at(index).areaFlags ^= kAreaTagged;
   if (viewMode_ == kViewAll) {
     if (lastStep_ < 0) {
-      if (!moveUp()) lastStep_ = -1;
+      moveUp();
     } else {
       moveDown();
     }
@@ -253,8 +253,8 @@ void TAreaListScreen::toggleTag() {
 void TAreaListScreen::typeSearchCharacter(char c) {
   if (search_.size() >= kMaxSearchText) return;
   search_ += asciiUpper(c);
-  const bool digitsOnly = !search_.empty() && search_[0] >= '0' && search_[0] <= '9';
-  if (!digitsOnly && (options_ & 0x0F) == kSearchModeSort) {
+  const bool isNumber = searchedNumber(search_, rows_.size()) > 0;
+  if (!isNumber && (options_ & 0x0F) == kSearchModeSort) {
     for (auto& record : areas_.records) record->matchRank = static_cast<int16_t>(kMatchRankNone);
     searchRow(areas_, rows_, search_);
     sortAreasByMatchRank(areas_);

@@ -63,8 +63,7 @@ int matchRank(std::string_view tag, std::string_view search) {
   return kMatchRankNone - std::min(leading, kMatchRankNone);
 }
 
-int searchRow(AreaList& areas, const std::vector<int>& rows, std::string_view search) {
-  if (search.empty() || rows.empty()) return -1;
+long searchedNumber(std::string_view search, size_t rowCount) {
   long number = 0;
   size_t digits = 0;
   while (digits < search.size() && search[digits] >= '0' && search[digits] <= '9' &&
@@ -72,7 +71,12 @@ int searchRow(AreaList& areas, const std::vector<int>& rows, std::string_view se
     number = number * 10 + (search[digits] - '0');
     ++digits;
   }
-  if (digits > 0 && number > 0 && number <= static_cast<long>(rows.size())) {
+  return digits > 0 && number > 0 && number <= static_cast<long>(rowCount) ? number : 0;
+}
+
+int searchRow(AreaList& areas, const std::vector<int>& rows, std::string_view search) {
+  if (search.empty() || rows.empty()) return -1;
+  if (const long number = searchedNumber(search, rows.size()); number > 0) {
     for (size_t row = 0; row < rows.size(); ++row) {
       const AreaRecord& area = areas.at(rows[row]);
       if (!area.isSeparator() && static_cast<uint16_t>(area.number) == number) {

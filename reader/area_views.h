@@ -30,6 +30,11 @@ std::vector<int> areasInView(const AreaList& areas, int mode);
 // characters equal to the first search character.
 int matchRank(std::string_view tag, std::string_view search);
 
+// The area number typed search text stands for: its leading digits read as a
+// decimal number when that is greater than 0 and at most rowCount; else 0
+// (the text is searched for in the tags).
+long searchedNumber(std::string_view search, size_t rowCount);
+
 // The row (index into rows) that typed search text focuses, or -1. Text read
 // as a number n with 0 < n <= rows.size() picks the first row showing area
 // number n; otherwise every shown area gets its rank (stored in matchRank) and

@@ -105,9 +105,10 @@ TEST_F(AreaListTest, TypedNumbersAndTextFocusAreas) {
 TEST_F(AreaListTest, SearchModeFiveSortsTheAreasByMatch) {
   addAreas(3);
   settings().areaSortMode = kSearchModeSort;
-  EXPECT_EQ(run({charCode('0'), charCode('3'), kbEnter}), cmOpenList);
-  // "03" is area number 3 (read as a number), so nothing is sorted.
+  EXPECT_EQ(run({charCode('3'), kbEnter}), cmOpenList);
+  // "3" is area number 3, so nothing is sorted.
   EXPECT_EQ(areaList().at(1).tag, "NETMAIL");
+  EXPECT_EQ(currentArea(), indexOf("ECHO.01"));
   EXPECT_EQ(run({charCode('.'), charCode('0'), charCode('2'), kbEnter}), cmOpenList);
   EXPECT_EQ(areaList().at(0).tag, "ECHO.02");
   EXPECT_EQ(currentArea(), 0);
