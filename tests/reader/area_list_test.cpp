@@ -257,6 +257,28 @@ TEST_F(AreaListTest, EscStopsAScan) {
   for (const auto& area : areaList().records) EXPECT_FALSE(area->areaFlags & kAreaCounted);
 }
 
+TEST_F(AreaListTest, TheScrollBarRunsDownTheRightEdgeWithTheOption) {
+  addAreas();
+  settings().areaListSecondPane = true;
+  run({kbEnd, kCtrlQ});
+  EXPECT_EQ(console->characterAt(79, 2), 0x1E);
+  EXPECT_EQ(console->characterAt(79, 21), 0x1F);
+  EXPECT_EQ(console->characterAt(79, 20), 0xFE) << "the thumb at the end";
+}
+
+TEST_F(AreaListTest, TheUserMenuPlaysTheChosenEntry) {
+  addAreas(3);
+  BindingEntry entry;
+  entry.isMenu = true;
+  entry.title = "Go to the \bend";
+  entry.context = kAreaContext;
+  entry.commands.push_back({0xC1C0 /* areaLast */, {}});
+  addBinding(entry);
+  run({0x1600 /* Alt-U: areaUserMenu */, kbEnter, kCtrlQ});
+  EXPECT_EQ(list->focusedArea(), indexOf("ECHO.03"));
+  EXPECT_EQ(emptyReads, 0);
+}
+
 TEST_F(AreaListTest, QuittingAsksOnTheHomeScreenOnly) {
   addAreas(3);
   EXPECT_EQ(run({kbEsc, charCode('n'), kbEsc, charCode('y')}), cmQuit);
