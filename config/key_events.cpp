@@ -6,6 +6,7 @@
 
 #include "config/command_table.h"
 #include "config/key_bindings.h"
+#include "ui/exit_request.h"
 #include "ui/keyboard.h"
 
 namespace vt {
@@ -31,11 +32,19 @@ void typeArguments() {
 }
 
 // Reads the console until a key arrives, running the idle task in between.
-void waitForKey(TEvent& event) {
+// False when the idle task asked the editor to end and the screen waiting
+// here may be left: the event is then the exit request.
+bool waitForKey(TEvent& event, int context) {
   while (true) {
     event.read();
-    if (event.kind == evKey) return;
+    if (event.kind == evKey) return true;
     runIdleTask();
+    if (takeExitEvent(context)) {
+      event.kind = evCommand;
+      event.code = cmExitRequest;
+      event.info = 0;
+      return false;
+    }
   }
 }
 
@@ -53,7 +62,7 @@ void bindingEvent(TEvent& event, int context) {
   const bool wait = !commandListPending() || (modalFlag() && !isTypeCommand(pendingCommand()));
   KeyCode key = 0;
   if (wait) {
-    waitForKey(event);
+    if (!waitForKey(event, context)) return;
     if (modalFlag()) return;
     key = static_cast<KeyCode>(event.code);
   }

@@ -47,6 +47,9 @@ bool createDirectory(std::string_view path);
 bool removeFile(std::string_view path);
 // Renames without ever replacing an existing target; false when it exists.
 bool renameFile(std::string_view from, std::string_view to);
+// Renames over an existing target in one step (a file of the same
+// directory): a reader of `to` sees the old file or the new one.
+bool replaceFile(std::string_view from, std::string_view to);
 bool isReadOnly(std::string_view path);
 // Read-only is the absence of every write permission bit; clearing it gives
 // the owner write permission back.

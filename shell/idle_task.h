@@ -3,7 +3,8 @@
 
 namespace vt {
 
-// Updates the main status line's clock.
+// The semaphore scan (once start-up has finished, at the configured
+// interval), then the main status line's clock.
 void idleTask();
 
 }  // namespace vt

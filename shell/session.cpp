@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "areas/area_states.h"
 #include "base/version.h"
 #include "charset/charset_maps.h"
 #include "config/area_list.h"
@@ -64,6 +65,13 @@ void installKeyBindings() {
   };
 }
 
+// The area states of veltlast.dat: restored once the area list is built,
+// written at shut-down.
+void installAreaStateStore() {
+  configHooks().loadAreaStates = [] { loadAreaStates(areaList(), settings()); };
+  configHooks().saveAreaStates = [] { saveAreaStates(areaList(), settings()); };
+}
+
 // Reads the configuration (defaults, files, areas) and, unless a bad file
 // stopped the reading, writes the colour table back into the language file.
 ConfigurationLoad readConfiguration(ProgramState& state) {
@@ -99,6 +107,7 @@ int runSession() {
 
   installCharsetMaps();
   installKeyBindings();
+  installAreaStateStore();
   ConfigurationLoad configuration = readConfiguration(state);
   if (configuration.stopped) return endAtStartup(configuration.stopMessage, kExitFailure);
   // The table is built: from now on every loop's getEvent goes through it.

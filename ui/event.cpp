@@ -1,5 +1,6 @@
 #include "ui/event.h"
 
+#include "ui/exit_request.h"
 #include "ui/keyboard.h"
 #include "ui/screen.h"
 
@@ -28,11 +29,17 @@ void TEvent::read() {
   }
 }
 
-void readKeyEvent(TEvent& event, int /*context*/) {
+void readKeyEvent(TEvent& event, int context) {
   while (true) {
     event.read();
     if (event.kind == evKey) return;
     runIdleTask();
+    if (takeExitEvent(context)) {
+      event.kind = evCommand;
+      event.code = cmExitRequest;
+      event.info = 0;
+      return;
+    }
   }
 }
 

@@ -13,7 +13,8 @@ if [ -f "$bin/veltkeys.cfg" ] && [ ! -e veltkeys.cfg ]; then cp "$bin/veltkeys.c
 # the programs goes here, where the editor looks for it.
 cp "$bin/veltrm.hlp" veltrm.hlp
 
-mkdir -p mail/netmail mail/email mail/jam mail/squish mail/hudson mail/husky/local
+mkdir -p mail/netmail mail/email mail/jam mail/squish mail/hudson mail/husky/local \
+  mail/local/todo mail/local/drafts mail/local/archive
 # A Hudson base is made by the tosser: an empty one is a zeroed msginfo.bbs
 # (406 bytes) and empty index, header, text and last-read files.
 if [ ! -e mail/hudson/msginfo.bbs ]; then
@@ -97,6 +98,33 @@ post LOCAL.NOTES "Demo Sysop" "Demo Sysop" "Things to do" <<'TEXT'
 - answer the netmail
 - compile the nodelist
 TEXT
+
+# Some unread mail in the further echoes, now and then for the sysop, so that
+# the area list has counts, new-mail marks and personal mail to show.
+n=0
+for tag in FIDO.GENERAL FIDO.SYSOP FIDO.TECH FIDO.LINUX FIDO.PROG FIDO.HUMOR \
+  R50.GENERAL R50.SYSOP R50.FLEA R50.WEATHER BBS.CHAT BBS.ANNOUNCE LOCAL.TODO; do
+  n=$((n + 1))
+  for i in $(seq 1 $((n % 4 + 2))); do
+    to="All"
+    if [ $(((n + i) % 5)) -eq 0 ]; then to="Demo Sysop"; fi
+    post "$tag" "Zed Zebra" "$to" "Note $i in $tag" <<TEXT
+Message $i of the demo area $tag.
+
+--- Veltrim demo
+ * Origin: Veltrim demo echomail (2:5020/9999.1)
+TEXT
+  done
+done
+
+# A JAM base counts a user without a last-read record as having read
+# everything: give Demo Sysop a record at message 1 in some JAM echoes, so that
+# they show unread mail too. The record: CRC-32 of "demo sysop", user id,
+# last read and highest read message, each 32-bit little-endian.
+for base in general tech humor; do
+  printf '\x6c\xde\xa3\xaf\x00\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' \
+    > "mail/jam/$base.jlr"
+done
 
 (cd nodelist && "$bin/vtnc" >/dev/null)
 

@@ -211,6 +211,12 @@ bool renameFile(std::string_view from, std::string_view to) {
   return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool replaceFile(std::string_view from, std::string_view to) {
+  const std::string source = detail::nativePath(from);
+  const std::string target = detail::nativePath(to);
+  return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
 bool isReadOnly(std::string_view path) {
   std::optional<FileStatus> status = fileStatus(path);
   return status && status->readOnly;
