@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "config/key_bindings.h"
+
 namespace vt {
 
 inline constexpr int32_t cmOpenReader = 152;        // the current area in the reader
@@ -12,10 +14,9 @@ inline constexpr int32_t cmOpenList = 153;          // the current area in the m
 inline constexpr int32_t cmOpenListFiltered = 154;  // the message list in its view mode 4
 inline constexpr int32_t cmQuit = 0x7FF4;           // leave the editor
 
-// Key contexts of the screens (the key bindings look keys up by them).
+// Key contexts of the screens (the key bindings look keys up by them);
+// kReaderContext and kEditorContext come with the key bindings.
 inline constexpr int kAreaListContext = 65;
 inline constexpr int kMessageListContext = 76;
-inline constexpr int kReaderContext = 82;
-inline constexpr int kEditorContext = 69;
 
 }  // namespace vt
