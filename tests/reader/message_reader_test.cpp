@@ -12,6 +12,7 @@
 #include "platform/console/terminal_output.h"
 #include "reader/screen_commands.h"
 #include "tests/reader/reader_fixture.h"
+#include "ui/help_request.h"
 #include "ui/key_codes.h"
 
 namespace vt::test {
@@ -51,6 +52,19 @@ TEST_F(ReaderTest, KeysScrollTheTextAndEscLeavesForTheMessageList) {
   EXPECT_EQ(reader->topLine(), 1);
   EXPECT_EQ(trimmed(textRow(1)), "line 2");
   EXPECT_EQ(colourAt(0, 5), 93);
+}
+
+int helpTopicAsked = 0;
+
+TEST_F(ReaderTest, F1OpensTheReadersHelpTopic) {
+  addMessage("text\n");
+  open();
+  helpTopicAsked = 0;
+  setHelpHandler([](int topic) { helpTopicAsked = topic; });
+  console->typeKeys({kbF1, kbEsc});
+  EXPECT_EQ(reader->run(), cmOpenList);
+  setHelpHandler(nullptr);
+  EXPECT_EQ(helpTopicAsked, 1003);
 }
 
 TEST_F(ReaderTest, PercentageAndScrollingMovesRowsWithoutDrawingThemAgain) {
