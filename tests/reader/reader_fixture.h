@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,18 +17,57 @@
 #include "config/key_events.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "platform/console/headless_console.h"
 #include "reader/message_reader.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scratch_directory.h"
-#include "tests/ui/headless_screen.h"
 #include "ui/event.h"
+#include "ui/keyboard.h"
+#include "ui/screen.h"
 
 namespace vt::test {
 
-class ReaderScreen : public HeadlessScreen {
+using platform::Cell;
+
+// A screen of its own on a headless console. A loop that would wait for keys
+// forever gets Esc instead.
+class HeadlessReaderScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
+    savedColours_ = colourTable();
+    useScreen(80, 25);
+  }
+  void TearDown() override {
+    doneKeyboard();
+    screen.reset();
+    colourTable() = savedColours_;
+  }
+  void useScreen(int width, int height) {
+    screen.reset();
+    auto owned = std::make_unique<platform::HeadlessConsole>(width, height);
+    console = owned.get();
+    screen = std::make_unique<TScreen>(std::move(owned));
+    initKeyboard();
+    console->setWhenInputEmpty([this](platform::HeadlessConsole& c) {
+      if (++emptyReads > 1000) c.typeKeys({0x011B});
+    });
+  }
+  void setColour(Colour entry, uint8_t attribute) {
+    colourTable()[static_cast<size_t>(entry)] = attribute;
+  }
+
+  std::unique_ptr<TScreen> screen;
+  platform::HeadlessConsole* console = nullptr;
+  int emptyReads = 0;
+
+ private:
+  std::array<uint8_t, kColourCount + 1> savedColours_{};
+};
+
+class ReaderScreen : public HeadlessReaderScreen {
+ protected:
+  void SetUp() override {
+    HeadlessReaderScreen::SetUp();
     resetSettings("", 80);
     for (int i = 1; i <= kColourCount; ++i)
       setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
@@ -58,7 +98,7 @@ class ReaderScreen : public HeadlessScreen {
     clearBindings();
     setLanguageTexts({});
     resetSettings("", 80);
-    HeadlessScreen::TearDown();
+    HeadlessReaderScreen::TearDown();
   }
 
   // Stores a message as the next *.MSG file; `text` uses \n as line ends.
