@@ -105,7 +105,7 @@ int TMessageReader::textWidth() const {
 }
 
 int TMessageReader::run() {
-  if (!base_) return cmQuit;
+  if (!base_) return kReaderToAreaList;
   exitValue_ = 0;
   setStatusLine();
   uint32_t index = currentIndex_ != 0 ? currentIndex_ : base_->lastRead();
@@ -446,6 +446,14 @@ void TMessageReader::setStatusLine() {
       Text::ReaderStatus, {record->tag, formatAddress5D(record->address), record->description});
   if (text.size() > static_cast<size_t>(screenWidth())) text.resize(screenWidth());
   line->setText(text);
+}
+
+void TMessageReader::screenResized() {
+  setCorners(0, 4, screenWidth() - 1, screenHeight() - 2);
+  maxTop_ = std::max(static_cast<int>(display_.size()) - height + 1, 0);
+  top_ = std::min(top_, maxTop_);
+  scrollBar_.reset();
+  updateScrollBar();
 }
 
 void TMessageReader::drawView() {

@@ -86,6 +86,9 @@ class TMessageReader : public TSavedView {
   // scroll bar.
   void draw(TCanvas& canvas) override;
   void drawView() override;
+  // The reader covers the new screen but its last row; the text keeps its
+  // layout and the scroll range follows the new height.
+  void screenResized() override;
 
   // What the reader holds, for the commands built on it and for tests.
   MessageBase* base() { return base_.get(); }

@@ -7,6 +7,7 @@
 
 #include "fido/message_header.h"
 #include "ui/rect.h"
+#include "ui/screen.h"
 #include "ui/view.h"
 
 namespace vt {
@@ -35,6 +36,7 @@ class TPlainHeaderPanel : public TSavedView, public ReaderHeaderPanel {
   void setHeader(const MessageHeader* header) override { header_ = header; }
   void draw(TCanvas& canvas) override;
   void drawView() override { TSavedView::drawView(); }
+  void screenResized() override { setCorners(0, 0, screenWidth() - 1, 3); }
 
  private:
   MessageBase* base_;

@@ -11,7 +11,7 @@
 #include "fido/attributes.h"
 #include "platform/console/terminal_output.h"
 #include "reader/screen_commands.h"
-#include "tests/reader/reader_fixture.h"
+#include "tests/reader/reader_screen_fixture.h"
 #include "ui/help_request.h"
 #include "ui/key_codes.h"
 
@@ -295,6 +295,19 @@ TEST_F(ReaderTest, HostileBytesInEveryFieldAreDrawnAsGlyphs) {
   EXPECT_EQ(out.find('\x07'), std::string::npos);
   EXPECT_EQ(out.find('\x08'), std::string::npos);
   EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos);
+}
+
+TEST_F(ReaderTest, AResizedScreenGetsTheReaderAtItsNewSize) {
+  addMessage(numberedLines(50));
+  TMessageReader& r = show();
+  r.textEnd();
+  console->resize(100, 40);
+  screen->resized();
+  EXPECT_EQ(r.maxTop(), 50 - 35 + 1);
+  EXPECT_EQ(r.topLine(), r.maxTop());
+  EXPECT_EQ(trimmed(row(38)), "line 50");
+  EXPECT_EQ(row(4), std::string(2, '\xC4') + "100%" + std::string(2, '\xC4') + "[  ]" +
+                        std::string(88, '\xC4'));
 }
 
 TEST_F(ReaderTest, WideScreensShowFullWidthLines) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "charset/charset_maps.h"
-#include "tests/reader/reader_fixture.h"
+#include "tests/reader/reader_screen_fixture.h"
 #include "tests/support/json_reader.h"
 
 namespace vt::test {
