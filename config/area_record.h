@@ -53,6 +53,13 @@ struct AreaRecord {
   int16_t sortKey = 0;                     // recency from the area-state store; sort mode 5
   std::unique_ptr<MarkedSet> markedSet;
   uint32_t listState = 0;  // low 3 bits: message list view mode (1 all, 2 marked, 4 thread)
+  // The area's bookmark: a message number (the base's stable identity of a
+  // message), 0 for none.
+  uint32_t bookmark = 0;
+  // The message the list and the reader stand on: its index in the open
+  // base (1-based), 0 before the area is opened. The list leaves the focused
+  // message here for the reader, the reader the message it ended on.
+  uint32_t currentMessage = 0;
   // The profile of the area's group; never null once the area is added.
   SettingsProfile* profile = nullptr;
 

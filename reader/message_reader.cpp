@@ -12,6 +12,7 @@
 #include "reader/attached_files.h"
 #include "reader/highlight_text.h"
 #include "reader/line_preparation.h"
+#include "reader/personal.h"
 #include "reader/rot13.h"
 #include "reader/screen_commands.h"
 #include "reader/text_row.h"
@@ -63,22 +64,16 @@ TMessageReader::TMessageReader(std::unique_ptr<MessageBase> base, uint32_t index
     : TSavedView(TRect(0, 4, screenWidth() - 1, screenHeight() - 2)),
       base_(std::move(base)),
       currentIndex_(index) {
-  headerPanel_ =
-      std::make_unique<TPlainHeaderPanel>(TRect(0, 0, screenWidth() - 1, 3), base_.get());
+  panelCells_ = std::make_unique<TSavedView>(TRect(0, 0, screenWidth() - 1, 3));
+  headerPanel_ = std::make_unique<THeaderPanel>(
+      TRect(0, 0, screenWidth() - 1, THeaderPanel::kRows - 1), base_.get());
 }
 
 TMessageReader::~TMessageReader() {
   // Views close in the reverse order of opening.
   scrollBar_.reset();
   headerPanel_.reset();
-}
-
-void TMessageReader::setHeaderPanel(std::unique_ptr<ReaderHeaderPanel> panel) {
-  headerPanel_ = std::move(panel);
-  if (headerPanel_) {
-    headerPanel_->setBase(base_.get());
-    headerPanel_->setHeader(current_.get());
-  }
+  panelCells_.reset();
 }
 
 std::unique_ptr<MessageBase> TMessageReader::takeBase() {
@@ -86,8 +81,10 @@ std::unique_ptr<MessageBase> TMessageReader::takeBase() {
   return std::move(base_);
 }
 
-const AreaRecord* TMessageReader::area() const {
-  return base_ ? base_->area() : nullptr;
+AreaRecord* TMessageReader::area() const {
+  // Area records are the process-wide area list; the base only points at
+  // its own.
+  return base_ ? const_cast<AreaRecord*>(base_->area()) : nullptr;
 }
 
 SettingsProfile& TMessageReader::profile() const {
@@ -105,10 +102,12 @@ int TMessageReader::textWidth() const {
 }
 
 int TMessageReader::run() {
-  if (!base_) return kReaderToAreaList;
+  if (!base_) return cmLeaveToAreaList;
   exitValue_ = 0;
   setStatusLine();
-  uint32_t index = currentIndex_ != 0 ? currentIndex_ : base_->lastRead();
+  uint32_t index = currentIndex_;
+  if (index == 0 && area() != nullptr) index = area()->currentMessage;
+  if (index == 0) index = base_->lastRead();
   loadMessage(std::max<uint32_t>(index, 1));
   while (exitValue_ == 0) {
     TEvent event;
@@ -124,6 +123,7 @@ int TMessageReader::run() {
       currentIndex_ > base_->lastRead()) {
     base_->setLastRead(currentIndex_);
   }
+  if (area() != nullptr && currentIndex_ != 0) area()->currentMessage = currentIndex_;
   freeText();
   return exitValue_;
 }
@@ -176,7 +176,7 @@ bool TMessageReader::handleCommand(int32_t code) {
       textEnd();
       return true;
     case rc::kAreaList:
-      exitValue_ = kReaderToAreaList;
+      exitValue_ = cmLeaveToAreaList;
       return true;
     case rc::kMessageList:
       exitValue_ = cmOpenList;
@@ -271,11 +271,7 @@ void TMessageReader::countAsRead() {
 }
 
 bool TMessageReader::addressedToUser(const MessageHeader& header) const {
-  if (profile().identity && equalsNoCase(profile().identity->name, header.toName)) return true;
-  for (const Identity& identity : settings().identities) {
-    if (equalsNoCase(identity.name, header.toName)) return true;
-  }
-  return false;
+  return isUserName(header.toName, settings(), &profile());
 }
 
 void TMessageReader::loadMessage(uint32_t index) {
@@ -450,6 +446,7 @@ void TMessageReader::setStatusLine() {
 
 void TMessageReader::screenResized() {
   setCorners(0, 4, screenWidth() - 1, screenHeight() - 2);
+  if (headerPanel_) headerPanel_->setCorners(0, 0, screenWidth() - 1, THeaderPanel::kRows - 1);
   maxTop_ = std::max(static_cast<int>(display_.size()) - height + 1, 0);
   top_ = std::min(top_, maxTop_);
   scrollBar_.reset();
@@ -457,8 +454,12 @@ void TMessageReader::screenResized() {
 }
 
 void TMessageReader::drawView() {
-  if (headerPanel_) headerPanel_->drawView();
+  // The view, then the header panel (whose rule shares the info row), then
+  // what the info row shows on that rule.
   TSavedView::drawView();
+  if (headerPanel_) headerPanel_->drawView();
+  TCanvas own = canvas();
+  drawInfoText(own);
   if (scrollBar_) {
     scrollBar_->value = top_;
     scrollBar_->maximum = maxTop_;
@@ -476,7 +477,15 @@ void TMessageReader::draw(TCanvas& canvas) {
 
 void TMessageReader::drawInfoRow(TCanvas& canvas) {
   canvas.fill(0, 0, width, ruleCharacter(), colour(Colour::ReaderBorder));
-  if (!current_) return;
+  drawInfoText(canvas);
+}
+
+void TMessageReader::drawInfoText(TCanvas& canvas) {
+  if (!current_) {
+    // No message: the info row is a plain rule.
+    canvas.fill(0, 0, width, ruleCharacter(), colour(Colour::ReaderBorder));
+    return;
+  }
   drawStatusCells(canvas);
   const uint8_t title = colour(Colour::ReaderTitle);
   if (!attachedText_.empty()) {

@@ -6,9 +6,13 @@
 // The main screen flow hands the reader the open base, runs it and takes the
 // base back afterwards (the reader may have moved to another area):
 //
-//   TMessageReader reader(std::move(base), index);
+//   TMessageReader reader(std::move(base));
 //   int result = reader.run();
 //   base = reader.takeBase();
+//
+// The reader starts on the area's current message (AreaRecord::
+// currentMessage; the base's last-read message when it is 0) and leaves the
+// message it ended on there.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +24,8 @@
 #include "fido/message_header.h"
 #include "msgbase/message_base.h"
 #include "reader/display_line.h"
+#include "reader/header_panel.h"
 #include "reader/message_filter.h"
-#include "reader/reader_header_panel.h"
 #include "reader/text_layout.h"
 #include "ui/key_codes.h"
 #include "ui/scroll_bar.h"
@@ -31,20 +35,19 @@ namespace vt {
 
 struct AreaRecord;
 
-// Exit values of run() besides cmOpenList, cmOpenListFiltered and cmQuit.
-inline constexpr int32_t kReaderToAreaList = 151;
 // The help topic of the reader.
 inline constexpr int kReaderHelpTopic = 1003;
 
 class TMessageReader : public TSavedView {
  public:
   // A reader on an open base over the whole screen but its last row. `index`
-  // is the message to show first; 0 shows the base's last-read message.
-  TMessageReader(std::unique_ptr<MessageBase> base, uint32_t index);
+  // is the message to show first; 0 means the area's current message.
+  explicit TMessageReader(std::unique_ptr<MessageBase> base, uint32_t index = 0);
   ~TMessageReader() override;
 
   // Shows the message, then carries out the reader's commands until one of
-  // them leaves; answers the exit value. The lines are freed on return.
+  // them leaves; answers the exit value: cmOpenList, cmOpenListFiltered,
+  // cmLeaveToAreaList or cmQuit. The lines are freed on return.
   int run();
   // The base the reader ended on; the reader holds none afterwards.
   std::unique_ptr<MessageBase> takeBase();
@@ -107,11 +110,8 @@ class TMessageReader : public TSavedView {
   // Counting a message as read when it is loaded (off for one reload).
   bool markWhenShown = true;
 
-  // The header panel's view over rows 0-4; replaceable by a fuller panel.
-  void setHeaderPanel(std::unique_ptr<ReaderHeaderPanel> panel);
-
  protected:
-  const AreaRecord* area() const;
+  AreaRecord* area() const;
   SettingsProfile& profile() const;
   uint32_t areaKind() const;
   int textWidth() const;
@@ -129,6 +129,8 @@ class TMessageReader : public TSavedView {
   bool moveThrough(uint32_t from, int step);
   void updateScrollBar();
   void drawInfoRow(TCanvas& canvas);
+  // The status cells, the attached files and the area on the info row's rule.
+  void drawInfoText(TCanvas& canvas);
   void drawStatusCells(TCanvas& canvas);
   void drawTextRow(TCanvas& canvas, int row);
   void setTop(int top);
@@ -147,7 +149,10 @@ class TMessageReader : public TSavedView {
   bool rot13_ = false;
   bool textVisible_ = false;
   FilterAction filter_ = FilterAction::Show;
-  std::unique_ptr<ReaderHeaderPanel> headerPanel_;
+  // The cells under the header panel's first four rows, put back when the
+  // reader closes (the panel itself is a plain view).
+  std::unique_ptr<TSavedView> panelCells_;
+  std::unique_ptr<THeaderPanel> headerPanel_;
   std::unique_ptr<TScrollBar> scrollBar_;
 };
 

@@ -54,6 +54,20 @@ TEST_F(ReaderTest, KeysScrollTheTextAndEscLeavesForTheMessageList) {
   EXPECT_EQ(colourAt(0, 5), 93);
 }
 
+TEST_F(ReaderTest, StartsOnTheAreasCurrentMessageAndLeavesTheOneItEndedOn) {
+  for (int i = 0; i < 4; ++i) addMessage("text\n");
+  area.currentMessage = 2;
+  open(0);
+  console->typeKeys({kbRight, kbEsc});
+  EXPECT_EQ(reader->run(), cmOpenList);
+  EXPECT_EQ(area.currentMessage, 3u);
+  EXPECT_EQ(reader->base()->lastRead(), 3u);
+  EXPECT_EQ(reader->current(), nullptr) << "the lines are freed";
+  std::unique_ptr<MessageBase> base = reader->takeBase();
+  EXPECT_NE(base, nullptr);
+  EXPECT_EQ(reader->base(), nullptr);
+}
+
 int helpTopicAsked = 0;
 
 TEST_F(ReaderTest, F1OpensTheReadersHelpTopic) {
@@ -111,7 +125,7 @@ TEST_F(ReaderTest, ExitValues) {
     int32_t command;
     int value;
   };
-  const Case cases[] = {{0x31E1, kReaderToAreaList},
+  const Case cases[] = {{0x31E1, cmLeaveToAreaList},
                         {0x8458, cmOpenList},
                         {0x59C4, cmOpenListFiltered},
                         {0xCE88, cmQuit}};
@@ -306,8 +320,8 @@ TEST_F(ReaderTest, AResizedScreenGetsTheReaderAtItsNewSize) {
   EXPECT_EQ(r.maxTop(), 50 - 35 + 1);
   EXPECT_EQ(r.topLine(), r.maxTop());
   EXPECT_EQ(trimmed(row(38)), "line 50");
-  EXPECT_EQ(row(4), std::string(2, '\xC4') + "100%" + std::string(2, '\xC4') + "[  ]" +
-                        std::string(88, '\xC4'));
+  EXPECT_EQ(row(4), std::string(2, '\xC4') + "100%" + std::string(1, '\xC4') + "[  ]" +
+                        std::string(89, '\xC4'));
 }
 
 TEST_F(ReaderTest, WideScreensShowFullWidthLines) {
