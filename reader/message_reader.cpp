@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/colour_table.h"
-#include "base/text_helpers.h"
 #include "config/area_record.h"
 #include "config/language.h"
 #include "fido/address.h"
