@@ -16,6 +16,7 @@
 #include "reader/personal.h"
 #include "reader/screen_commands.h"
 #include "ui/event.h"
+#include "ui/exit_request.h"
 #include "ui/help_request.h"
 #include "ui/key_codes.h"
 #include "ui/keyboard.h"
@@ -854,7 +855,8 @@ int32_t TMessageList::run() {
     getEvent(event, kMessageListContext);
     int32_t result = 0;
     if (event.kind == evCommand) {
-      result = command(event.code);
+      // An exit asked for from outside leaves as a quit does.
+      result = event.code == cmExitRequest ? cmQuit : command(event.code);
     } else if (event.kind == evKey) {
       result = handKey(static_cast<uint16_t>(event.code));
     } else {

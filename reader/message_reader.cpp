@@ -16,6 +16,7 @@
 #include "reader/screen_commands.h"
 #include "reader/text_row.h"
 #include "ui/event.h"
+#include "ui/exit_request.h"
 #include "ui/frame.h"
 #include "ui/help_request.h"
 #include "ui/message_box.h"
@@ -112,7 +113,12 @@ int TMessageReader::run() {
     TEvent event;
     getEvent(event, kReaderContext);
     if (event.kind == evCommand) {
-      handleCommand(event.code);
+      // An exit asked for from outside leaves as a quit does.
+      if (event.code == cmExitRequest) {
+        exitValue_ = cmQuit;
+      } else {
+        handleCommand(event.code);
+      }
     } else if (event.kind == evKey) {
       handleKey(static_cast<KeyCode>(event.code));
     }

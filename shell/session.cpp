@@ -14,6 +14,7 @@
 #include "config/language.h"
 #include "config/report.h"
 #include "shell/console_session.h"
+#include "shell/main_screen.h"
 #include "shell/program_state.h"
 #include "ui/help_viewer.h"
 #include "ui/screen.h"
@@ -123,9 +124,17 @@ int runSession() {
     areaFileWritten = writeAreaFile();
   }
   closeStartupScreen(state);
-  // The main screen flow (area list, message list, reader) is not part of
-  // this version: say so plainly instead of pretending to run.
-  bool wantsMainScreens = !state.configurationIncomplete;
+  // The editor's screens run once the configuration is complete; -w only
+  // writes the area file.
+  // Without a terminal (output redirected, a cron job) there is nothing to
+  // show them on.
+  bool noTerminal = false;
+  if (!state.writeMode && state.started && !state.configurationIncomplete &&
+      !bindingTable().empty()) {
+    platform::Console* console = screenConsole();
+    noTerminal = console == nullptr || !console->isInteractive();
+    if (!noTerminal) runMainScreen();
+  }
 
   shutDown();
   // Failure ends use one status that no combination of exit bits gives.
@@ -133,11 +142,9 @@ int runSession() {
   // configuration without areas (writing the area file does not need them).
   const bool noKeyBindings = !state.writeMode && bindingTable().empty();
   if (!areaFileWritten || !configuration.complete || noKeyBindings) return kExitFailure;
-  if (wantsMainScreens) {
-    std::fputs(
-        "veltrm: the main screens (area list, message list, reader) are not built in "
-        "this version; use -w to write the area file, or vtbase to work with an area\n",
-        stderr);
+  if (noTerminal) {
+    std::fputs("veltrm: the editor's screens need a terminal; use -w to write the area file\n",
+               stderr);
     return kExitFailure;
   }
   return state.exitBits;

@@ -1,0 +1,109 @@
+#include "shell/main_screen.h"
+
+#include <memory>
+#include <string>
+
+#include "areas/message_base_factory.h"
+#include "config/area_list.h"
+#include "config/language.h"
+#include "fido/area_kinds.h"
+#include "reader/area_list.h"
+#include "reader/message_list.h"
+#include "reader/message_reader.h"
+#include "reader/screen_commands.h"
+#include "ui/message_box.h"
+#include "ui/screen.h"
+
+namespace vt {
+
+namespace {
+
+// Language text 9 with the area's tag and what went wrong.
+void reportOpenFailure(const AreaRecord& area, const MessageBase* base, const std::string& why) {
+  std::string detail = why;
+  if (base) {
+    detail = errorText(base->error());
+    if (!base->errorDetail().empty()) detail += " (" + base->errorDetail() + ")";
+  }
+  messageBox(languageFormat(Text::AreaErrorBox, {area.tag, detail}));
+}
+
+// The configuration has no per-kind rescan option: after a netmail area was
+// used, the mail addressed to the user is counted again (replies may have
+// been read or written); other areas keep their counts.
+void rescanAfterUse(int areaIndex) {
+  auto& records = areaList().records;
+  if (areaIndex < 0 || areaIndex >= static_cast<int>(records.size())) return;
+  if (records[static_cast<size_t>(areaIndex)]->kind() != kKindNetmail) return;
+  rescanAreas(true, {areaIndex});
+}
+
+bool isOpenCommand(int32_t command) {
+  return command == cmOpenList || command == cmOpenListFiltered || command == cmOpenReader;
+}
+
+}  // namespace
+
+int32_t openArea(int areaIndex, int32_t command) {
+  auto& records = areaList().records;
+  if (areaIndex < 0 || areaIndex >= static_cast<int>(records.size())) return 0;
+  AreaRecord& area = *records[static_cast<size_t>(areaIndex)];
+  if (area.isSeparator()) return 0;
+
+  std::string why;
+  std::unique_ptr<MessageBase> base = createMessageBase(area, &why);
+  if (!base || !base->open()) {
+    reportOpenFailure(area, base.get(), why);
+    if (base) base->close();
+    return 0;
+  }
+
+  int32_t result = 0;
+  {
+    TMessageList list(TRect(0, 0, screenWidth() - 1, screenHeight() - 2), base.get());
+    while (result == 0) {
+      if (command == cmOpenListFiltered) {
+        if (list.viewMode() != kViewThread) list.setViewMode(kViewThread);
+        command = runMessageList(list);
+      } else if (command == cmOpenList) {
+        command = runMessageList(list);
+      }
+      if (command != cmOpenReader) {
+        result = command;
+        break;
+      }
+      TMessageReader reader(std::move(base));
+      const int32_t exit = reader.run();
+      base = reader.takeBase();
+      if (base.get() != list.base()) list.setBase(base.get());
+      if (exit == cmOpenList || exit == cmOpenListFiltered) {
+        command = exit;
+      } else {
+        result = exit;
+      }
+    }
+  }
+
+  // The reader may have moved to another area: the close and the rescan
+  // belong to the area whose base is open now. The count runs on a base of
+  // its own, so this one is closed first.
+  base->close();
+  base.reset();
+  rescanAfterUse(currentArea());
+  return result;
+}
+
+void runMainScreen() {
+  std::unique_ptr<TAreaListScreen> areas = makeMainAreaList();
+  startupScan();
+  areas->focusRow(0);
+  for (;;) {
+    const int32_t command = runAreaList(*areas);
+    if (command == cmQuit) break;
+    if (!isOpenCommand(command)) continue;
+    if (openArea(currentArea(), command) == cmQuit) break;
+    areas->focusArea(currentArea());
+  }
+}
+
+}  // namespace vt
