@@ -18,6 +18,7 @@
 #include "msgbase/message_base.h"
 #include "platform/console/headless_console.h"
 #include "reader/header_copy.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/hudson_fixture.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/keyboard.h"
@@ -52,54 +53,6 @@ struct TestMessage {
 
 using platform::HeadlessConsole;
 using platform::InputRecord;
-
-// A screen of its own on a headless console; colour entries set by a test
-// are restored afterwards.
-class HeadlessScreen : public ::testing::Test {
- protected:
-  void SetUp() override { useScreen(80, 25); }
-  void TearDown() override {
-    doneKeyboard();
-    screen.reset();
-    if (savedColours_) colourTable() = *savedColours_;
-  }
-
-  void useScreen(int width, int height) {
-    screen.reset();
-    auto owned = std::make_unique<HeadlessConsole>(width, height);
-    console = owned.get();
-    screen = std::make_unique<TScreen>(std::move(owned));
-    initKeyboard();
-    // A loop that would wait for keys forever gets Esc instead, and the test
-    // learns about it.
-    console->setWhenInputEmpty([this](HeadlessConsole& c) {
-      ++emptyReads;
-      if (emptyReads > 1000) {
-        InputRecord record;
-        record.kind = InputRecord::Kind::Key;
-        record.keyDown = true;
-        record.repeatCount = 1;
-        record.virtualKey = 0x1B;
-        record.scanCode = 0x01;
-        record.character = 0x1B;
-        c.pushInput(record);
-      }
-    });
-  }
-
-  void setColour(Colour entry, uint8_t attribute) {
-    if (!savedColours_)
-      savedColours_ = std::make_unique<std::array<uint8_t, kColourCount + 1>>(colourTable());
-    colourTable()[static_cast<size_t>(entry)] = attribute;
-  }
-
-  std::unique_ptr<TScreen> screen;
-  HeadlessConsole* console = nullptr;
-  int emptyReads = 0;
-
- private:
-  std::unique_ptr<std::array<uint8_t, kColourCount + 1>> savedColours_;
-};
 
 class ReaderScreen : public HeadlessScreen {
  protected:

@@ -19,6 +19,7 @@
 #include "config/settings.h"
 #include "platform/console/headless_console.h"
 #include "reader/message_reader.h"
+#include "tests/support/headless_screen.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scratch_directory.h"
 #include "ui/event.h"
@@ -29,40 +30,8 @@ namespace vt::test {
 
 using platform::Cell;
 
-// A screen of its own on a headless console. A loop that would wait for keys
-// forever gets Esc instead.
-class HeadlessReaderScreen : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedColours_ = colourTable();
-    useScreen(80, 25);
-  }
-  void TearDown() override {
-    doneKeyboard();
-    screen.reset();
-    colourTable() = savedColours_;
-  }
-  void useScreen(int width, int height) {
-    screen.reset();
-    auto owned = std::make_unique<platform::HeadlessConsole>(width, height);
-    console = owned.get();
-    screen = std::make_unique<TScreen>(std::move(owned));
-    initKeyboard();
-    console->setWhenInputEmpty([this](platform::HeadlessConsole& c) {
-      if (++emptyReads > 1000) c.typeKeys({0x011B});
-    });
-  }
-  void setColour(Colour entry, uint8_t attribute) {
-    colourTable()[static_cast<size_t>(entry)] = attribute;
-  }
-
-  std::unique_ptr<TScreen> screen;
-  platform::HeadlessConsole* console = nullptr;
-  int emptyReads = 0;
-
- private:
-  std::array<uint8_t, kColourCount + 1> savedColours_{};
-};
+// A screen of its own on a headless console (colours restored afterwards).
+using HeadlessReaderScreen = HeadlessScreen;
 
 class ReaderScreen : public HeadlessReaderScreen {
  protected:

@@ -7,7 +7,7 @@
 
 #include "platform/console/pc_keyboard.h"
 #include "platform/console/terminal_input.h"
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "ui/key_codes.h"
 
 namespace vt::test {

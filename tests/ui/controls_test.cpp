@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_screen.h"
 #include "tests/ui/control_keys.h"
-#include "tests/ui/headless_screen.h"
 #include "ui/action_view.h"
 #include "ui/check_box.h"
 #include "ui/dialog.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "ui/canvas.h"
 #include "ui/dialog.h"
 #include "ui/event.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/directory.h"
+#include "tests/support/headless_screen.h"
 #include "tests/ui/control_keys.h"
-#include "tests/ui/headless_screen.h"
 #include "ui/file_path.h"
 #include "ui/file_prompt.h"
 #include "ui/ui_texts.h"

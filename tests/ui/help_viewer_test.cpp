@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/headless_screen.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/ui/control_keys.h"
-#include "tests/ui/headless_screen.h"
 #include "tools/help_source.h"
 #include "ui/event.h"
 #include "ui/help_request.h"

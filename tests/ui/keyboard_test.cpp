@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "ui/key_codes.h"
 
 namespace vt::test {

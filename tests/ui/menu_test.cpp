@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "tests/support/headless_screen.h"
 #include "tests/ui/control_keys.h"
-#include "tests/ui/headless_screen.h"
 #include "ui/menu_box.h"
 
 namespace vt::test {

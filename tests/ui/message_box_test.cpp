@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "tests/support/headless_screen.h"
 #include "tests/ui/control_keys.h"
-#include "tests/ui/headless_screen.h"
 #include "ui/help_request.h"
 #include "ui/ui_texts.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "ui/info_window.h"
 #include "ui/key_codes.h"
 #include "ui/ui_texts.h"

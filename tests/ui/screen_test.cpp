@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "ui/frame.h"
 
 namespace vt::test {

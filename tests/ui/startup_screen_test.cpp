@@ -16,7 +16,7 @@
 #include "shell/console_session.h"
 #include "shell/input_histories.h"
 #include "shell/program_state.h"
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "tests/ui/pty_harness.h"
 #include "ui/event.h"
 #include "ui/help_request.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/headless_screen.h"
+#include "tests/support/headless_screen.h"
 #include "ui/dialog.h"
 #include "ui/event.h"
 #include "ui/key_codes.h"
