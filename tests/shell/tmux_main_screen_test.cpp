@@ -274,9 +274,11 @@ std::pair<std::string, std::string> countsOf(const std::string& screen, const st
   size_t at = 0;
   while (at < words.size() && words[at] != tag) ++at;
   if (at >= words.size()) return {"?", "?"};
-  if (at > 0 && words[at - 1] == "*") --at;
   if (at < 2) return {"?", "?"};
-  return {words[at - 2], words[at - 1]};
+  std::string messages = words[at - 1];
+  // The personal-mail star follows the count.
+  if (!messages.empty() && messages.back() == '*') messages.pop_back();
+  return {words[at - 2], messages};
 }
 
 using Counts = std::pair<std::string, std::string>;
@@ -285,7 +287,8 @@ TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
   startOnAreaList();
   std::string screen = pane();
   EXPECT_NE(screen.find("Description"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Unread"), std::string::npos) << screen;
+  // The Unread column is five wide: its heading is cut to fit.
+  EXPECT_NE(screen.find("Unrea"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Msgs"), std::string::npos) << screen;
   // The first groups with their separator rows, tags and descriptions.
   for (const char* text : {" Netmail ", " Echomail ", " Local ", "NETMAIL", "EMAIL",
@@ -293,7 +296,7 @@ TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
                            "Veltrim support", "LOCAL.NOTES", "Local notes"}) {
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
   }
-  EXPECT_NE(lineWith(screen, " Echomail ").find("\u2500\u2500"), std::string::npos)
+  EXPECT_NE(lineWith(screen, " Echomail ").find("\u2500\u2500\u2500"), std::string::npos)
       << "a separator row is a line with the group's name\n"
       << screen;
   // setup.sh posted two messages in NETMAIL and in FIDO.TEST, one in LOCAL.NOTES.
@@ -355,20 +358,18 @@ TEST_F(TmuxMainScreen, EnterOpensTheListAndTheReaderAndEscGoesBack) {
   keys("Enter");
   screen = waitForPane("Message 1 of the demo area FIDO.TECH.");
   EXPECT_NE(screen.find("Message 1 of the demo area FIDO.TECH."), std::string::npos) << screen;
-  for (const char* label : {"From", "To", "Subj"}) {
-    EXPECT_NE(lineWith(screen, label).find(label), std::string::npos) << label << "\n" << screen;
-  }
-  EXPECT_NE(lineWith(screen, "From").find("Zed Zebra"), std::string::npos) << screen;
-  EXPECT_NE(lineWith(screen, "To").find("All"), std::string::npos) << screen;
-  EXPECT_NE(lineWith(screen, "Subj").find("Note 1 in FIDO.TECH"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " Msg ").find("1 of 5"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " From  ").find("Zed Zebra"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " To    ").find("All"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " Subj  ").find("Note 1 in FIDO.TECH"), std::string::npos) << screen;
 
   // The next message (ReadGotoNextMsg: Right); message 2 is for Demo Sysop.
   keys("Right");
   screen = waitForPane("Message 2 of the demo area FIDO.TECH.");
   EXPECT_NE(screen.find("Message 2 of the demo area FIDO.TECH."), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Message 1 of the demo area"), std::string::npos) << screen;
-  EXPECT_NE(lineWith(screen, "Subj").find("Note 2 in FIDO.TECH"), std::string::npos) << screen;
-  EXPECT_NE(lineWith(screen, "To").find("Demo Sysop"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " Subj  ").find("Note 2 in FIDO.TECH"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " To    ").find("Demo Sysop"), std::string::npos) << screen;
 
   // Esc: the message list, on the message the reader ended on.
   keys("Escape");
@@ -406,6 +407,13 @@ TEST_F(TmuxMainScreen, F1ShowsTheAreaListHelpAndItsReferencesLead) {
   EXPECT_NE(screen.find("The area list"), std::string::npos) << screen;
   EXPECT_NE(screen.find("The area list is the home screen."), std::string::npos) << screen;
   EXPECT_EQ(screen.find(kAreaListTitle), std::string::npos) << screen;
+  // Command names are shown as the keys bound to them.
+  EXPECT_NE(lineWith(screen, "open the focused area in the message list").find("Enter"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(lineWith(screen, "leave the editor (after asking)").find("Esc, @X, @F4"),
+            std::string::npos)
+      << screen;
 
   // The first reference of the topic is the message list.
   keys("Tab");
@@ -446,6 +454,10 @@ TEST_F(TmuxMainScreen, TheFilePromptKeepsItsHistory) {
   EXPECT_NE(screen.find("second.hlp"), std::string::npos) << "the history pop-up\n" << screen;
   // Enter takes the entry into the line; Enter again opens the file.
   keys("Enter");
+  screen = waitForGone("\u2502second.hlp");
+  EXPECT_NE(lineWith(screen, "second.hlp").find("\u2551"), std::string::npos)
+      << "the entry in the prompt's line\n"
+      << screen;
   keys("Enter");
   screen = waitForGone("Help file to open");
   EXPECT_NE(screen.find(" Veltrim help "), std::string::npos) << screen;
@@ -537,13 +549,16 @@ TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
   ASSERT_GE(lines.size(), 3u) << screen;
   // The title row, the frame with the column headings.
   const std::string headings = lineWith(screen, "Description");
-  EXPECT_EQ(cellColumn(headings, "\u2557"), 199) << screen;
-  EXPECT_GT(cellColumn(headings, "Unread"), 150) << headings;
+  EXPECT_EQ(cellColumn(headings, "\u2510"), 199) << screen;
+  // The description column takes its share of the width: at 80 columns the
+  // counts start at column 42.
+  EXPECT_GT(cellColumn(headings, "Unrea"), 90) << headings;
+  EXPECT_GT(cellColumn(headings, "Grp"), 190) << headings;
   // Everything of the demo fits: the last group is on the screen too.
   EXPECT_NE(screen.find("LOCAL.ARCHIVE"), std::string::npos) << screen;
   EXPECT_EQ(countsOf(screen, "FIDO.TECH"), Counts("4", "5")) << screen;
   const std::string row = lineWith(screen, "FIDO.TECH");
-  EXPECT_EQ(cellColumn(row, "\u2551"), 0) << row;
+  EXPECT_EQ(cellColumn(row, "\u2502"), 0) << row;
 
   focus("VELTRIM.SUPPORT");
   keys("Enter");
@@ -553,10 +568,16 @@ TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
   screen = waitForPane("Subj");
   screen = waitForPane("which the editor reads.");
   EXPECT_NE(screen.find("Run vtnc in the folder of vtnc.cfg"), std::string::npos) << screen;
-  EXPECT_NE(lineWith(screen, "Subj").find("Re: How do I compile the nodelist?"),
+  EXPECT_NE(lineWith(screen, " Subj  ").find("Re: How do I compile the nodelist?"),
             std::string::npos)
       << screen;
   EXPECT_EQ(linesOf(screen).size(), 60u) << screen;
+  // The info row under the header spans the width; the date stands right.
+  const std::string info = lineWith(screen, " bytes, key ");
+  EXPECT_EQ(cellColumn(info + "|", "|"), 200) << info;
+  std::string from = lineWith(screen, " From  ");
+  while (!from.empty() && from.back() == ' ') from.pop_back();
+  EXPECT_GT(cellColumn(from + "|", "|"), 190) << "the date at the right edge\n" << from;
   quitNow();
 }
 
