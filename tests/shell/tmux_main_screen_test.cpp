@@ -131,8 +131,7 @@ class TmuxMainScreen : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(built)) {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), bin / entry.path().filename());
     }
-    fs::copy(fs::path(VT_SOURCE_DIR) / "data" / "demo", top / "demo",
-             fs::copy_options::recursive);
+    fs::copy(fs::path(VT_SOURCE_DIR) / "data" / "demo", top / "demo", fs::copy_options::recursive);
     const std::string command = "cd " + quote((top / "demo").string()) + " && bash ./setup.sh " +
                                 quote(bin.string()) + " > setup.log 2>&1";
     if (std::system(command.c_str()) != 0) {
@@ -193,8 +192,7 @@ class TmuxMainScreen : public ::testing::Test {
   }
 
   // Starts the editor and waits for the area list with its start-up scan done.
-  void startOnAreaList(int width = 80, int height = 24,
-                       const std::string& config = "veltrm.cfg") {
+  void startOnAreaList(int width = 80, int height = 24, const std::string& config = "veltrm.cfg") {
     start(width, height, config);
     const std::string screen = waitForPane(kAreaListTitle, 15);
     ASSERT_NE(screen.find(kAreaListTitle), std::string::npos) << screen;
@@ -267,21 +265,32 @@ class TmuxMainScreen : public ::testing::Test {
   std::string tmux_;
 };
 
-// The Unread and Msgs columns of an area's row: the two numbers in front of
-// the echo tag (and of the personal-mail star).
-std::pair<std::string, std::string> countsOf(const std::string& screen, const std::string& tag) {
+// An area row's Unread and Msgs columns and whether it shows the star for
+// personal mail, which follows the Msgs count.
+struct Counts {
+  std::string unread, messages;
+  bool personal = false;
+  bool operator==(const Counts&) const = default;
+  // The two counts alone.
+  std::string numbers() const { return unread + "/" + messages; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Counts& c) {
+  return out << c.unread << "/" << c.messages << (c.personal ? "*" : "");
+}
+
+Counts countsOf(const std::string& screen, const std::string& tag) {
   std::vector<std::string> words = wordsOf(lineWith(screen, " " + tag + " "));
   size_t at = 0;
   while (at < words.size() && words[at] != tag) ++at;
-  if (at >= words.size()) return {"?", "?"};
-  if (at < 2) return {"?", "?"};
-  std::string messages = words[at - 1];
-  // The personal-mail star follows the count.
-  if (!messages.empty() && messages.back() == '*') messages.pop_back();
-  return {words[at - 2], messages};
+  if (at < 2 || at >= words.size()) return {"?", "?"};
+  Counts counts{words[at - 2], words[at - 1]};
+  if (!counts.messages.empty() && counts.messages.back() == '*') {
+    counts.messages.pop_back();
+    counts.personal = true;
+  }
+  return counts;
 }
-
-using Counts = std::pair<std::string, std::string>;
 
 TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
   startOnAreaList();
@@ -291,17 +300,21 @@ TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
   EXPECT_NE(screen.find("Unrea"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Msgs"), std::string::npos) << screen;
   // The first groups with their separator rows, tags and descriptions.
-  for (const char* text : {" Netmail ", " Echomail ", " Local ", "NETMAIL", "EMAIL",
-                           "Internet mail", "FIDO.TEST", "FidoNet test echo", "VELTRIM.SUPPORT",
-                           "Veltrim support", "LOCAL.NOTES", "Local notes"}) {
+  for (const char* text :
+       {" Netmail ", " Echomail ", " Local ", "NETMAIL", "EMAIL", "Internet mail", "FIDO.TEST",
+        "FidoNet test echo", "VELTRIM.SUPPORT", "Veltrim support", "LOCAL.NOTES", "Local notes"}) {
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
   }
   EXPECT_NE(lineWith(screen, " Echomail ").find("\u2500\u2500\u2500"), std::string::npos)
       << "a separator row is a line with the group's name\n"
       << screen;
-  // setup.sh posted two messages in NETMAIL and in FIDO.TEST, one in LOCAL.NOTES.
-  EXPECT_EQ(countsOf(screen, "FIDO.TEST"), Counts("0", "2")) << screen;
-  EXPECT_EQ(countsOf(screen, "VELTRIM.SUPPORT"), Counts("2", "2")) << screen;
+  // setup.sh posted two messages in NETMAIL (nobody has read them), two in
+  // the JAM echo FIDO.TEST (no last-read record: all read), two in the Squish
+  // echo VELTRIM.SUPPORT, one on Hudson board 1 (LOCAL.NOTES).
+  EXPECT_EQ(countsOf(screen, "NETMAIL"), (Counts{"2", "2"})) << screen;
+  EXPECT_EQ(countsOf(screen, "FIDO.TEST"), (Counts{"0", "2"})) << screen;
+  EXPECT_EQ(countsOf(screen, "VELTRIM.SUPPORT"), (Counts{"2", "2"})) << screen;
+  EXPECT_EQ(countsOf(screen, "LOCAL.NOTES"), (Counts{"1", "1"})) << screen;
 
   // Further down: the echoes of setup.sh's loop.
   struct Expected {
@@ -309,10 +322,14 @@ TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
     Counts counts;
     const char* status;
   };
+  // Loop pass n posts n % 4 + 2 notes, note i to Demo Sysop when
+  // (n + i) % 5 == 0; the personal scan counts unread mail to the user.
   const Expected expected[] = {
-      {"FIDO.TECH", {"4", "5"}, "FIDO.TECH: last read 1, highest 5"},
-      {"FIDO.SYSOP", {"0", "4"}, "FIDO.SYSOP: last read 4, highest 4"},
-      {"R50.GENERAL", {"5", "5"}, "R50.GENERAL: last read 0, highest 5"},
+      {"FIDO.TECH", {"4", "5", true}, "FIDO.TECH: last read 1, highest 5"},       // n 3, note 2
+      {"FIDO.SYSOP", {"0", "4", false}, "FIDO.SYSOP: last read 4, highest 4"},    // n 2, note 3
+      {"R50.GENERAL", {"5", "5", true}, "R50.GENERAL: last read 0, highest 5"},   // n 7, note 3
+      {"R50.WEATHER", {"4", "4", false}, "R50.WEATHER: last read 0, highest 4"},  // n 10
+      {"BBS.CHAT", {"5", "5", false}, "BBS.CHAT: last read 0, highest 5"},        // Hudson board 2
   };
   for (const Expected& e : expected) {
     keys("Home");
@@ -383,7 +400,7 @@ TEST_F(TmuxMainScreen, EnterOpensTheListAndTheReaderAndEscGoesBack) {
   EXPECT_NE(screen.find(kAreaListTitle), std::string::npos) << screen;
   screen = waitForPane("FIDO.TECH: last read 2, highest 5");
   EXPECT_NE(screen.find("FIDO.TECH: last read 2, highest 5"), std::string::npos) << screen;
-  EXPECT_EQ(countsOf(screen, "FIDO.TECH"), Counts("3", "5")) << screen;
+  EXPECT_EQ(countsOf(screen, "FIDO.TECH").numbers(), "3/5") << screen;
   quitNow();
 }
 
@@ -517,6 +534,14 @@ TEST_F(TmuxMainScreen, TheStateFileKeepsTheCountsOfAReadArea) {
   ASSERT_TRUE(fs::exists(run_ / "veltlast.dat"));
   std::system((tmux_ + " kill-session -t vt >/dev/null 2>&1").c_str());
 
+  // One more message in the base: the state file does not know it, so only
+  // the file can explain a count of 5 on the next start.
+  const std::string post = "cd " + quote(run_.string()) + " && echo Later. | " +
+                           quote((prepared() / "bin" / "vtbase").string()) +
+                           " -c veltrm.cfg --area FIDO.TECH post --from 'Zed Zebra' --to All"
+                           " --subject 'Note 6 in FIDO.TECH' --orig 2:5020/9999.1 >/dev/null";
+  ASSERT_EQ(std::system(post.c_str()), 0);
+
   // The same configuration with the start-up scans excluded.
   std::ofstream(run_ / "noscan.cfg") << "INCLUDE veltrm.cfg\n"
                                         "AREASCANEXCL *\n"
@@ -524,13 +549,19 @@ TEST_F(TmuxMainScreen, TheStateFileKeepsTheCountsOfAReadArea) {
   startOnAreaList(80, 24, "noscan.cfg");
   screen = pane();
   EXPECT_NE(screen.find("FIDO.TEST"), std::string::npos) << screen;
-  EXPECT_EQ(countsOf(screen, "FIDO.TEST"), Counts("0", "2")) << screen;
+  EXPECT_EQ(countsOf(screen, "FIDO.TEST"), (Counts{"0", "2"})) << screen;
   screen = focus("FIDO.TECH");
   EXPECT_NE(screen.find("FIDO.TECH: last read 3, highest 5"), std::string::npos) << screen;
-  EXPECT_EQ(countsOf(screen, "FIDO.TECH"), Counts("2", "5")) << screen;
+  EXPECT_EQ(countsOf(screen, "FIDO.TECH").numbers(), "2/5") << screen;
   keys("Home");
   screen = focus("FIDO.GENERAL");
   EXPECT_NE(screen.find("FIDO.GENERAL: last read 1, highest 3"), std::string::npos) << screen;
+  // A scan (AreaScan, Alt+S) counts the base itself.
+  keys("M-s");
+  keys("Home");
+  type("FIDO.TECH");
+  screen = waitForPane("FIDO.TECH: last read 3, highest 6");
+  EXPECT_NE(screen.find("FIDO.TECH: last read 3, highest 6"), std::string::npos) << screen;
   quitNow();
 
   // Without the state file the same start knows no counts.
@@ -538,7 +569,7 @@ TEST_F(TmuxMainScreen, TheStateFileKeepsTheCountsOfAReadArea) {
   fs::remove(run_ / "veltlast.dat");
   startOnAreaList(80, 24, "noscan.cfg");
   screen = pane();
-  EXPECT_EQ(countsOf(screen, "FIDO.TEST"), Counts("-", "-")) << screen;
+  EXPECT_EQ(countsOf(screen, "FIDO.TEST").numbers(), "-/-") << screen;
   quitNow();
 }
 
@@ -556,7 +587,7 @@ TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
   EXPECT_GT(cellColumn(headings, "Grp"), 190) << headings;
   // Everything of the demo fits: the last group is on the screen too.
   EXPECT_NE(screen.find("LOCAL.ARCHIVE"), std::string::npos) << screen;
-  EXPECT_EQ(countsOf(screen, "FIDO.TECH"), Counts("4", "5")) << screen;
+  EXPECT_EQ(countsOf(screen, "FIDO.TECH"), (Counts{"4", "5", true})) << screen;
   const std::string row = lineWith(screen, "FIDO.TECH");
   EXPECT_EQ(cellColumn(row, "\u2502"), 0) << row;
 
