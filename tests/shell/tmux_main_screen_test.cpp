@@ -295,10 +295,14 @@ Counts countsOf(const std::string& screen, const std::string& tag) {
 TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
   startOnAreaList();
   std::string screen = pane();
-  EXPECT_NE(screen.find("Description"), std::string::npos) << screen;
-  // The Unread column is five wide: its heading is cut to fit.
-  EXPECT_NE(screen.find("Unrea"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Msgs"), std::string::npos) << screen;
+  // The default columns: the description 34 cells from cell 7, the Unread
+  // column five wide (its heading cut to fit), Msgs six, the tag 18.
+  const std::string headings = lineWith(screen, "Description");
+  EXPECT_EQ(cellColumn(headings, "Description"), 8) << headings;
+  EXPECT_EQ(cellColumn(headings, "Unrea"), 42) << headings;
+  EXPECT_EQ(cellColumn(headings, "Msgs"), 49) << headings;
+  EXPECT_EQ(cellColumn(headings, "Echo tag"), 55) << headings;
+  EXPECT_EQ(cellColumn(headings, "Grp"), 74) << headings;
   // The first groups with their separator rows, tags and descriptions.
   for (const char* text :
        {" Netmail ", " Echomail ", " Local ", "NETMAIL", "EMAIL", "Internet mail", "FIDO.TEST",
@@ -581,10 +585,11 @@ TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
   // The title row, the frame with the column headings.
   const std::string headings = lineWith(screen, "Description");
   EXPECT_EQ(cellColumn(headings, "\u2510"), 199) << screen;
-  // The description column takes its share of the width: at 80 columns the
-  // counts start at column 42.
-  EXPECT_GT(cellColumn(headings, "Unrea"), 90) << headings;
-  EXPECT_GT(cellColumn(headings, "Grp"), 190) << headings;
+  // The description and tag columns grow by half the width beyond 80 each
+  // (34 + 60 and 18 + 60 cells): the columns behind them move right.
+  EXPECT_EQ(cellColumn(headings, "Unrea"), 42 + 60) << headings;
+  EXPECT_EQ(cellColumn(headings, "Echo tag"), 55 + 60) << headings;
+  EXPECT_EQ(cellColumn(headings, "Grp"), 74 + 120) << headings;
   // Everything of the demo fits: the last group is on the screen too.
   EXPECT_NE(screen.find("LOCAL.ARCHIVE"), std::string::npos) << screen;
   EXPECT_EQ(countsOf(screen, "FIDO.TECH"), (Counts{"4", "5", true})) << screen;
