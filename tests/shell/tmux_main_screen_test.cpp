@@ -353,6 +353,10 @@ TEST_F(TmuxMainScreen, TypingATagsLettersFocusesThatArea) {
       {"veltrim", "VELTRIM.SUPPORT: last read 0, highest 2"},
       {"r50.gen", "R50.GENERAL: last read 0, highest 5"},
       {"fido.tech", "FIDO.TECH: last read 1, highest 5"},
+      // The tag that holds the letters earliest: R50.TECH before FIDO.TECH.
+      {"tech", "R50.TECH: last read 0, highest 0"},
+      // A number goes to the area of that number (the first column).
+      {"3", "FIDO.TEST: last read 2, highest 2"},
   };
   for (const auto& c : cases) {
     keys("Home");
@@ -360,6 +364,14 @@ TEST_F(TmuxMainScreen, TypingATagsLettersFocusesThatArea) {
     const std::string screen = waitForPane(c.status);
     EXPECT_NE(screen.find(c.status), std::string::npos) << c.typed << "\n" << screen;
   }
+  // Backspace takes back a letter.
+  keys("Home");
+  type("fido.tes");
+  waitForPane("FIDO.TEST: last read");
+  keys("BSpace");
+  type("ch");
+  const std::string screen = waitForPane("FIDO.TECH: last read");
+  EXPECT_NE(screen.find("FIDO.TECH: last read 1, highest 5"), std::string::npos) << screen;
   quitNow();
 }
 
@@ -396,6 +408,9 @@ TEST_F(TmuxMainScreen, EnterOpensTheListAndTheReaderAndEscGoesBack) {
   keys("Escape");
   screen = waitForGone("Message 2 of the demo area");
   EXPECT_NE(screen.find("Note 5 in FIDO.TECH"), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, "Note 2 in FIDO.TECH").find("2/5"), std::string::npos)
+      << "the title names the focused message\n"
+      << screen;
   EXPECT_EQ(screen.find(kAreaListTitle), std::string::npos) << screen;
 
   // Esc again: the area list, FIDO.TECH still focused, its count moved on.
@@ -461,6 +476,9 @@ TEST_F(TmuxMainScreen, TheFilePromptKeepsItsHistory) {
   std::string screen = waitForPane("Help file to open");
   ASSERT_NE(screen.find("Help file to open"), std::string::npos) << screen;
   EXPECT_NE(screen.find("*.HLP"), std::string::npos) << screen;
+  EXPECT_EQ(lineWith(screen, "*.HLP").find("\u2193"), std::string::npos)
+      << "no history yet: no arrow\n"
+      << screen;
   // The text is selected: typing replaces it.
   type("second.hlp");
   keys("Enter");
@@ -470,6 +488,9 @@ TEST_F(TmuxMainScreen, TheFilePromptKeepsItsHistory) {
   keys("M-r");
   screen = waitForPane("Help file to open");
   EXPECT_EQ(screen.find("second.hlp"), std::string::npos) << "a fresh prompt\n" << screen;
+  EXPECT_NE(lineWith(screen, "*.HLP").find("\u2193"), std::string::npos)
+      << "the arrow tells of the history\n"
+      << screen;
   keys("Down");
   screen = waitForPane("second.hlp");
   EXPECT_NE(screen.find("second.hlp"), std::string::npos) << "the history pop-up\n" << screen;
