@@ -42,6 +42,24 @@ TEST_F(AreaListTest, TheHomeScreenAt80x24) {
   EXPECT_NE(row(3).find("-     -"), std::string::npos);
 }
 
+// Every heading fits its column whole: in the layout the settings start
+// with, and with each column at its default width.
+TEST_F(AreaListTest, ColumnHeadingsFitTheirColumnsWhole) {
+  addAreas(3);
+  for (const std::string& layout : {Settings{}.areaListLayout, std::string("ABDEGLN")}) {
+    SCOPED_TRACE(layout);
+    settings().areaListLayout = layout;
+    list.reset();
+    run({kCtrlQ});
+    for (Text heading :
+         {Text::AreaListColumnArea, Text::AreaListColumnDescription, Text::AreaListColumnUnread,
+          Text::AreaListColumnMessages, Text::AreaListColumnEchoTag, Text::AreaListColumnGroup}) {
+      EXPECT_NE(row(1).find(languageText(heading)), std::string::npos)
+          << languageText(heading) << " in " << row(1);
+    }
+  }
+}
+
 TEST_F(AreaListTest, TheHomeScreenAt200x60UsesTheWholeScreen) {
   useScreen(200, 60);
   addAreas(70);
