@@ -10,6 +10,7 @@
 #include "config/key_bindings.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "reader/area_status_line.h"
 #include "reader/header_copy.h"
 #include "reader/marked_messages.h"
 #include "reader/message_range_dialog.h"
@@ -809,6 +810,7 @@ int32_t TMessageList::handKey(uint16_t key) {
 
 void TMessageList::open() {
   AreaRecord& a = area();
+  showAreaStatusLine(a);
   if ((a.listState & 7) == 0) {
     bool thread = a.profile != nullptr && a.profile->listStartsInThreadView;
     a.listState = (a.listState & ~7u) | (thread ? kViewThread : kViewAll);
