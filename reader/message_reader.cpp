@@ -12,6 +12,7 @@
 #include "reader/highlight_text.h"
 #include "reader/line_preparation.h"
 #include "reader/personal.h"
+#include "reader/personal_key.h"
 #include "reader/rot13.h"
 #include "reader/screen_commands.h"
 #include "reader/text_row.h"
@@ -258,6 +259,7 @@ bool TMessageReader::readCurrent(uint32_t index, bool countIt) {
     current_->index = index;
   }
   base_->releaseMessage();
+  if (read) current_->toKey = readPersonalKey(*base_, index);
   if (headerPanel_) headerPanel_->setHeader(current_.get());
   return true;
 }

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "fido/attributes.h"
+#include "msgbase/name_keys.h"
 #include "platform/console/terminal_output.h"
 #include "reader/screen_commands.h"
 #include "tests/reader/reader_screen_fixture.h"
@@ -105,6 +108,32 @@ TEST_F(ReaderTest, PercentageAndScrollingMovesRowsWithoutDrawingThemAgain) {
   EXPECT_EQ(row(4).substr(2, 4), "100%");
   r.handleCommand(kLineDown);  // already at the end
   EXPECT_EQ(r.topLine(), 31);
+}
+
+// The rule under the header panel shows the text size and the personal-mail
+// key the base gives the message: for *.MSG the Squish hash of the addressee,
+// all ones once the message has been received.
+TEST_F(ReaderTest, TheInfoRowShowsTheSizeAndThePersonalKey) {
+  setText(64, "%lu bytes, key %08lX");
+  testing::RawMsg toZed;
+  toZed.to = "Zed Zebra";
+  testing::RawMsg received = toZed;
+  received.attributes = 0x0004;  // RCV
+  addMessage(toZed, "text\n");
+  addMessage(received, "text\n");
+  struct Case {
+    uint32_t index;
+    uint32_t key;
+  };
+  for (const Case& c : {Case{1, squishHash("Zed Zebra")}, Case{2, 0xFFFFFFFFu}}) {
+    TMessageReader& r = show(c.index);
+    ASSERT_NE(r.current(), nullptr);
+    EXPECT_EQ(r.current()->toKey, c.key);
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "%lu bytes, key %08X\xC4",
+                  static_cast<unsigned long>(r.current()->textSize), static_cast<unsigned>(c.key));
+    EXPECT_EQ(row(4).substr(13, std::strlen(expected)), expected);
+  }
 }
 
 TEST_F(ReaderTest, ShortTextReadsHundredPercentAndPageOrNextMovesOn) {
