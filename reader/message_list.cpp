@@ -10,10 +10,12 @@
 #include "config/key_bindings.h"
 #include "config/language.h"
 #include "config/settings.h"
+#include "reader/area_status_line.h"
 #include "reader/header_copy.h"
 #include "reader/marked_messages.h"
 #include "reader/message_range_dialog.h"
 #include "reader/personal.h"
+#include "reader/personal_key.h"
 #include "reader/screen_commands.h"
 #include "ui/event.h"
 #include "ui/exit_request.h"
@@ -298,6 +300,12 @@ void TMessageList::draw(TCanvas& canvas) {
   for (int r = 0; r < rowsVisible(); ++r) drawRow(canvas, r);
   if (scrollBar_) scrollBar_->draw();
   if (panel_) {
+    // The rows are read without the personal key the panel's rule shows.
+    if (focus_ >= 0 && static_cast<size_t>(focus_) < rows_.size()) {
+      MessageHeader& h = *rows_[static_cast<size_t>(focus_)];
+      if (h.readError == 0 && h.index != 0 && h.toKey == 0)
+        h.toKey = readPersonalKey(*base_, h.index);
+    }
     panel_->setBase(base_);
     panel_->setHeader(focusedHeader());
     panel_->drawView();
@@ -809,6 +817,7 @@ int32_t TMessageList::handKey(uint16_t key) {
 
 void TMessageList::open() {
   AreaRecord& a = area();
+  showAreaStatusLine(a);
   if ((a.listState & 7) == 0) {
     bool thread = a.profile != nullptr && a.profile->listStartsInThreadView;
     a.listState = (a.listState & ~7u) | (thread ? kViewThread : kViewAll);

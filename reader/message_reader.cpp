@@ -6,12 +6,13 @@
 #include "base/colour_table.h"
 #include "config/area_record.h"
 #include "config/language.h"
-#include "fido/address.h"
 #include "fido/area_kinds.h"
+#include "reader/area_status_line.h"
 #include "reader/attached_files.h"
 #include "reader/highlight_text.h"
 #include "reader/line_preparation.h"
 #include "reader/personal.h"
+#include "reader/personal_key.h"
 #include "reader/rot13.h"
 #include "reader/screen_commands.h"
 #include "reader/text_row.h"
@@ -21,7 +22,6 @@
 #include "ui/help_request.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
-#include "ui/status_line.h"
 
 namespace vt {
 namespace {
@@ -259,6 +259,7 @@ bool TMessageReader::readCurrent(uint32_t index, bool countIt) {
     current_->index = index;
   }
   base_->releaseMessage();
+  if (read) current_->toKey = readPersonalKey(*base_, index);
   if (headerPanel_) headerPanel_->setHeader(current_.get());
   return true;
 }
@@ -440,13 +441,7 @@ void TMessageReader::updateScrollBar() {
 // --- Drawing ---------------------------------------------------------------------
 
 void TMessageReader::setStatusLine() {
-  TMainStatusLine* line = mainStatusLine();
-  const AreaRecord* record = area();
-  if (line == nullptr || record == nullptr) return;
-  std::string text = languageFormat(
-      Text::ReaderStatus, {record->tag, formatAddress5D(record->address), record->description});
-  if (text.size() > static_cast<size_t>(screenWidth())) text.resize(screenWidth());
-  line->setText(text);
+  if (const AreaRecord* record = area()) showAreaStatusLine(*record);
 }
 
 void TMessageReader::screenResized() {

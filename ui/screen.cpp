@@ -57,6 +57,14 @@ void TScreen::readCells(int x, int y, Cell* cells, int count) const {
   if (first < end) console_->readCells(first, y, cells + (first - x), end - first);
 }
 
+void TScreen::scrollRows(int x, int count, int top, int bottom, int lines) {
+  const int first = std::max(x, 0);
+  const int end = std::min(x + count, width_);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_ - 1);
+  if (first < end && top < bottom) console_->scrollRows(first, end - first, top, bottom, lines);
+}
+
 void TScreen::flush() {
   console_->flush();
 }
@@ -211,21 +219,13 @@ void writeCells(int x, int y, int count, int rows, const Cell* cells) {
 void scrollUp(int x, int y, int count, int rows) {
   TScreen* screen = currentScreen();
   if (!screen || count <= 0) return;
-  std::vector<Cell> line(static_cast<size_t>(count));
-  for (int row = y; row < y + rows - 1; ++row) {
-    screen->readCells(x, row + 1, line.data(), count);
-    screen->writeCells(x, row, line.data(), count);
-  }
+  screen->scrollRows(x, count, y, y + rows - 1, 1);
 }
 
 void scrollDown(int x, int y, int count, int rows) {
   TScreen* screen = currentScreen();
   if (!screen || count <= 0) return;
-  std::vector<Cell> line(static_cast<size_t>(count));
-  for (int row = y + rows - 1; row >= y + 1; --row) {
-    screen->readCells(x, row, line.data(), count);
-    screen->writeCells(x, row + 1, line.data(), count);
-  }
+  screen->scrollRows(x, count, y + 1, y + rows, -1);
 }
 
 void setCursorPos(int x, int y) {

@@ -46,6 +46,10 @@ class TScreen {
   // cells read as blanks.
   void writeCells(int x, int y, const Cell* cells, int count);
   void readCells(int x, int y, Cell* cells, int count) const;
+  // Moves the block of columns x .. x+count-1 in rows top .. bottom by
+  // `lines` rows (up when positive), clipped to the screen; the rows left
+  // behind keep their contents. The device scrolls when it can.
+  void scrollRows(int x, int count, int top, int bottom, int lines);
 
   // Sends what changed to the device.
   void flush();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vt::platform {
 
@@ -63,6 +64,27 @@ class Console {
   // buffer are skipped on writing and read as kBlankCell.
   virtual void writeCells(int x, int y, const Cell* cells, int count) = 0;
   virtual void readCells(int x, int y, Cell* cells, int count) const = 0;
+
+  // Moves the cells of columns x .. x+count-1 in rows top .. bottom by
+  // `lines` rows: up when lines > 0 (row top+lines goes to row top), down
+  // when it is negative. The rows the move leaves behind keep their
+  // contents. A backend that can scroll its device does so, so that the
+  // moved rows need not be sent again.
+  virtual void scrollRows(int x, int count, int top, int bottom, int lines) {
+    if (count <= 0 || lines == 0 || top > bottom) return;
+    std::vector<Cell> row(static_cast<size_t>(count));
+    if (lines > 0) {
+      for (int y = top; y + lines <= bottom; ++y) {
+        readCells(x, y + lines, row.data(), count);
+        writeCells(x, y, row.data(), count);
+      }
+    } else {
+      for (int y = bottom; y + lines >= top; --y) {
+        readCells(x, y + lines, row.data(), count);
+        writeCells(x, y, row.data(), count);
+      }
+    }
+  }
 
   virtual void setCursorPosition(int x, int y) = 0;
   // Visible or hidden, and the size in percent (values outside 1..100 keep

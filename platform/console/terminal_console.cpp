@@ -42,6 +42,7 @@ bool TerminalConsole::takeTerminal() {
 void TerminalConsole::release() {
   if (!taken_) return;
   taken_ = false;
+  scrolls_.clear();
   terminal_mode::leave();
   writer_.invalidate();
 }
@@ -67,6 +68,18 @@ void TerminalConsole::readCells(int x, int y, Cell* cells, int count) const {
                             static_cast<size_t>(column)]
                    : kBlankCell;
   }
+}
+
+void TerminalConsole::scrollRows(int x, int count, int top, int bottom, int lines) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_ - 1);
+  if (count <= 0 || lines == 0 || top >= bottom) return;
+  Console::scrollRows(x, count, top, bottom, lines);
+  // Scrolling whole rows of the terminal moves the cells beside the block
+  // too; the render puts those back. Worth it for a wide block only.
+  const int shown = std::min(width_, writer_.terminalWidth());
+  if (taken_ && 2 * std::min(count, shown) >= shown)
+    writer_.scrollRows(top, bottom, lines, scrolls_);
 }
 
 void TerminalConsole::setCursorPosition(int x, int y) {
@@ -128,7 +141,8 @@ void TerminalConsole::flush() {
   if (!taken_ && dirtyFirst_ < 0) return;
   if (!taken_ && !takeTerminal()) return;
   if (dirtyFirst_ < 0 && !cursorDirty_) return;
-  std::string out;
+  std::string out = std::move(scrolls_);
+  scrolls_.clear();
   writer_.render(cells_, width_, height_, dirtyFirst_ < 0 ? height_ : dirtyFirst_, dirtyLast_,
                  cursor_, out);
   dirtyFirst_ = dirtyLast_ = -1;

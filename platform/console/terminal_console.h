@@ -41,6 +41,11 @@ class TerminalConsole : public Console {
   int height() const override { return height_; }
   void writeCells(int x, int y, const Cell* cells, int count) override;
   void readCells(int x, int y, Cell* cells, int count) const override;
+  // Moves the cells, and when the block spans most of the terminal's width
+  // scrolls the terminal's rows as well, so that the next flush sends only
+  // what the scroll did not bring: the rows scrolled in and the cells beside
+  // the block.
+  void scrollRows(int x, int count, int top, int bottom, int lines) override;
   void setCursorPosition(int x, int y) override;
   void setCursorInfo(bool visible, int size) override;
   CursorState cursor() const override { return cursor_; }
@@ -70,6 +75,7 @@ class TerminalConsole : public Console {
   int dirtyLast_ = -1;
   bool cursorDirty_ = false;
   bool resizePending_ = false;  // a resize record waits for the reader
+  std::string scrolls_;         // terminal scrolls to send before the next render
   TerminalScreenWriter writer_;
   TerminalInputDecoder decoder_;
   uint64_t escapeDeadline_ = 0;  // when held-back bytes are taken as typed

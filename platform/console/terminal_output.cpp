@@ -1,6 +1,8 @@
 #include "platform/console/terminal_output.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 
 namespace vt::platform {
 namespace {
@@ -95,6 +97,42 @@ void TerminalScreenWriter::setAttribute(uint8_t attribute, std::string& out) {
   if (!bgSame) appendNumber(out, backgroundCode(attribute));
   out += 'm';
   attribute_ = attribute;
+}
+
+bool TerminalScreenWriter::scrollRows(int top, int bottom, int lines, std::string& out) {
+  if (invalid_ || lines == 0 || top < 0 || top >= bottom || bottom >= termHeight_) return false;
+  const int span = bottom - top + 1;
+  const int by = std::min(std::abs(lines), span);
+  out += "\x1b[";
+  appendNumber(out, top + 1);
+  out += ';';
+  appendNumber(out, bottom + 1);
+  out += 'r';
+  // Index (ESC D) at the bottom margin scrolls the region up, reverse index
+  // (ESC M) at the top margin down: VT100 controls every terminal has.
+  out += "\x1b[";
+  appendNumber(out, (lines > 0 ? bottom : top) + 1);
+  out += ";1H";
+  for (int i = 0; i < by; ++i) {
+    out += '\x1b';
+    out += lines > 0 ? 'D' : 'M';
+  }
+  out += "\x1b[r";
+  // Setting the region homes the cursor.
+  cursorX_ = cursorY_ = -1;
+
+  const size_t rowCells = static_cast<size_t>(termWidth_);
+  auto rowAt = [this, rowCells](int y) {
+    return shadow_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * rowCells);
+  };
+  if (lines > 0) {
+    std::copy(rowAt(top + by), rowAt(bottom + 1), rowAt(top));
+    std::fill(rowAt(bottom + 1 - by), rowAt(bottom + 1), kUnknown);
+  } else {
+    std::copy_backward(rowAt(top), rowAt(bottom + 1 - by), rowAt(bottom + 1));
+    std::fill(rowAt(top), rowAt(top + by), kUnknown);
+  }
+  return true;
 }
 
 void TerminalScreenWriter::render(const std::vector<Cell>& cells, int width, int height,

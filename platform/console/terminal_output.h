@@ -26,6 +26,14 @@ class TerminalScreenWriter {
   // every cell (after taking the terminal, a resize or a resume).
   void invalidate();
 
+  // Appends to out what scrolls whole terminal rows top .. bottom by `lines`
+  // rows (up when positive) with a scroll region, and moves what it
+  // knows the terminal shows the same way; the rows scrolled in are unknown
+  // until the next render. False, with nothing appended, when the rows are
+  // not on the terminal or what it shows is not known (a render sends every
+  // cell then anyway).
+  bool scrollRows(int top, int bottom, int lines, std::string& out);
+
   // Appends to out what makes the terminal show rows firstRow..lastRow of
   // cells (a width x height buffer) and the cursor.
   void render(const std::vector<Cell>& cells, int width, int height, int firstRow, int lastRow,

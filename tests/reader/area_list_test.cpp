@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "areas/area_scan.h"
 #include "areas/message_base_factory.h"
@@ -12,6 +14,7 @@
 #include "reader/area_views.h"
 #include "reader/screen_commands.h"
 #include "tests/reader/area_list_fixture.h"
+#include "tests/support/terminal_capture.h"
 
 namespace vt::testing {
 namespace {
@@ -42,6 +45,24 @@ TEST_F(AreaListTest, TheHomeScreenAt80x24) {
   EXPECT_NE(row(3).find("-     -"), std::string::npos);
 }
 
+// Every heading fits its column whole: in the layout the settings start
+// with, and with each column at its default width.
+TEST_F(AreaListTest, ColumnHeadingsFitTheirColumnsWhole) {
+  addAreas(3);
+  for (const std::string& layout : {Settings{}.areaListLayout, std::string("ABDEGLN")}) {
+    SCOPED_TRACE(layout);
+    settings().areaListLayout = layout;
+    list.reset();
+    run({kCtrlQ});
+    for (Text heading :
+         {Text::AreaListColumnArea, Text::AreaListColumnDescription, Text::AreaListColumnUnread,
+          Text::AreaListColumnMessages, Text::AreaListColumnEchoTag, Text::AreaListColumnGroup}) {
+      EXPECT_NE(row(1).find(languageText(heading)), std::string::npos)
+          << languageText(heading) << " in " << row(1);
+    }
+  }
+}
+
 TEST_F(AreaListTest, TheHomeScreenAt200x60UsesTheWholeScreen) {
   useScreen(200, 60);
   addAreas(70);
@@ -67,6 +88,56 @@ TEST_F(AreaListTest, AResizeDrawsTheListAtTheNewSize) {
   EXPECT_EQ(console->characterAt(0, 38), 0xC0);
   // All 34 rows fit now: ECHO.30 on row 2 + 33.
   EXPECT_NE(row(35).find("ECHO.30"), std::string::npos) << screenText();
+}
+
+// On a real terminal, moving the focus one row down sends less than two
+// rows' worth of bytes: only the two rows that change and the status line's
+// changed cells, never the screen again. The move is between two areas whose
+// status texts differ in one character, so that the figure is the list's
+// own. A row's worth is what drawing one full row of the list over other
+// cells sends.
+TEST_F(AreaListTest, MovingTheFocusSendsOnlyTheRowsThatChange) {
+  addAreas(70);
+  for (const auto& [width, height] : {std::pair{80, 24}, std::pair{200, 60}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    testing::TerminalCapture terminal(width, height);
+    ASSERT_TRUE(terminal.ok());
+    list.reset();
+    setMainStatusLine(nullptr);
+    statusLine.reset();
+    screen.reset();
+    console = nullptr;
+    screen = std::make_unique<TScreen>(terminal.makeConsole());
+    statusLine = std::make_unique<TMainStatusLine>("Veltrim");
+    statusLine->showClock = false;
+    setMainStatusLine(statusLine.get());
+    list = makeMainAreaList();
+    list->focusArea(indexOf("ECHO.05"));
+    // One turn of the list's loop: draw, show the focused area, flush.
+    auto turn = [&] {
+      list->drawView();
+      list->showFocusStatus();
+      screen->flush();
+      return terminal.takeOutput();
+    };
+    EXPECT_GT(turn().size(), static_cast<size_t>(width * height)) << "the first draw";
+    ASSERT_TRUE(list->moveDown());
+    const size_t moved = turn().size();
+
+    const int y = screen->console().cursor().y;  // the focused row
+    const std::vector<Cell> other(static_cast<size_t>(width), platform::makeCell('x', 0x07));
+    screen->writeCells(0, y, other.data(), width);
+    screen->flush();
+    terminal.takeOutput();
+    const size_t row = turn().size();
+    EXPECT_GT(row, static_cast<size_t>(width));
+    EXPECT_GT(moved, 0u);
+    EXPECT_LT(moved, 2 * row) << "moved: " << moved << " bytes, one row: " << row;
+    list.reset();
+    setMainStatusLine(nullptr);
+    statusLine.reset();
+    screen.reset();
+  }
 }
 
 TEST_F(AreaListTest, MovingSkipsSeparatorsAndWrapsOnlyWithTheOption) {

@@ -13,6 +13,7 @@
 #include "base/colour_table.h"
 #include "config/key_bindings.h"
 #include "config/key_events.h"
+#include "fido/address.h"
 #include "reader/marked_messages.h"
 #include "reader/screen_commands.h"
 #include "reader/thread_list.h"
@@ -20,6 +21,7 @@
 #include "ui/event.h"
 #include "ui/help_request.h"
 #include "ui/key_codes.h"
+#include "ui/status_line.h"
 
 namespace vt::test {
 namespace {
@@ -354,6 +356,24 @@ TEST_F(MessageListTest, EmptyArea) {
   EXPECT_EQ(console->textAt(0, 1, 28), "This area holds no messages.");
   EXPECT_EQ(console->characterAt(1, 6), 0xC4);
   defaultProfile().listHeaderPanel = false;
+}
+
+// The list shows the area line of the reading screens, not the area list's
+// counts of the area it came from.
+TEST_F(MessageListTest, TheStatusLineShowsTheAreaLine) {
+  openArea(kBaseJam);
+  area->description = "Test area";
+  parseAddress(area->address, "2:5020/1");
+  write({});
+  TMainStatusLine line("Veltrim");
+  line.showVersion = false;
+  line.showClock = false;
+  setMainStatusLine(&line);
+  line.setText("TEST.AREA: last read 0, highest 1, personal 0");
+  ASSERT_EQ(runKeys({}), cmLeaveToAreaList);
+  const std::string expected = "TEST.AREA (" + formatAddress5D(area->address) + ") Test area";
+  EXPECT_EQ(console->textAt(1, 23, static_cast<int>(expected.size()) + 1), expected + " ");
+  setMainStatusLine(nullptr);
 }
 
 TEST_F(MessageListTest, WideScreenUsesTheWholeWidth) {

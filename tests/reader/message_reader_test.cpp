@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "fido/attributes.h"
+#include "msgbase/name_keys.h"
 #include "platform/console/terminal_output.h"
 #include "reader/screen_commands.h"
 #include "tests/reader/reader_screen_fixture.h"
+#include "tests/support/terminal_capture.h"
 #include "ui/help_request.h"
 #include "ui/key_codes.h"
 
@@ -105,6 +110,89 @@ TEST_F(ReaderTest, PercentageAndScrollingMovesRowsWithoutDrawingThemAgain) {
   EXPECT_EQ(row(4).substr(2, 4), "100%");
   r.handleCommand(kLineDown);  // already at the end
   EXPECT_EQ(r.topLine(), 31);
+}
+
+// The rule under the header panel shows the text size and the personal-mail
+// key the base gives the message: for *.MSG the Squish hash of the addressee,
+// all ones once the message has been received.
+TEST_F(ReaderTest, TheInfoRowShowsTheSizeAndThePersonalKey) {
+  setText(64, "%lu bytes, key %08lX");
+  testing::RawMsg toZed;
+  toZed.to = "Zed Zebra";
+  testing::RawMsg received = toZed;
+  received.attributes = 0x0004;  // RCV
+  addMessage(toZed, "text\n");
+  addMessage(received, "text\n");
+  struct Case {
+    uint32_t index;
+    uint32_t key;
+  };
+  for (const Case& c : {Case{1, squishHash("Zed Zebra")}, Case{2, 0xFFFFFFFFu}}) {
+    TMessageReader& r = show(c.index);
+    ASSERT_NE(r.current(), nullptr);
+    EXPECT_EQ(r.current()->toKey, c.key);
+    char expected[48];
+    std::snprintf(expected, sizeof expected, "%lu bytes, key %08X\xC4",
+                  static_cast<unsigned long>(r.current()->textSize), static_cast<unsigned>(c.key));
+    EXPECT_EQ(row(4).substr(13, std::strlen(expected)), expected);
+  }
+}
+
+// On a real terminal, scrolling by one line sends less than two rows' worth
+// of bytes: the terminal scrolls and only the row that comes in is sent (with
+// the status cells and, when there is one, the scroll bar's changed cells). A
+// row's worth is what drawing one full text row over other cells sends.
+TEST_F(ReaderTest, ScrollingByOneLineSendsLessThanTwoRowsToTheTerminal) {
+  // Prose-like rows of 70 characters, no two alike in any column.
+  std::string text;
+  for (int i = 0; i < 120; ++i) {
+    std::string line;
+    for (int k = 0; k < 70; ++k)
+      line += k % 7 == 6 ? ' ' : static_cast<char>('a' + (i * 5 + k * 3) % 26);
+    text += line + "\n";
+  }
+  addMessage(text);
+  struct Case {
+    int width, height;
+    bool scrollBar;
+  };
+  for (const Case& c : {Case{80, 24, false}, Case{80, 24, true}, Case{200, 60, false}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.scrollBar ? " with the scroll bar" : ""));
+    testing::TerminalCapture terminal(c.width, c.height);
+    ASSERT_TRUE(terminal.ok());
+    reader.reset();
+    screen.reset();
+    console = nullptr;
+    screen = std::make_unique<TScreen>(terminal.makeConsole());
+    defaultProfile().readerScrollBar = c.scrollBar;
+    TMessageReader& r = show();
+    ASSERT_EQ(r.hasScrollBar(), c.scrollBar);
+    screen->flush();
+    terminal.takeOutput();
+    auto sent = [&](int32_t command) {
+      r.handleCommand(command);
+      screen->flush();
+      return terminal.takeOutput().size();
+    };
+    const size_t down = sent(kLineDown);
+    const size_t up = sent(kLineUp);
+    EXPECT_EQ(r.topLine(), 0);
+
+    const int y = 4 + 5;  // text row 5
+    const std::vector<Cell> other(static_cast<size_t>(c.width), platform::makeCell('x', 0x07));
+    screen->writeCells(0, y, other.data(), c.width);
+    screen->flush();
+    terminal.takeOutput();
+    r.drawView();
+    screen->flush();
+    const size_t row = terminal.takeOutput().size();
+    EXPECT_GT(row, 70u);
+    EXPECT_LT(down, 2 * row) << "down: " << down << " bytes, one row: " << row;
+    EXPECT_LT(up, 2 * row) << "up: " << up << " bytes, one row: " << row;
+    reader.reset();
+    screen.reset();
+  }
 }
 
 TEST_F(ReaderTest, ShortTextReadsHundredPercentAndPageOrNextMovesOn) {

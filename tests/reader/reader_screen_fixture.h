@@ -41,7 +41,7 @@ class ReaderScreen : public HeadlessReaderScreen {
     for (int i = 1; i <= kColourCount; ++i)
       setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
     setColour(Colour::ReaderFrameStyle, 1);  // a single rule
-    std::vector<std::string> texts(400);
+    texts.assign(400, std::string());
     texts[63] = "This area holds no messages.";
     texts[65] = "Msg";
     texts[66] = "From";
@@ -96,11 +96,18 @@ class ReaderScreen : public HeadlessReaderScreen {
     return *reader;
   }
 
+  // Sets one language text for the test.
+  void setText(size_t number, const std::string& text) {
+    texts[number] = text;
+    setLanguageTexts(texts);
+  }
+
   std::string row(int y) { return console->rowText(y); }
   std::string textRow(int r) { return row(4 + r); }  // text row r (1 = first)
   int colourAt(int x, int y) { return console->attributeAt(x, y); }
 
   testing::ScratchDirectory folder;
+  std::vector<std::string> texts;
   AreaRecord area;
   std::unique_ptr<TMessageReader> reader;
   int stored_ = 0;

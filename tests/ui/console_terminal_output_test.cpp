@@ -186,5 +186,53 @@ TEST(TerminalOutput, ASmallerTerminalGetsAClearedScreenAndOnlyWhatFits) {
   EXPECT_EQ(hashes, 80u * 25u);
 }
 
+// A scrolled region: the terminal scrolls (a region and index / reverse
+// index at its edge) and the next render sends only the row scrolled in.
+TEST(TerminalOutput, AScrolledRegionSendsOnlyTheRowScrolledIn) {
+  struct Case {
+    int lines;
+    const char* sequence;
+    int newRow;  // the row scrolled in
+  };
+  // Octal escapes: ESC followed by the letter D or M.
+  const Case cases[] = {
+      {1, "\033[6;21r\033[21;1H\033D\033[r", 20},
+      {-1, "\033[6;21r\033[6;1H\033M\033[r", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    TerminalScreenWriter writer;
+    writer.setTerminalSize(80, 25);
+    Screen screen;
+    auto letter = [](int y, int x) { return static_cast<uint8_t>('a' + (y * 7 + x) % 26); };
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 80; ++x) screen.at(x, y) = makeCell(letter(y, x), 0x07);
+    render(writer, screen);
+
+    std::string out;
+    ASSERT_TRUE(writer.scrollRows(5, 20, c.lines, out));
+    EXPECT_EQ(out, c.sequence);
+    // The cells move the same way; the row scrolled in gets new text.
+    for (int y = c.lines > 0 ? 5 : 20; y >= 5 && y <= 20 && y != c.newRow; y += c.lines)
+      for (int x = 0; x < 80; ++x) screen.at(x, y) = screen.at(x, y + c.lines);
+    for (int x = 0; x < 80; ++x) screen.at(x, c.newRow) = makeCell('#', 0x07);
+    out = render(writer, screen);
+    expectOnlyOwnControls(out);
+    size_t hashes = 0;
+    for (char ch : out) hashes += ch == '#';
+    EXPECT_EQ(hashes, 80u);
+    EXPECT_LT(out.size(), 100u) << "nothing but the new row";
+  }
+  // Without a known screen, or for rows off the terminal, nothing is sent.
+  TerminalScreenWriter fresh;
+  fresh.setTerminalSize(80, 25);
+  std::string out;
+  EXPECT_FALSE(fresh.scrollRows(5, 20, 1, out));
+  Screen screen;
+  render(fresh, screen);
+  EXPECT_FALSE(fresh.scrollRows(5, 25, 1, out));
+  EXPECT_EQ(out, "");
+}
+
 }  // namespace
 }  // namespace vt::test
