@@ -295,11 +295,12 @@ Counts countsOf(const std::string& screen, const std::string& tag) {
 TEST_F(TmuxMainScreen, StartsOnTheAreaListWithTheCountsOfTheDemoMail) {
   startOnAreaList();
   std::string screen = pane();
-  // The default columns: the description 34 cells from cell 7, the Unread
-  // column five wide (its heading cut to fit), Msgs six, the tag 18.
+  // The default columns: the description 34 cells from cell 7, the New
+  // (unread) column five wide, Msgs six, the tag 18; counts and their
+  // headings right-aligned.
   const std::string headings = lineWith(screen, "Description");
   EXPECT_EQ(cellColumn(headings, "Description"), 8) << headings;
-  EXPECT_EQ(cellColumn(headings, "Unrea"), 42) << headings;
+  EXPECT_EQ(cellColumn(headings, "New"), 44) << headings;
   EXPECT_EQ(cellColumn(headings, "Msgs"), 49) << headings;
   EXPECT_EQ(cellColumn(headings, "Echo tag"), 55) << headings;
   EXPECT_EQ(cellColumn(headings, "Grp"), 74) << headings;
@@ -608,7 +609,7 @@ TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
   EXPECT_EQ(cellColumn(headings, "\u2510"), 199) << screen;
   // The description and tag columns grow by half the width beyond 80 each
   // (34 + 60 and 18 + 60 cells): the columns behind them move right.
-  EXPECT_EQ(cellColumn(headings, "Unrea"), 42 + 60) << headings;
+  EXPECT_EQ(cellColumn(headings, "New"), 44 + 60) << headings;
   EXPECT_EQ(cellColumn(headings, "Echo tag"), 55 + 60) << headings;
   EXPECT_EQ(cellColumn(headings, "Grp"), 74 + 120) << headings;
   // Everything of the demo fits: the last group is on the screen too.
