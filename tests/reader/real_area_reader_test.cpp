@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "areas/message_base_factory.h"
 #include "charset/charset_maps.h"
+#include "reader/message_list.h"
 #include "tests/reader/reader_screen_fixture.h"
 #include "tests/support/json_reader.h"
 
@@ -103,6 +105,29 @@ TEST_F(RealAreaReaderTest, TheLetterEnStaysOnScreen) {
   while (r.topLine() < static_cast<int>(piece) && r.topLine() < r.maxTop()) r.lineDown();
   const int rowIndex = static_cast<int>(piece) - r.topLine() + 1;
   EXPECT_NE(textRow(rowIndex).find('\x8D'), std::string::npos);
+}
+
+// The message list over the same area: its rows show the subjects as the
+// stored CP866 bytes. Only headers are read; nothing is written.
+TEST_F(RealAreaReaderTest, TheMessageListShowsTheCyrillicSubjects) {
+  std::string why;
+  std::unique_ptr<MessageBase> base = createMessageBase(area, settings(), &why);
+  ASSERT_TRUE(base) << why;
+  ASSERT_TRUE(base->open());
+  area.currentMessage = 1;  // the list opens on the first message
+  {
+    TMessageList list(TRect(0, 0, screenWidth() - 1, screenHeight() - 2), base.get());
+    list.open();
+    const std::string subject = "\x82\xa8\xa4\xa5\xae \xae \x8b\xa8\xad\xe3\xaa\xe1\xa5";
+    bool shown = false;
+    for (int y = 0; y < screenHeight() - 1 && !shown; ++y) {
+      shown = console->rowText(y).find(subject.substr(0, 10)) != std::string::npos;
+    }
+    std::string screenText;
+    for (int y = 0; y < screenHeight(); ++y) screenText += console->rowText(y) + "\n";
+    EXPECT_TRUE(shown) << "the first message's subject in a list row\n" << screenText;
+  }
+  base->close();
 }
 
 }  // namespace
