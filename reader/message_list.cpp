@@ -884,11 +884,18 @@ void TMessageList::leave() {
   uint32_t index = focusedIndex();
   if (index != 0) a.currentMessage = index;
   uint32_t last = base_->lastRead();  // first: the JAM base writes where this found its record
-  if (index > last) {
-    base_->setLastRead(index);
-    last = index;
+  if (index > last) base_->setLastRead(index);
+  recordCounts();
+  if (TMainStatusLine* line = mainStatusLine()) {
+    line->showVersion = settings().showVersion;
+    line->showClock = settings().showClock;
   }
-  uint32_t count = base_->messageCount();
+}
+
+void TMessageList::recordCounts() {
+  AreaRecord& a = area();
+  const uint32_t last = base_->lastRead();
+  const uint32_t count = base_->messageCount();
   a.highest = static_cast<int32_t>(count);
   a.lastRead = static_cast<int32_t>(last);
   a.areaFlags |= kAreaCounted;
@@ -896,10 +903,6 @@ void TMessageList::leave() {
     a.areaFlags |= kAreaHasUnread;
   } else {
     a.areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
-  }
-  if (TMainStatusLine* line = mainStatusLine()) {
-    line->showVersion = settings().showVersion;
-    line->showClock = settings().showClock;
   }
 }
 

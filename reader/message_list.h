@@ -65,6 +65,9 @@ class TMessageList : public TSavedView {
   // further than before), recomputes the area's counted and has-unread
   // flags and resets the status line's flags from the settings.
   void leave();
+  // The area record's last read, highest and flags from the base (also when
+  // the reader, not the list, ended the area).
+  void recordCounts();
 
   void draw(TCanvas& canvas) override;
   void screenResized() override;

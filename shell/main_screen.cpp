@@ -82,6 +82,9 @@ int32_t openArea(int areaIndex, int32_t command) {
         result = exit;
       }
     }
+    // The reader may have ended the area itself (a quit, the area list):
+    // the area's counts follow what was read, as when the list is left.
+    list.recordCounts();
   }
 
   // The reader may have moved to another area: the close and the rescan

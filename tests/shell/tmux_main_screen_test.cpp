@@ -581,6 +581,42 @@ TEST_F(TmuxMainScreen, TheStateFileKeepsTheCountsOfAReadArea) {
   quitNow();
 }
 
+// A semaphore file of the EXITNOW kind ends the editor at its next idle
+// moment as a quit does: the area states are saved, the file is deleted and
+// the terminal comes back. Inside the reader the request leaves it too.
+TEST_F(TmuxMainScreen, AnExitSemaphoreEndsTheEditorWithTheStatesSaved) {
+  std::ofstream(run_ / "exitnow.cfg") << "INCLUDE veltrm.cfg\n"
+                                         "SEMAPHORE INTERVAL 1\n"
+                                         "SEMAPHORE EXITNOW quit.sem\n";
+  fs::remove(run_ / "veltlast.dat");
+  startOnAreaList(80, 24, "exitnow.cfg");
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("Enter");
+  waitForPane("Message 1 of the demo area FIDO.TECH.");
+  keys("Right");
+  std::string screen = waitForPane("Message 2 of the demo area FIDO.TECH.");
+  ASSERT_NE(screen.find("Message 2 of the demo area FIDO.TECH."), std::string::npos) << screen;
+
+  std::ofstream(run_ / "quit.sem") << "";
+  ASSERT_TRUE(waitForEnd(10)) << "the semaphore did not end the editor\n" << pane();
+  EXPECT_EQ(readFile(run_ / "status.txt"), "0\n");
+  EXPECT_FALSE(fs::exists(run_ / "quit.sem")) << "the semaphore file is deleted";
+  ASSERT_TRUE(fs::exists(run_ / "veltlast.dat")) << "the area states are saved";
+  EXPECT_EQ(readFile(run_ / "after.txt"), readFile(run_ / "before.txt"));
+  std::system((tmux_ + " kill-session -t vt >/dev/null 2>&1").c_str());
+
+  // The next start (no scans) shows what was read before the exit.
+  std::ofstream(run_ / "noscan.cfg") << "INCLUDE veltrm.cfg\n"
+                                        "AREASCANEXCL *\n"
+                                        "AREAPMSCANEXCL *\n";
+  startOnAreaList(80, 24, "noscan.cfg");
+  screen = focus("FIDO.TECH");
+  EXPECT_NE(screen.find("FIDO.TECH: last read 2, highest 5"), std::string::npos) << screen;
+  quitNow();
+}
+
 TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
   startOnAreaList(200, 60);
   std::string screen = pane();
