@@ -1,6 +1,7 @@
 #include "msgbase/hudson_base.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "base/text_helpers.h"
@@ -35,9 +36,14 @@ uint8_t storedZone(int16_t zone) {
 }
 
 // Opens a base file for update, or read-only where it may not be written.
+// Only a refusal to write leads to the read-only open: a file that did not
+// exist a moment ago may have just been made by another program, and a
+// read-only handle on it would make every later write fail.
 std::unique_ptr<File> openBaseFile(const std::string& path) {
   std::unique_ptr<File> file = openShared(path, "r+b");
-  if (!file) file = openShared(path, "rb");
+  if (!file && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    file = openShared(path, "rb");
+  }
   return file;
 }
 

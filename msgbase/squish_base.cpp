@@ -191,8 +191,10 @@ bool SquishBase::openLastReadFile() {
   // Made when missing, never truncated: another process may have made it a
   // moment ago. A base on read-only media opens without it.
   std::string sql = filePath(".sql");
-  sql_ = openShared(sql, "r+b");
-  if (sql_ == nullptr && fileExists(sql)) sql_ = openShared(sql, "rb");
+  // Read-only only where writing is refused: a file that another process
+  // has made between the two opens must still be written.
+  bool readOnly = false;
+  sql_ = openForUpdate(sql, readOnly);
   if (sql_ == nullptr) sql_ = createEmptyFile(sql);
   if (sql_ == nullptr) sql_ = openShared(sql, "r+b");
   return sql_ != nullptr;
