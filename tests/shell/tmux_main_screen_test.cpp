@@ -565,10 +565,16 @@ TEST_F(TmuxMainScreen, TheStateFileKeepsTheCountsOfAReadArea) {
   screen = focus("FIDO.GENERAL");
   EXPECT_NE(screen.find("FIDO.GENERAL: last read 1, highest 3"), std::string::npos) << screen;
   // A scan (AreaScan, Alt+S) counts the base itself.
+  // Keys typed while the scan runs go to its abort check, so the tag is
+  // typed again until the scan is over (a slow, instrumented build may
+  // still be scanning).
   keys("M-s");
-  keys("Home");
-  type("FIDO.TECH");
-  screen = waitForPane("FIDO.TECH: last read 3, highest 6");
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    keys("Home");
+    type("FIDO.TECH");
+    screen = waitForPane("FIDO.TECH: last read 3, highest 6", 2);
+    if (screen.find("FIDO.TECH: last read 3, highest 6") != std::string::npos) break;
+  }
   EXPECT_NE(screen.find("FIDO.TECH: last read 3, highest 6"), std::string::npos) << screen;
   quitNow();
 
