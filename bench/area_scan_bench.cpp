@@ -2,7 +2,6 @@
 // Hudson boards of one base, and about 270 areas each of *.MSG, JAM and
 // Squish, every area holding a few hundred messages. Target: under a second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "fido/area_kinds.h"
 #include "tests/support/area_fixture.h"
 #include "tests/support/hudson_fixture.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -39,14 +39,13 @@ void copyBase(uint8_t baseType, const std::string& from, const std::string& to) 
 }
 
 struct Setup {
-  std::string directory;
+  vt::testing::ScratchDirectory scratch;
+  std::string directory = scratch.path();
   vt::Settings settings;
   vt::AreaList areas;
   std::vector<int> indices;
 
   Setup() {
-    std::string pattern = (fs::temp_directory_path() / "vt-bench-XXXXXX").string();
-    directory = ::mkdtemp(pattern.data()) != nullptr ? pattern : ".";
     settings.identities.push_back({"Bench Sysop", {}});
     settings.hudsonPath = directory + "/hudson";
     makeHudson();
@@ -94,11 +93,6 @@ struct Setup {
     fs::create_directories(settings.hudsonPath);
     vt::testing::writeHudson(settings.hudsonPath, table);
     vt::testing::writeLastRead(settings.hudsonPath, 0, lastRead);
-  }
-
-  ~Setup() {
-    std::error_code ignored;
-    if (directory != ".") fs::remove_all(directory, ignored);
   }
 };
 

@@ -4,7 +4,6 @@
 // each page under 20 ms. The list reads only the headers it shows, so both
 // stay flat in the size of the area.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/console/headless_console.h"
 #include "reader/message_list.h"
 #include "tests/support/jam_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/squish_fixture.h"
 #include "ui/screen.h"
 
@@ -26,20 +26,9 @@ namespace {
 constexpr int kMessages = 100000;
 constexpr int32_t kPageDown = 0x5731, kPageUp = 0x948C, kFirst = 0xEE0A;
 
-struct WorkFolder {
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-listbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-WorkFolder& work() {
-  static WorkFolder folder;
+// One scratch folder for the whole run, removed at exit.
+vt::testing::ScratchDirectory& work() {
+  static vt::testing::ScratchDirectory folder;
   return folder;
 }
 
@@ -56,7 +45,7 @@ std::string jamArea() {
           "Writer " + std::to_string(i % 89), "Reader " + std::to_string(i % 97),
           "Subject of message " + std::to_string(i), textOf(i)));
     }
-    std::string path = work().path + "/jam";
+    std::string path = work().path() + "/jam";
     fixture.writeTo(path);
     return path;
   }();
@@ -75,7 +64,7 @@ std::string squishArea() {
       builder.add(std::move(m));
     }
     vt::testing::SquishAreaBuilder::Built built = builder.build();
-    std::string path = work().path + "/squish";
+    std::string path = work().path() + "/squish";
     for (auto [extension, bytes] : {std::pair{".sqd", &built.sqd}, {".sqi", &built.sqi}}) {
       std::FILE* file = std::fopen((path + extension).c_str(), "wb");
       if (file == nullptr) return std::string();

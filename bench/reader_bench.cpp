@@ -5,7 +5,6 @@
 // Target: opening the message and going to its end under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "platform/console/headless_console.h"
 #include "reader/message_reader.h"
 #include "tests/support/msg_fixture.h"
+#include "tests/support/scratch_directory.h"
 #include "ui/screen.h"
 
 namespace {
@@ -25,8 +25,6 @@ constexpr size_t kMessageBytes = 1 << 20;
 
 struct WorkArea {
   WorkArea() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-readbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
     // Quoted and plain paragraphs with kludges, a tear line and an origin.
     std::string text =
         "\x01MSGID: 2:5020/1 12345678\r\x01"
@@ -49,11 +47,8 @@ struct WorkArea {
     area.setKind(vt::kKindEchomail);
     area.profile = &vt::defaultProfile();
   }
-  ~WorkArea() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
+  vt::testing::ScratchDirectory scratch;
+  std::string path = scratch.path();
   vt::AreaRecord area;
 };
 
