@@ -47,16 +47,6 @@ constexpr int32_t kShell = 0xD8C0, kRunProgram = 0x068A, kDeleteFile = 0xFC80, k
 int current = -1;
 TAreaListScreen* homeScreen = nullptr;
 
-std::string errorDescription(uint32_t error, const std::string& detail) {
-  std::string text = errorText(error);
-  if (!detail.empty()) text += " (" + detail + ")";
-  return text;
-}
-
-void reportOpenError(const std::string& tags, uint32_t error, const std::string& detail) {
-  messageBox(languageFormat(Text::AreaErrorBox, {tags, errorDescription(error, detail)}));
-}
-
 // The progress of a scan in the progress window; Esc stops it.
 class ScanProgressWindow : public ScanObserver {
  public:
@@ -249,6 +239,12 @@ void handleKey(TAreaListScreen& screen, KeyCode key) {
 }
 
 }  // namespace
+
+void reportOpenError(const std::string& tags, uint32_t error, const std::string& detail) {
+  std::string text = errorText(error);
+  if (!detail.empty()) text += " (" + detail + ")";
+  messageBox(languageFormat(Text::AreaErrorBox, {tags, text}));
+}
 
 int currentArea() {
   return current;

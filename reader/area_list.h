@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reader/area_list_screen.h"
@@ -41,6 +42,10 @@ void rescanAreas(bool personal, const std::vector<int>& areaIndices);
 // of the first pass lists, then the personal-mail scan over those of the
 // second. Nothing when both include lists are empty.
 void startupScan();
+
+// Tells that the base of the areas named by tags cannot be opened: language
+// text 9 with the base's error text and, when there is one, the detail.
+void reportOpenError(const std::string& tags, uint32_t error, const std::string& detail);
 
 // Sets the area's last read to its highest message and stores it in the base;
 // a base that does not open is reported. True when stored.

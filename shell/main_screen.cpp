@@ -5,28 +5,16 @@
 
 #include "areas/message_base_factory.h"
 #include "config/area_list.h"
-#include "config/language.h"
 #include "fido/area_kinds.h"
 #include "reader/area_list.h"
 #include "reader/message_list.h"
 #include "reader/message_reader.h"
 #include "reader/screen_commands.h"
-#include "ui/message_box.h"
 #include "ui/screen.h"
 
 namespace vt {
 
 namespace {
-
-// Language text 9 with the area's tag and what went wrong.
-void reportOpenFailure(const AreaRecord& area, const MessageBase* base, const std::string& why) {
-  std::string detail = why;
-  if (base) {
-    detail = errorText(base->error());
-    if (!base->errorDetail().empty()) detail += " (" + base->errorDetail() + ")";
-  }
-  messageBox(languageFormat(Text::AreaErrorBox, {area.tag, detail}));
-}
 
 // The configuration has no per-kind rescan option: after a netmail area was
 // used, the mail addressed to the user is counted again (replies may have
@@ -53,7 +41,11 @@ int32_t openArea(int areaIndex, int32_t command) {
   std::string why;
   std::unique_ptr<MessageBase> base = createMessageBase(area, &why);
   if (!base || !base->open()) {
-    reportOpenFailure(area, base.get(), why);
+    if (base) {
+      reportOpenError(area.tag, base->error(), base->errorDetail());
+    } else {
+      reportOpenError(area.tag, kErrorMissing, why);
+    }
     if (base) base->close();
     return 0;
   }
