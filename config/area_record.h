@@ -18,6 +18,9 @@ inline constexpr uint8_t kAreaCounted = 0x02;
 inline constexpr uint8_t kAreaHasUnread = 0x04;
 inline constexpr uint8_t kAreaTagged = 0x08;
 inline constexpr uint8_t kAreaIsSeparator = 0x10;
+// The reader's area cycling passes over the area (nothing in the
+// configuration sets it yet; the state is kept for the screens).
+inline constexpr uint8_t kAreaSkipCycling = 0x20;
 
 // "Opus", "Hudson", "JAM", "Squish", "Wildcat", "PCBoard"; empty for others.
 const char* baseTypeName(uint8_t baseType);

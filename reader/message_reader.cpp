@@ -32,6 +32,8 @@ inline constexpr int32_t kFirstMessage = 0x008A;
 inline constexpr int32_t kLastMessage = 0x2BF2;
 inline constexpr int32_t kNextMessage = 0xA14F;
 inline constexpr int32_t kPreviousMessage = 0xBE31;
+inline constexpr int32_t kNextUnread = 0xC2BA;
+inline constexpr int32_t kPreviousUnread = 0x86BE;
 inline constexpr int32_t kPageOrNext = 0xBEEA;
 inline constexpr int32_t kPageDown = 0xE253;
 inline constexpr int32_t kPageUp = 0x21EE;
@@ -39,6 +41,14 @@ inline constexpr int32_t kLineDown = 0xB1B9;
 inline constexpr int32_t kLineUp = 0xF16C;
 inline constexpr int32_t kTop = 0xDE65;
 inline constexpr int32_t kEnd = 0x6CDF;
+inline constexpr int32_t kGotoNumber = 0xEAFE;
+inline constexpr int32_t kGotoLastRead = 0xFB65;
+inline constexpr int32_t kGotoParent = 0xBE2F;
+inline constexpr int32_t kGotoReplies = 0x0A61;
+inline constexpr int32_t kToggleBookmark = 0x1C2E;
+inline constexpr int32_t kGotoBookmark = 0x937E;
+inline constexpr int32_t kNextArea = 0xAC4E;
+inline constexpr int32_t kPreviousArea = 0x3190;
 inline constexpr int32_t kAreaList = 0x31E1;
 inline constexpr int32_t kMessageList = 0x8458;
 inline constexpr int32_t kThreadList = 0x59C4;
@@ -48,7 +58,26 @@ inline constexpr int32_t kToggleKludges = 0xC9E1;
 inline constexpr int32_t kToggleHiddenLines = 0x9E4C;
 inline constexpr int32_t kToggleAllHidden = 0x4C00;
 inline constexpr int32_t kToggleRot13 = 0x41B4;
+inline constexpr int32_t kToggleHexView = 0x8F5B;
 inline constexpr int32_t kToggleScrollBar = 0xF09C;
+inline constexpr int32_t kMarkupMode = 0x5461;
+inline constexpr int32_t kHighlight = 0x5DA7;
+inline constexpr int32_t kFilterAction = 0x8B1E;
+inline constexpr int32_t kToggleMark = 0x6B95;
+inline constexpr int32_t kMarkMenu = 0x6FF0;
+inline constexpr int32_t kToggleRead = 0xCBDF;
+inline constexpr int32_t kCopyMoveForward = 0xF957;
+inline constexpr int32_t kDelete = 0xD7EC;
+inline constexpr int32_t kUserMenu = 0x370A;
+inline constexpr int32_t kSelectAka = 0x6C7E;
+inline constexpr int32_t kSelectUser = 0x366D;
+inline constexpr int32_t kSelectCharset = 0xA41B;
+inline constexpr int32_t kSelectOrigin = 0xEA79;
+inline constexpr int32_t kSelectTagline = 0x4482;
+inline constexpr int32_t kSelectTearline = 0xF0DB;
+inline constexpr int32_t kEditTemplateName = 0xFAA2;
+inline constexpr int32_t kRenumber = 0xF56D;
+inline constexpr int32_t kRebuildLinks = 0xFCD6;
 inline constexpr int32_t kUnused1 = 0x419D;
 inline constexpr int32_t kUnused2 = 0x4A9B;
 inline constexpr int32_t kUnused3 = 0x8576;
@@ -138,24 +167,31 @@ void TMessageReader::handleKey(KeyCode key) {
 }
 
 bool TMessageReader::handleCommand(int32_t code) {
+  const bool shown = current_ != nullptr;
   switch (code) {
     case rc::kFirstMessage:
-      moveToFirst();
+      if (base_ && base_->messageCount() > 0 && !moveToFirst()) endOfArea(false);
       return true;
     case rc::kLastMessage:
-      moveToLast();
+      if (base_ && base_->messageCount() > 0 && !moveToLast()) endOfArea(true);
       return true;
     case rc::kNextMessage:
-      moveToNext();
+      if (!moveToNext()) endOfArea(true);
       return true;
     case rc::kPreviousMessage:
-      moveToPrevious();
+      if (!moveToPrevious()) endOfArea(false);
+      return true;
+    case rc::kNextUnread:
+      moveToNextUnread();
+      return true;
+    case rc::kPreviousUnread:
+      moveToPreviousUnread();
       return true;
     case rc::kPageOrNext:
       if (textVisible_ && top_ < maxTop_) {
         pageDown();
-      } else {
-        moveToNext();
+      } else if (!moveToNext()) {
+        endOfArea(true);
       }
       return true;
     case rc::kPageDown:
@@ -171,14 +207,39 @@ bool TMessageReader::handleCommand(int32_t code) {
       lineUp();
       return true;
     case rc::kTop:
-      if (current_) {
+      if (shown) {
         textVisible_ = true;
         top_ = 0;
+        updateScrollBar();
         drawView();
       }
       return true;
     case rc::kEnd:
       textEnd();
+      return true;
+    case rc::kGotoNumber:
+      gotoNumber();
+      return true;
+    case rc::kGotoLastRead:
+      gotoLastRead();
+      return true;
+    case rc::kGotoParent:
+      if (shown) gotoParent();
+      return true;
+    case rc::kGotoReplies:
+      if (shown) gotoReplies();
+      return true;
+    case rc::kToggleBookmark:
+      if (shown) toggleBookmark();
+      return true;
+    case rc::kGotoBookmark:
+      gotoBookmark();
+      return true;
+    case rc::kNextArea:
+      cycleArea(1);
+      return true;
+    case rc::kPreviousArea:
+      cycleArea(-1);
       return true;
     case rc::kAreaList:
       exitValue_ = cmLeaveToAreaList;
@@ -187,7 +248,7 @@ bool TMessageReader::handleCommand(int32_t code) {
       exitValue_ = cmOpenList;
       return true;
     case rc::kThreadList:
-      if (current_) exitValue_ = cmOpenListFiltered;
+      if (shown) exitValue_ = cmOpenListFiltered;
       return true;
     case rc::kQuit:
       if (confirmBox(languageText(Text::QuitVeltrim))) exitValue_ = cmQuit;
@@ -211,10 +272,67 @@ bool TMessageReader::handleCommand(int32_t code) {
     case rc::kToggleRot13:
       toggleRot13();
       return true;
+    case rc::kToggleHexView:
+      toggleHexView();
+      return true;
     case rc::kToggleScrollBar:
       profile().readerScrollBar = !profile().readerScrollBar;
       updateScrollBar();
       drawView();
+      return true;
+    case rc::kMarkupMode:
+      markupModeMenu();
+      return true;
+    case rc::kHighlight:
+      askHighlight();
+      return true;
+    case rc::kFilterAction:
+      filterActionMenu();
+      return true;
+    case rc::kToggleMark:
+      if (shown) toggleMark();
+      return true;
+    case rc::kMarkMenu:
+      marksMenu();
+      return true;
+    case rc::kToggleRead:
+      if (shown) toggleRead();
+      return true;
+    case rc::kCopyMoveForward:
+      if (shown) copyMoveForwardMenu();
+      return true;
+    case rc::kDelete:
+      if (shown) deleteMessages();
+      return true;
+    case rc::kUserMenu:
+      userMenu();
+      return true;
+    case rc::kSelectAka:
+      selectAka();
+      return true;
+    case rc::kSelectUser:
+      selectUser();
+      return true;
+    case rc::kSelectCharset:
+      selectCharset();
+      return true;
+    case rc::kSelectOrigin:
+      selectOrigin();
+      return true;
+    case rc::kSelectTagline:
+      selectTagline();
+      return true;
+    case rc::kSelectTearline:
+      selectTearline();
+      return true;
+    case rc::kEditTemplateName:
+      editTemplateName();
+      return true;
+    case rc::kRenumber:
+      renumber();
+      return true;
+    case rc::kRebuildLinks:
+      rebuildLinks();
       return true;
     case rc::kUnused1:
     case rc::kUnused2:
@@ -314,6 +432,10 @@ void TMessageReader::prepareAndLayout() {
   options.hiddenPrefixes = &settings().hiddenLinePrefixes;
   areaTag_ = prepareLines(*current_, options);
   display_.clear();
+  if (hexView_) {
+    layoutInfoView();
+    return;
+  }
   LayoutOptions layout;
   layout.wrapWidth = profile().internetHeaderWidth > 0 ? profile().internetHeaderWidth : width;
   layout.hiddenPrefixes = &settings().hiddenLinePrefixes;

@@ -83,6 +83,67 @@ class TMessageReader : public TSavedView {
   // The ROT13 toggle.
   void toggleRot13();
 
+  // --- Moving (reader_moves.cpp) ---
+  // The unread moves (times-read 0), under the wait box; nothing happens
+  // when none qualifies.
+  bool moveToNextUnread();
+  bool moveToPreviousUnread();
+  // The end-of-area prompt after a move found nothing; forward for next and
+  // last, backward for previous and first.
+  void endOfArea(bool forward);
+  // Asks for a number ("#" in front: a UID) and goes there.
+  void gotoNumber();
+  // Goes to a message by index, or shows the out-of-range text.
+  void gotoIndex(uint32_t index);
+  void gotoLastRead();
+  void gotoParent();
+  void gotoReplies();
+  void toggleBookmark();
+  void gotoBookmark();
+
+  // --- Areas (reader_areas.cpp) ---
+  // Switches the reader to the area at index of the area list; false when
+  // its base does not open (the reader stays).
+  bool switchToArea(int areaIndex);
+  // Next (step 1) or previous (step -1) area, wrapping, skipping separators
+  // and areas with the skip bit.
+  void cycleArea(int step);
+  // The same, stopping at the first area with new messages.
+  void cycleToAreaWithNew(int step);
+
+  // --- Marks and read status (reader_marks.cpp) ---
+  void toggleMark();
+  void marksMenu();
+  void toggleRead();
+  // Reads the count again after a change of the base and shows the current
+  // message (clamped), keeping the text position where it can.
+  void reload();
+
+  // --- The information and hex view (reader_info_view.cpp) ---
+  void toggleHexView();
+  bool hexView() const { return hexView_; }
+
+  // --- Choices and settings (reader_choices.cpp) ---
+  void selectAka();
+  void selectUser();
+  void selectCharset();
+  void selectOrigin();
+  void selectTagline();
+  void selectTearline();
+  void editTemplateName();
+  void markupModeMenu();
+  void askHighlight();
+  void filterActionMenu();
+  void userMenu();
+  void rebuildLinks();
+  void renumber();
+
+  // --- Copy, move and delete (reader_transfer.cpp) ---
+  void copyMoveForwardMenu();
+  // Copy (move false) or move the marked messages or the current one.
+  void copyOrMove(bool move);
+  void deleteMessages();
+
   void setStatusLine();
 
   // The view: info row, text rows. drawView adds the header panel and the
@@ -109,6 +170,8 @@ class TMessageReader : public TSavedView {
   void setExitValue(int value) { exitValue_ = value; }
   // Counting a message as read when it is loaded (off for one reload).
   bool markWhenShown = true;
+  // Next and previous ask the search for its next match while set.
+  bool searchMode = false;
 
  protected:
   AreaRecord* area() const;
@@ -122,6 +185,9 @@ class TMessageReader : public TSavedView {
   // selected (nothing is shown then).
   bool readCurrent(uint32_t index, bool countAsRead);
   void prepareAndLayout();
+  // The information lines and hex rows of the current message in display_
+  // (while hexView_ is on).
+  void layoutInfoView();
   void countAsRead();
   bool addressedToUser(const MessageHeader& header) const;
   // Whether the moves pass over the message at index (read, header only).
@@ -147,6 +213,7 @@ class TMessageReader : public TSavedView {
   int maxTop_ = 0;
   int exitValue_ = 0;
   bool rot13_ = false;
+  bool hexView_ = false;
   bool textVisible_ = false;
   FilterAction filter_ = FilterAction::Show;
   // The cells under the header panel's first four rows, put back when the

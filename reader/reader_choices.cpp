@@ -1,0 +1,20 @@
+// The reader's choices: own address, user, charset, origin, tagline, tear line, template name, markup mode, highlight, filter action, the user menu, and the area tools (rebuild links, renumber).
+#include "reader/message_reader.h"
+
+namespace vt {
+
+void TMessageReader::selectAka() {}
+void TMessageReader::selectUser() {}
+void TMessageReader::selectCharset() {}
+void TMessageReader::selectOrigin() {}
+void TMessageReader::selectTagline() {}
+void TMessageReader::selectTearline() {}
+void TMessageReader::editTemplateName() {}
+void TMessageReader::markupModeMenu() {}
+void TMessageReader::askHighlight() {}
+void TMessageReader::filterActionMenu() {}
+void TMessageReader::userMenu() {}
+void TMessageReader::rebuildLinks() {}
+void TMessageReader::renumber() {}
+
+}  // namespace vt
