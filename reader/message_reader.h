@@ -135,6 +135,8 @@ class TMessageReader : public TSavedView {
   void askHighlight();
   void filterActionMenu();
   void userMenu();
+
+  // --- Area tools (reader_area_tools.cpp) ---
   void rebuildLinks();
   void renumber();
 

@@ -1,4 +1,4 @@
-// The reader's choices: own address, user, charset, origin, tagline, tear line, template name, markup mode, highlight, filter action, the user menu, and the area tools (rebuild links, renumber).
+// The reader's choices: own address, user, charset, origin, tagline, tear line, template name, markup mode, highlight, filter action and the user menu.
 #include "reader/message_reader.h"
 
 namespace vt {
@@ -14,7 +14,5 @@ void TMessageReader::markupModeMenu() {}
 void TMessageReader::askHighlight() {}
 void TMessageReader::filterActionMenu() {}
 void TMessageReader::userMenu() {}
-void TMessageReader::rebuildLinks() {}
-void TMessageReader::renumber() {}
 
 }  // namespace vt
