@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "config/area_record.h"
+#include "msgbase/message_base.h"
 
 namespace vt {
 
@@ -17,5 +18,12 @@ void clearMarks(AreaRecord& area);
 size_t markCount(const AreaRecord& area);
 // The marked set, created empty on first use.
 MarkedSet& markedSet(AreaRecord& area);
+
+// Marks every message of the open base under the progress window; Esc stops
+// it (what was marked stays marked).
+void markAllMessages(MessageBase& base, AreaRecord& area);
+// Asks for a range (defaults: `from` and the count) and marks it under the
+// wait box; an invalid range is refused with a message.
+void askAndMarkRange(MessageBase& base, AreaRecord& area, uint32_t from);
 
 }  // namespace vt

@@ -598,15 +598,7 @@ void TMessageList::gotoBookmark() {
 }
 
 void TMessageList::markRange() {
-  uint32_t highest = base_->messageCount();
-  uint32_t from = std::min(base_->lastRead(), highest);
-  uint32_t to = highest;
-  if (!askMessageRange(from, to)) return;
-  if (!validMessageRange(from, to, highest)) {
-    messageBox(languageText(Text::InvalidMessageRange));
-    return;
-  }
-  for (uint32_t index = from; index <= to; ++index) addMark(area(), base_->indexToNumber(index));
+  askAndMarkRange(*base_, area(), base_->lastRead());
 }
 
 void TMessageList::listMenu() {
@@ -634,17 +626,9 @@ void TMessageList::listMenu() {
   }
   uint32_t index = focusedIndex();
   switch (choice) {
-    case kMenuMarkAll: {
-      clearMarks(area());
-      auto& numbers = markedSet(area()).numbers;
-      uint32_t count = base_->messageCount();
-      numbers.reserve(count);
-      for (uint32_t i = 1; i <= count; ++i) {
-        uint32_t number = base_->indexToNumber(i);
-        if (number != 0 && (numbers.empty() || numbers.back() < number)) numbers.push_back(number);
-      }
+    case kMenuMarkAll:
+      markAllMessages(*base_, area());
       break;
-    }
     case kMenuMarkRange:
       markRange();
       break;

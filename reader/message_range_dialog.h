@@ -11,9 +11,10 @@ namespace vt {
 // number reads as 0).
 bool askMessageRange(uint32_t& from, uint32_t& to);
 
-// A range the marking commands accept: 0 < from < to <= highest.
+// A range the marking commands accept: 0 < from <= to <= highest (a range
+// of one message included).
 inline bool validMessageRange(uint32_t from, uint32_t to, uint32_t highest) {
-  return from > 0 && from < to && to <= highest;
+  return from > 0 && from <= to && to <= highest;
 }
 
 }  // namespace vt
