@@ -176,10 +176,10 @@ bool TMessageReader::handleCommand(int32_t code) {
       if (base_ && base_->messageCount() > 0 && !moveToLast()) endOfArea(true);
       return true;
     case rc::kNextMessage:
-      if (!moveToNext()) endOfArea(true);
+      if (shown && !moveToNext()) endOfArea(true);
       return true;
     case rc::kPreviousMessage:
-      if (!moveToPrevious()) endOfArea(false);
+      if (shown && !moveToPrevious()) endOfArea(false);
       return true;
     case rc::kNextUnread:
       moveToNextUnread();
@@ -190,7 +190,7 @@ bool TMessageReader::handleCommand(int32_t code) {
     case rc::kPageOrNext:
       if (textVisible_ && top_ < maxTop_) {
         pageDown();
-      } else if (!moveToNext()) {
+      } else if (shown && !moveToNext()) {
         endOfArea(true);
       }
       return true;

@@ -1,4 +1,5 @@
-// The reader's choices: own address, user, charset, origin, tagline, tear line, template name, markup mode, highlight, filter action and the user menu.
+// The reader's choices: own address, user, charset, origin, tagline, tear line, template name,
+// markup mode, highlight, filter action and the user menu.
 #include "reader/message_reader.h"
 
 namespace vt {

@@ -33,9 +33,9 @@ constexpr int kMaxNumberLength = 40;
 std::unique_ptr<TDialog> endOfAreaBox(bool forward) {
   const int x = (screenWidth() - 60) / 2;
   const int y = (screenHeight() - 7) / 2;
-  auto box = std::make_unique<TDialog>(fitOnScreen(TRect(x, y, x + 59, y + 6)),
-                                       colour(Colour::InfoWindow), colour(Colour::InfoBorder),
-                                       colour(Colour::InfoFrameStyle), 0);
+  auto box =
+      std::make_unique<TDialog>(fitOnScreen(TRect(x, y, x + 59, y + 6)), colour(Colour::InfoWindow),
+                                colour(Colour::InfoBorder), colour(Colour::InfoFrameStyle), 0);
   auto line = [&](int row, const std::string& text, bool centred) {
     const int width = static_cast<int>(std::min<size_t>(text.size(), 56));
     const int left = centred ? (60 - width) / 2 : 3;
@@ -43,8 +43,7 @@ std::unique_ptr<TDialog> endOfAreaBox(bool forward) {
                                            colourPairOf(Colour::InfoText)));
   };
   line(1, languageText(Text::NoMoreUnreadInArea), true);
-  line(3,
-       languageText(forward ? Text::GoOnToNextUnreadArea : Text::GoBackToPreviousUnreadArea),
+  line(3, languageText(forward ? Text::GoOnToNextUnreadArea : Text::GoBackToPreviousUnreadArea),
        false);
   line(4, languageText(Text::EndOfAreaYes), false);
   line(5, languageText(Text::EndOfAreaStay), false);
@@ -215,14 +214,13 @@ void TMessageReader::gotoReplies() {
       const MessageHeader& h = base_->header();
       const char mark = slot == linkOn && linkOn != 0 ? '*' : '+';
       char line[160];
-      std::snprintf(line, sizeof line, "%s%5.5lu %c %c %-36.36s %2.2u %3.3s %2.2u %2.2u:%2.2u:%2.2u",
-                    h.timesRead == 0 ? "\b" : "", static_cast<unsigned long>(index), mark, mark,
-                    menuSafe(h.fromName).c_str(), static_cast<unsigned>(h.dateWritten.day),
-                    englishMonth(h.dateWritten.month),
-                    static_cast<unsigned>(h.dateWritten.year % 100),
-                    static_cast<unsigned>(h.dateWritten.hour),
-                    static_cast<unsigned>(h.dateWritten.minute),
-                    static_cast<unsigned>(h.dateWritten.second));
+      std::snprintf(
+          line, sizeof line, "%s%5.5lu %c %c %-36.36s %2.2u %3.3s %2.2u %2.2u:%2.2u:%2.2u",
+          h.timesRead == 0 ? "\b" : "", static_cast<unsigned long>(index), mark, mark,
+          menuSafe(h.fromName).c_str(), static_cast<unsigned>(h.dateWritten.day),
+          englishMonth(h.dateWritten.month), static_cast<unsigned>(h.dateWritten.year % 100),
+          static_cast<unsigned>(h.dateWritten.hour), static_cast<unsigned>(h.dateWritten.minute),
+          static_cast<unsigned>(h.dateWritten.second));
       entries.push_back({index, line, h.timesRead == 0});
     }
     base_->releaseMessage();
