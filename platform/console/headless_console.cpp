@@ -36,8 +36,10 @@ void HeadlessConsole::setCursorInfo(bool visible, int size) {
   if (size >= 1 && size <= 100) cursor_.size = size;
 }
 
-bool HeadlessConsole::waitForInput(int /*timeoutMs*/) {
+bool HeadlessConsole::waitForInput(int timeoutMs) {
+  polling_ = timeoutMs == 0;
   if (input_.empty() && whenEmpty_) whenEmpty_(*this);
+  polling_ = false;
   return !input_.empty();
 }
 

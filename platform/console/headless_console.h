@@ -37,6 +37,9 @@ class HeadlessConsole : public Console {
   // code.
   void typeKeys(std::initializer_list<uint16_t> keyCodes);
   size_t pendingInput() const { return input_.size(); }
+  // Whether the read that found the queue empty was a poll (a wait of 0 ms,
+  // as a loop asks whether Esc was pressed) rather than a wait for a key.
+  bool polling() const { return polling_; }
   // Called when a read finds the queue empty, so a test can end a loop
   // that would otherwise wait for keys forever.
   void setWhenInputEmpty(std::function<void(HeadlessConsole&)> callback) {
@@ -66,6 +69,7 @@ class HeadlessConsole : public Console {
   std::string title_;
   std::deque<InputRecord> input_;
   std::function<void(HeadlessConsole&)> whenEmpty_;
+  bool polling_ = false;
 };
 
 }  // namespace vt::platform

@@ -44,10 +44,7 @@ class ReaderMoves : public ReaderScreen {
     setText(332, "Mark range");
     // A loop that would wait for keys forever is ended by an exit request;
     // what is on the screen then is kept for the test.
-    console->setWhenInputEmpty([this](platform::HeadlessConsole&) {
-      if (seen.empty()) seen = screenText();
-      requestExit();
-    });
+    answerWhenAsked({});
     clearExitRequest();
     defaultProfile().endOfAreaMode = EndOfAreaMode::NoPrompt;
   }
@@ -73,16 +70,16 @@ class ReaderMoves : public ReaderScreen {
   }
 
   // Each time keys are waited for, the screen is added to `seen` and the
-  // next group of keys is typed; when none is left an exit request ends
-  // the wait.
+  // next group of keys is typed; when none is left, Esc. Polls find nothing.
   void answerWhenAsked(std::vector<std::vector<uint16_t>> groups) {
     seen.clear();
     clearExitRequest();
     console->setWhenInputEmpty(
         [this, groups, next = size_t{0}](platform::HeadlessConsole& c) mutable {
+          if (c.polling()) return;  // a loop asking for Esc goes on
           seen += screenText();
           if (next == groups.size()) {
-            requestExit();
+            c.typeKeys({kbEsc});
             return;
           }
           for (uint16_t key : groups[next]) c.typeKeys({key});
@@ -404,8 +401,9 @@ TEST_F(ReaderAreas, NoOtherAreaWithNewMailIsSaidAndTheReaderStays) {
   defaultProfile().endOfAreaMode = EndOfAreaMode::PromptAndRescan;
   TMessageReader& r = openArea(0);
   r.loadMessage(2);
-  console->typeKeys({'+', kbEnter});
+  answerWhenAsked({{'+'}});
   r.handleCommand(kNext);
+  EXPECT_TRUE(sawText("No other area has unread messages."));
   EXPECT_EQ(readerArea(), "ONE");
   EXPECT_EQ(r.currentIndex(), 2u);
 }
