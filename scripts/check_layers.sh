@@ -29,9 +29,10 @@ grep -rHo --include='*.h' --include='*.cpp' --exclude-dir='build*' --exclude-dir
       if (folder == "msgbase" || folder == "config" || folder == "charset" || folder == "nodelist") return 3
       if (folder == "areas") return 4
       if (folder == "reader" || folder == "compiler" || folder == "vtbase" || folder == "tools") return 5
-      if (folder == "shell") return 6
-      if (folder == "tests/support") return 7
-      if (folder ~ /^tests\// || folder == "bench") return 8
+      if (folder == "writer") return 6
+      if (folder == "shell") return 7
+      if (folder == "tests/support") return 8
+      if (folder ~ /^tests\// || folder == "bench") return 9
       return -1
     }
     {
