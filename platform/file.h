@@ -37,6 +37,11 @@ class File {
                                            bool* notRegular = nullptr,
                                            ShareMode share = ShareMode::DenyNone);
 
+  // Creates a new file for writing that only its owner may read or write
+  // (mode 0600); fails when the name exists. For texts that are nobody
+  // else's business (a rescued message).
+  static std::unique_ptr<File> createPrivate(std::string_view path);
+
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;

@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include "platform/termination.h"
+
 namespace vt::platform {
 
 namespace {
@@ -33,7 +35,10 @@ void installNewHandler() {
 }
 
 void outOfMemory() {
-  // Nothing here may allocate: the heap is what ran out.
+  // The text being written is rescued first (it may fail to allocate: it
+  // runs once, and an allocation failing inside it ends here again).
+  runRescueHook();
+  // Nothing below may allocate: the heap is what ran out.
   OutOfMemoryHandler handler = currentHandler;
   if (handler != nullptr) handler();
   defaultHandler();

@@ -5,11 +5,15 @@
 
 #include "areas/message_base_factory.h"
 #include "config/area_list.h"
+#include "config/language.h"
+#include "config/settings.h"
 #include "fido/area_kinds.h"
 #include "reader/area_list.h"
 #include "reader/message_list.h"
 #include "reader/message_reader.h"
 #include "reader/screen_commands.h"
+#include "ui/message_box.h"
+#include "writer/text_rescue.h"
 #include "ui/screen.h"
 
 namespace vt {
@@ -24,6 +28,21 @@ void rescanAfterUse(int areaIndex) {
   if (areaIndex < 0 || areaIndex >= static_cast<int>(records.size())) return;
   if (records[static_cast<size_t>(areaIndex)]->kind() != kKindNetmail) return;
   rescanAreas(true, {areaIndex});
+}
+
+// Names the files that kept the text of an editor that ended abnormally (in
+// this run or an earlier one), so the user can take the text back.
+void tellRescuedTexts() {
+  const std::vector<std::string> files = rescueFiles(settings().homeDirectory);
+  if (files.empty()) return;
+  constexpr size_t kShown = 5;
+  std::string list;
+  for (size_t i = 0; i < files.size() && i < kShown; ++i) {
+    if (!list.empty()) list += '\n';
+    for (char c : files[i]) list += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  }
+  if (files.size() > kShown) list += "\n...";
+  messageBox(languageFormat(Text::RescuedTextKept, {list}));
 }
 
 bool isOpenCommand(int32_t command) {
@@ -90,6 +109,7 @@ int32_t openArea(int areaIndex, int32_t command) {
 
 void runMainScreen() {
   std::unique_ptr<TAreaListScreen> areas = makeMainAreaList();
+  tellRescuedTexts();
   startupScan();
   areas->focusRow(0);
   for (;;) {

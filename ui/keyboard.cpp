@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/console/console.h"
+#include "platform/termination.h"
 #include "ui/screen.h"
 
 namespace vt {
@@ -197,6 +198,8 @@ bool keyPressed() {
 }
 
 KeyCode readKey() {
+  // Asked to end from outside while text is unsaved: rescue it and end.
+  if (platform::terminationPending()) platform::endForTermination();
   platform::Console* console = screenConsole();
   if (!console || !console->waitForInput(kKeyWaitMs)) return 0;
   InputRecord record;

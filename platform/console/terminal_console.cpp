@@ -1,6 +1,7 @@
 #include "platform/console/terminal_console.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/console/terminal_mode.h"
+#include "platform/termination.h"
 
 namespace vt::platform {
 
@@ -172,7 +174,13 @@ void TerminalConsole::readBytes() {
   while (true) {
     ssize_t n = ::read(options_.inputFd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n == 0 || (n < 0 && errno == EIO)) {
+      // End of input on a terminal: it hung up.
+      inputClosed_ = true;
+      if (rescueHookSet()) noteTermination(SIGHUP);
+      return;
+    }
+    if (n < 0) return;
     decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
     escapeDeadline_ = tickCountMs() + static_cast<uint64_t>(options_.escapeTimeoutMs);
     if (static_cast<size_t>(n) < sizeof buffer) return;
@@ -200,6 +208,8 @@ bool TerminalConsole::waitForInput(int timeoutMs) {
     readBytes();
   } else if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL))) {
     inputClosed_ = true;  // the keyboard is gone; keep waiting without it
+    // A terminal that hung up ends the program as its SIGHUP would.
+    if (rescueHookSet()) noteTermination(SIGHUP);
   }
   handleSignals();
   if (decoder_.available() == 0 && decoder_.holdingBytes() && tickCountMs() >= escapeDeadline_) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/termination.h"
+
 namespace vt::platform::terminal_mode {
 namespace {
 
@@ -59,6 +61,14 @@ void applyRaw() {
 
 void onFatalSignal(int signal) {
   int saved = errno;
+  if ((signal == SIGTERM || signal == SIGHUP) && rescueHookSet()) {
+    // Text not saved yet: the next wait for a key rescues it and ends.
+    noteTermination(signal);
+    errno = saved;
+    return;
+  }
+  // A crash: rescue what can be rescued on the way out.
+  if (signal != SIGTERM && signal != SIGHUP) runRescueHook();
   restoreTerminal();
   // Let the previous disposition (default, or a sanitizer's report) act.
   sigaction(signal, &previousActions[signal], nullptr);
@@ -206,3 +216,24 @@ bool windowSize(int fd, int& width, int& height) {
 }
 
 }  // namespace vt::platform::terminal_mode
+
+namespace vt::platform {
+
+void endForTermination() {
+  const int signal = pendingTerminationSignal() != 0 ? pendingTerminationSignal() : SIGTERM;
+  runRescueHook();
+  terminal_mode::leave();
+  struct sigaction defaultAction;
+  std::memset(&defaultAction, 0, sizeof defaultAction);
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(signal, &defaultAction, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  ::_exit(128 + signal);
+}
+
+}  // namespace vt::platform

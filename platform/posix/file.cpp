@@ -104,6 +104,23 @@ std::unique_ptr<File> File::openRegular(std::string_view path, std::string_view 
   return openChecked(path, mode, true, notRegular);
 }
 
+std::unique_ptr<File> File::createPrivate(std::string_view path) {
+  const std::string name = detail::nativePath(path);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return nullptr;
+  }
+  return std::unique_ptr<File>(new File(stream, name, true));
+}
+
 std::unique_ptr<File> File::openChecked(std::string_view path, std::string_view mode,
                                         bool regularOnly, bool* notRegular) {
   OpenFlags flags;
