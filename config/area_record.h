@@ -53,7 +53,13 @@ struct AreaRecord {
   FidoAddress address;                     // the area's own AKA
   std::string origin;                      // empty: none
   uint8_t originKind = kTextEntryLiteral;  // literal text, or a file of origins
-  int16_t sortKey = 0;                     // recency from the area-state store; sort mode 5
+  // The reader's choices from the profile's lists: entry k (from 1) of the
+  // origins, taglines and tear lines, 0 for a random entry. Choosing origin k
+  // also puts that entry into origin and originKind.
+  uint16_t originChoice = 0;
+  uint16_t taglineChoice = 0;
+  uint16_t tearLineChoice = 0;
+  int16_t sortKey = 0;  // recency from the area-state store; sort mode 5
   std::unique_ptr<MarkedSet> markedSet;
   uint32_t listState = 0;  // low 3 bits: message list view mode (1 all, 2 marked, 4 thread)
   // The area's bookmark: a message number (the base's stable identity of a

@@ -16,6 +16,9 @@ enum class DisplayKind : uint8_t {
   HiddenPrefix = 1,  // a line that begins with a hidden-line prefix (SEEN-BY)
   Kludge = 2,        // a kludge line, or a line of the mail header block
   Quote = 3,
+  // A line of the information view: drawn byte for byte in the text colour,
+  // line ends and NULs included, never marked up.
+  Info = 4,
 };
 
 struct DisplayLine {

@@ -17,6 +17,7 @@
 #include "reader/personal.h"
 #include "reader/personal_key.h"
 #include "reader/screen_commands.h"
+#include "reader/user_menu.h"
 #include "ui/event.h"
 #include "ui/exit_request.h"
 #include "ui/help_request.h"
@@ -653,32 +654,7 @@ void TMessageList::listMenu() {
 }
 
 void TMessageList::userMenu() {
-  // The menu entries of the list context for this base type, last first.
-  std::vector<const BindingEntry*> entries;
-  int baseMenu = area().baseType();
-  const auto& table = bindingTable();
-  for (auto it = table.rbegin(); it != table.rend(); ++it) {
-    if (!it->isMenu || it->context != kListContext) continue;
-    if (it->modifier != kMenuAll && it->modifier != baseMenu) continue;
-    if (static_cast<int>(entries.size()) >= std::max(screenHeight() - 4, 1)) break;
-    entries.push_back(&*it);
-  }
-  if (entries.empty()) {
-    messageBox(languageText(Text::NoToolBound));
-    return;
-  }
-  std::unique_ptr<TMenuItem> items;
-  for (size_t i = entries.size(); i-- > 0;)
-    items = std::make_unique<TMenuItem>(entries[i]->title, "", static_cast<int32_t>(i) + 1, 0,
-                                        std::move(items));
-  int32_t choice;
-  {
-    TMenuBox menu(4, 7, "", 0, std::move(items));
-    menu.draw();
-    choice = runMenu(menu);
-  }
-  if (choice >= 1 && static_cast<size_t>(choice) <= entries.size())
-    playCommandList(entries[static_cast<size_t>(choice) - 1]->menuItem, -1);
+  runUserMenu(kListContext, area().baseType());
 }
 
 int32_t TMessageList::command(int32_t code) {

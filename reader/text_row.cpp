@@ -129,6 +129,16 @@ void renderTextRow(const DisplayLine& line, const TextRowStyle& style, std::vect
   renderBlankRow(cells);
   const int width = static_cast<int>(cells.size());
   if (width <= 1 || line.text == nullptr) return;
+  if (line.kind == DisplayKind::Info) {
+    // Every byte is one cell glyph, whatever it is.
+    const std::string_view text = line.view().substr(0, static_cast<size_t>(width - 1));
+    if (!style.highlight.empty() && findNoCase(text, style.highlight) != std::string_view::npos) {
+      drawHighlighted(cells, 0, text, style.highlight);
+    } else {
+      put(cells, 0, text, colour(Colour::ReaderWindow));
+    }
+    return;
+  }
   const std::string text =
       shownText(line.view(), static_cast<size_t>(width - 1), style.visibleSpaces);
   const int prefix = static_cast<int>(line.prefixLength);

@@ -9,12 +9,14 @@
 #include "config/settings.h"
 #include "fido/area_kinds.h"
 #include "reader/area_list.h"
+#include "reader/highlight_text.h"
 #include "reader/message_list.h"
 #include "reader/message_reader.h"
 #include "reader/screen_commands.h"
+#include "shell/input_histories.h"
 #include "ui/message_box.h"
-#include "writer/text_rescue.h"
 #include "ui/screen.h"
+#include "writer/text_rescue.h"
 
 namespace vt {
 
@@ -84,7 +86,10 @@ int32_t openArea(int areaIndex, int32_t command) {
         break;
       }
       TMessageReader reader(std::move(base));
+      // The reader's highlight prompt offers the search texts.
+      setSearchTextHistory(inputHistories() ? &inputHistories()->searchTexts : nullptr);
       const int32_t exit = reader.run();
+      setSearchTextHistory(nullptr);
       base = reader.takeBase();
       if (base.get() != list.base()) list.setBase(base.get());
       if (exit == cmOpenList || exit == cmOpenListFiltered) {

@@ -43,6 +43,10 @@ uint8_t upperAscii(uint8_t c) {
 
 }  // namespace
 
+int menuBoxWidth(std::string_view title, const TMenuItem* items) {
+  return menuWidth(title, items);
+}
+
 TMenuBox::TMenuBox(int x, int y, std::string_view titleText, uint32_t menuOptions,
                    std::unique_ptr<TMenuItem> items)
     : TControl(menuBounds(x, y, titleText, items.get())),

@@ -50,6 +50,11 @@ class TMenuBox : public TControl {
   TScreenPlace place_;
 };
 
+// The width a menu takes for the title and items (frame and margins
+// included), before it is moved onto the screen; callers that centre a menu
+// place it with this.
+int menuBoxWidth(std::string_view title, const TMenuItem* items);
+
 // Runs the menu until one of its keys gives a command (cmCancel for Esc,
 // cmOK for F10) and answers it. The caller deletes the menu.
 int32_t runMenu(TMenuBox& menu);

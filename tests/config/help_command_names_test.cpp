@@ -42,5 +42,32 @@ TEST(HelpCommandNames, EveryCommandInTheShippedHelpIsKnown) {
   EXPECT_GT(named, 10);
 }
 
+// The reader's help lists every command of its context (but those that do
+// nothing), so each has its keys and a line saying what it does.
+TEST(HelpCommandNames, TheReaderTopicListsEveryReaderCommand) {
+  std::ifstream in(VT_HELP_SOURCE, std::ios::binary);
+  ASSERT_TRUE(in) << VT_HELP_SOURCE;
+  std::stringstream source;
+  source << in.rdbuf();
+  std::vector<help::TopicRecord> topics;
+  std::string error;
+  ASSERT_TRUE(help::parseHelpSource(source.str(), "veltrm.txt", topics, error)) << error;
+  auto reader = std::find_if(topics.begin(), topics.end(),
+                             [](const help::TopicRecord& topic) { return topic.number == 1003; });
+  ASSERT_NE(reader, topics.end());
+  const char marker = static_cast<char>(help::kCommandMarker);
+  size_t count = 0;
+  const CommandEntry* table = commandTable(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (table[i].letter != 'R' || std::string_view(table[i].name).starts_with("ReadUnused"))
+      continue;
+    // The name fills its span, or blanks pad it.
+    const std::string named = marker + std::string(table[i].name);
+    EXPECT_TRUE(reader->text.find(named + ' ') != std::string::npos ||
+                reader->text.find(named + marker) != std::string::npos)
+        << table[i].name;
+  }
+}
+
 }  // namespace
 }  // namespace vt
