@@ -24,8 +24,8 @@ namespace vt {
   X('A', 0x1425, "APPKEYFILE", KeyBindingFile, Path, readKeyBindingFile)                           \
   X('A', 0x185B, "APPHOMEDIR", HomeDirectory, Path, (set::directory<&Settings::homeDirectory>))    \
   X('A', 0x1DBE, "AREAKEEPLAST", KeepLastRead, Flag, (set::flag<&Settings::keepLastRead>))         \
-  X('A', 0x1ECC, "AUTOCHGSUBJ", AutoChangeSubject, Flag,                                           \
-    (set::flag<&SettingsProfile::autoChangeSubject>))                                              \
+  X('A', 0x1ECC, "AUTOCHGSUBJ", WriteAreaLine, Flag,                                               \
+    (set::flag<&SettingsProfile::writeAreaLine>))                                                  \
   X('A', 0x2009, "AREALISTFORMAT", AreaListLayout, Text, (set::text<&Settings::areaListLayout>))   \
   X('A', 0x2A92, "AREAPMSCANINCL", SecondPassReincluded, List,                                     \
     (set::patterns<&Settings::secondPassReincluded>))                                              \

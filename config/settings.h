@@ -103,7 +103,9 @@ struct SettingsProfile {
   // Copy and move use the copy target without offering the area picker
   // (AREACOPYDIRECT).
   bool copyToTargetDirectly = false;
-  bool autoChangeSubject = false;                                // AUTOCHGSUBJ
+  // Copies (and later saved messages) get an "AREA:" control line naming the
+  // area they come from (AUTOCHGSUBJ).
+  bool writeAreaLine = false;
   EndOfAreaMode endOfAreaMode = EndOfAreaMode::PromptAndRescan;  // AREAAUTONEXT
   // Leaving an area counts its personal mail again (AREAMISCOPTION).
   bool recountPersonalOnLeave = false;
@@ -112,7 +114,7 @@ struct SettingsProfile {
   std::string charset = "IBMPC";
   std::string netmailAreaTag = "NETMAIL";
   std::string replyAreaTag;   // AREAREPLYTO; empty: none
-  std::string areaKludgeTag;  // empty: none
+  std::string areaKludgeTag;  // AREACOPYTO: the copy target's tag; empty: none
   uint32_t defaultAttributes = kNoAttributes;
   int32_t textStartColumn = 1;
   int32_t internetHeaderWidth = 80;  // set to the screen width with the defaults

@@ -16,6 +16,7 @@
 #include "reader/message_range_dialog.h"
 #include "reader/personal.h"
 #include "reader/personal_key.h"
+#include "reader/relink_progress_window.h"
 #include "reader/screen_commands.h"
 #include "reader/user_menu.h"
 #include "ui/event.h"
@@ -747,7 +748,9 @@ int32_t TMessageList::command(int32_t code) {
       break;
     case list::kRelink: {
       uint32_t position = focusedPosition();
-      rebuildReplyLinks(*base_);
+      RelinkProgressWindow progress;
+      rebuildReplyLinks(*base_, &progress);
+      showAreaStatusLine(area());
       rows_.clear();
       rowsFirst_ = 0;
       focusPosition(position);

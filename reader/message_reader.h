@@ -141,9 +141,12 @@ class TMessageReader : public TSavedView {
   void renumber();
 
   // --- Copy, move and delete (reader_transfer.cpp) ---
+  // Copy, move or forward (forwarding is the composer's; nothing yet).
   void copyMoveForwardMenu();
-  // Copy (move false) or move the marked messages or the current one.
+  // Copy (move false) or move the marked messages or the current one into
+  // the copy target or an area chosen in the area picker.
   void copyOrMove(bool move);
+  // Deletes the marked messages or the current one, closing reply chains.
   void deleteMessages();
 
   void setStatusLine();
@@ -203,6 +206,15 @@ class TMessageReader : public TSavedView {
   void drawTextRow(TCanvas& canvas, int row);
   void setTop(int top);
   void freeText();
+
+  // --- Copy, move and delete (reader_transfer.cpp) ---
+  // The area copies and moves go to (an index of the area list); -1 when
+  // none was chosen.
+  int chooseTargetArea();
+  // After messages were removed from the base: the current message stays
+  // when it was kept, else the one after the last removed number becomes
+  // current.
+  void placeCurrentAfterRemoval(uint32_t currentNumber, uint32_t lastRemoved, bool currentRemoved);
 
   std::unique_ptr<MessageBase> base_;
   std::unique_ptr<MessageHeader> current_;

@@ -10,9 +10,11 @@ ProgramState& programState() {
 }
 
 void noteSavedAreaKind(int areaKind) {
-  static constexpr int32_t bits[] = {0,          kExitEchomail, kExitNetmail,
-                                     kExitLocal, kExitEmail,    kExitNews};
-  if (areaKind >= 1 && areaKind <= 5) programState().exitBits |= bits[areaKind];
+  if (areaKind >= 1) noteSavedMailKind(static_cast<uint32_t>(areaKind));
+}
+
+int32_t exitBits() {
+  return savedMailExitBits();
 }
 
 std::string makeShellPrompt(const char* promptValue) {

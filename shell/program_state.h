@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace vt {
+#include "areas/saved_mail_notices.h"
 
-// Exit bits: one for each kind of area in which a message was saved.
-inline constexpr int32_t kExitNetmail = 1;
-inline constexpr int32_t kExitEchomail = 2;
-inline constexpr int32_t kExitLocal = 4;  // area kind 3
-inline constexpr int32_t kExitEmail = 8;  // area kind 4
-inline constexpr int32_t kExitNews = 16;  // area kind 5
+namespace vt {
 
 // Every failure end: -1 as the shell sees it, a value that no combination of
 // exit bits gives, so that a batch file never reads a failure as saved mail.
@@ -33,17 +28,19 @@ struct ProgramState {
   int32_t screenHeight = 0;
   bool writeMode = false;                // -w: write the area file
   bool configurationIncomplete = false;  // do not run the main screen flow
-  int32_t exitBits = 0;
-  std::string versionString;  // kVersionString, for tear lines
-  std::string pidString;      // kPidString, for the PID kludge
-  std::string shellPrompt;    // environment entry for the command shell
-  uint32_t started = 0;       // non-zero once the start-up screen has gone
+  std::string versionString;             // kVersionString, for tear lines
+  std::string pidString;                 // kPidString, for the PID kludge
+  std::string shellPrompt;               // environment entry for the command shell
+  uint32_t started = 0;                  // non-zero once the start-up screen has gone
 };
 
 ProgramState& programState();
 
 // Records that a message was saved in an area of the given kind (1..5).
 void noteSavedAreaKind(int areaKind);
+// The exit status of a normal end: the bits of every area kind in which a
+// message was saved, by this code or by the copies and moves of the screens.
+int32_t exitBits();
 
 // The shell prompt entry for the command interpreter, from the PROMPT value at
 // start-up (at most 100 characters of it).

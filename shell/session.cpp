@@ -147,7 +147,7 @@ int runSession() {
                stderr);
     return kExitFailure;
   }
-  return state.exitBits;
+  return exitBits();
 }
 
 }  // namespace vt

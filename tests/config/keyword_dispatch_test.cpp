@@ -44,7 +44,7 @@ constexpr FlagCase kFlags[] = {
     {"AKAMATCHNET", nullptr, &SettingsProfile::akaMatchNetmail},
     {"AREAREPLYDIRECT", nullptr, &SettingsProfile::repliesFollowAreaLine},
     {"AREACOPYDIRECT", nullptr, &SettingsProfile::copyToTargetDirectly},
-    {"AUTOCHGSUBJ", nullptr, &SettingsProfile::autoChangeSubject},
+    {"AUTOCHGSUBJ", nullptr, &SettingsProfile::writeAreaLine},
     {"AREAMISCOPTION", nullptr, &SettingsProfile::recountPersonalOnLeave},
     {"KLUDGECHRS", nullptr, &SettingsProfile::useChrsKludge},
     {"DISPHARDCR", nullptr, &SettingsProfile::visibleSpaces},

@@ -88,14 +88,17 @@ TEST(ProgramDirectory, CutAtLastSeparator) {
 }
 
 TEST(ExitBits, OneBitPerAreaKind) {
-  programState().exitBits = 0;
+  resetSavedMailExitBits();
   noteSavedAreaKind(2);
-  EXPECT_EQ(programState().exitBits, 1);
+  EXPECT_EQ(exitBits(), 1);
   noteSavedAreaKind(1);
   noteSavedAreaKind(5);
   noteSavedAreaKind(9);  // unknown kinds set nothing
-  EXPECT_EQ(programState().exitBits, 1 | 2 | 16);
-  programState().exitBits = 0;
+  EXPECT_EQ(exitBits(), 1 | 2 | 16);
+  // Copies saved by the screens count too: they note their kind in areas/.
+  noteSavedMailKind(3);
+  EXPECT_EQ(exitBits(), 1 | 2 | 4 | 16);
+  resetSavedMailExitBits();
 }
 
 TEST(ShellPrompt, CutsThePromptValue) {

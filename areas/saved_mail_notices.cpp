@@ -1,0 +1,122 @@
+#include "areas/saved_mail_notices.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "base/file_access.h"
+#include "base/text_helpers.h"
+#include "fido/area_kinds.h"
+
+namespace vt {
+namespace {
+
+// Lines of the echotoss log are compared up to this length.
+constexpr size_t kMaxLogLine = 79;
+// A log longer than this is not searched any further (the tag is appended).
+constexpr int kMaxLogLines = 100000;
+
+int32_t gatheredBits = 0;
+
+bool isAbsolute(const std::string& path) {
+  if (path.empty()) return false;
+  if (path[0] == '/' || path[0] == '\\') return true;
+  return path.size() >= 2 && path[1] == ':';
+}
+
+std::string inDirectory(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  const char last = directory.back();
+  return last == '/' || last == '\\' ? directory + name : directory + "/" + name;
+}
+
+// Opens a file for appending, creating it when missing.
+std::unique_ptr<File> openForAppend(const std::string& path) {
+  return openShared(path, "a+b");
+}
+
+bool appendBytes(const std::string& path, const std::string& bytes) {
+  std::unique_ptr<File> file = openForAppend(path);
+  if (!file) return false;
+  return file->seekEnd() && file->write(bytes) && file->flush();
+}
+
+bool appendHudsonNumber(const std::string& directory, bool echomail, uint32_t number) {
+  const std::string path = inDirectory(directory, echomail ? "echomail.bbs" : "netmail.bbs");
+  std::string bytes(2, '\0');
+  bytes[0] = static_cast<char>(number & 0xFF);
+  bytes[1] = static_cast<char>((number >> 8) & 0xFF);
+  return appendBytes(path, bytes);
+}
+
+bool appendJamLine(const std::string& directory, bool echomail, const std::string& basePath,
+                   uint32_t number) {
+  const std::string path = inDirectory(directory, echomail ? "echomail.jam" : "netmail.jam");
+  char digits[24];
+  std::snprintf(digits, sizeof digits, " %li\n", static_cast<long>(number));
+  return appendBytes(path, basePath + digits);
+}
+
+bool addToEchotossLog(const std::string& path, const std::string& tag) {
+  std::unique_ptr<File> file = openForAppend(path);
+  if (!file) return false;
+  if (!file->seek(0)) return false;
+  std::string line;
+  for (int lines = 0; lines < kMaxLogLines && file->readLine(line, kMaxLogLine); ++lines) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (equalsNoCase(line, tag)) return true;
+  }
+  return file->seekEnd() && file->write(tag + "\n") && file->flush();
+}
+
+}  // namespace
+
+int32_t savedMailExitBits() {
+  return gatheredBits;
+}
+
+void noteSavedMailKind(uint32_t areaKind) {
+  static constexpr int32_t kBits[] = {0,          kExitEchomail, kExitNetmail,
+                                      kExitLocal, kExitEmail,    kExitNews};
+  if (areaKind >= 1 && areaKind <= 5) gatheredBits |= kBits[areaKind];
+}
+
+void resetSavedMailExitBits() {
+  gatheredBits = 0;
+}
+
+bool afterSave(MessageBase& base, const AreaRecord& area, const Settings& settings) {
+  const uint32_t kind = area.kind();
+  noteSavedMailKind(kind);
+  const bool echomail = kind == kKindEchomail;
+  const bool netmail = kind == kKindNetmail;
+  const uint32_t number = base.indexToNumber(base.current());
+  switch (area.baseType()) {
+    case kBaseHudson:
+      if ((echomail || netmail) && number != 0) {
+        return appendHudsonNumber(area.path, echomail, number);
+      }
+      return true;
+    case kBaseJam:
+      if ((echomail || netmail) && number != 0) {
+        return appendJamLine(settings.jamLogDirectory, echomail, area.path, number);
+      }
+      return true;
+    case kBaseMsg:
+    case kBaseSquish:
+      if (echomail && !area.tag.empty() && !settings.echotossLogName.empty()) {
+        const std::string& name = settings.echotossLogName;
+        return addToEchotossLog(isAbsolute(name) ? name : inDirectory(settings.homeDirectory, name),
+                                area.tag);
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool afterSave(MessageBase& base, const AreaRecord& area) {
+  return afterSave(base, area, settings());
+}
+
+}  // namespace vt
