@@ -225,6 +225,13 @@ void TMessageEditor::textReplaced() {
   redrawText();
 }
 
+void TMessageEditor::gotoLine(size_t index, size_t column) {
+  const size_t old = text_.lineIndex();
+  text_.gotoLine(index, column);
+  if (text_.lineIndex() != old) placeTop(textRows() / 2 + 1);
+  redrawText();
+}
+
 void TMessageEditor::redrawText() {
   TCanvas own = canvas();
   draw(own);

@@ -98,6 +98,8 @@ class TMessageEditor : public TSavedView {
   // The whole text has been replaced (a file loaded): the cursor tries to
   // stay on the same line number and every row is drawn.
   void textReplaced();
+  // The cursor to a line (0-based, clamped) and a column; every row is drawn.
+  void gotoLine(size_t index, size_t column = 0);
   // Draws every text row, the top row and the cursor again.
   void redrawText();
 
