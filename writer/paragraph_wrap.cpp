@@ -58,30 +58,31 @@ class Wrapper {
     result_.lastChanged = std::max(result_.lastChanged, stepOfLine);
   }
 
+  // The break of a line for the margin; 0 when it has none. A break inside
+  // the quote prefix would move nothing on: the line is cut hard instead.
+  size_t breakOf(std::string_view text, size_t realSize, size_t restAt,
+                 const std::string& whole) const {
+    size_t brk = cutPiece(text, width_).next;
+    if (brk == 0 || brk >= realSize || onlyBlanksFrom(whole, restAt + brk)) return 0;
+    if (isQuotedLine(text) && brk <= quotePrefixEnd(text)) brk = width_ - 1;
+    return brk < realSize ? brk : 0;
+  }
+
   // Step 1: the text from the break on goes to the next line of the
   // paragraph, or to a new line. Answers the next line, or null to stop.
   TextLine* pushTail(TextLine* line) {
     std::string& text = line->text;
-    const size_t brk = cutPiece(text, width_).next;
-    if (brk == 0 || brk >= text.size() || onlyBlanksFrom(text, brk)) return nullptr;
-    const std::string moved = text.substr(brk);
+    const size_t brk = breakOf(text, text.size(), 0, text);
+    if (brk == 0) return nullptr;
     TextLine* next = line->next;
     const bool intoNext = next != nullptr && !hasLineEnd(text) && !isKludgeText(next->text) &&
                           isQuotedLine(text) == isQuotedLine(next->text);
-    size_t at = 0;
-    if (intoNext) {
-      at = quotePrefixEnd(next->text);
-      next->text.insert(at, moved);
-      if (follow_ != nullptr && follow_->line == next && follow_->offset >= at) {
-        follow_->offset += moved.size();
-      }
-    } else {
-      std::string prefix;
-      if (isQuotedLine(paragraphStart(line)->text)) prefix = text.substr(0, quotePrefixEnd(text));
-      at = prefix.size();
-      next = lines_.insertAfter(line, prefix + moved);
-      next->mark = line->mark & kLineMarked;
-      ++result_.lineDelta;
+    if (!intoNext) return splitIntoNewLines(line, brk);
+    const std::string moved = text.substr(brk);
+    const size_t at = quotePrefixEnd(next->text);
+    next->text.insert(at, moved);
+    if (follow_ != nullptr && follow_->line == next && follow_->offset >= at) {
+      follow_->offset += moved.size();
     }
     if (follow_ != nullptr && follow_->line == line && follow_->offset >= brk) {
       follow_->line = next;
@@ -91,6 +92,48 @@ class Wrapper {
     text.resize(brk);
     changed(step_ + 1);
     return next;
+  }
+
+  // The text from the break on goes to new lines, each starting with the
+  // quote prefix in a quoted paragraph. A tail with a hard line end is cut
+  // into all its lines here, as the steps would cut it one line at a time,
+  // without copying the rest of a long line at every step.
+  TextLine* splitIntoNewLines(TextLine* line, size_t brk) {
+    std::string& text = line->text;
+    const bool quoted = isQuotedLine(paragraphStart(line)->text);
+    std::string prefix = quoted ? text.substr(0, quotePrefixEnd(text)) : std::string();
+    const bool hard = hasLineEnd(text);
+    TextLine* last = line;
+    size_t at = brk;
+    size_t made = 0;
+    while (at < text.size()) {
+      const size_t rest = text.size() - at;
+      size_t take = rest;
+      std::string head = prefix;
+      head.append(text, at, std::min(rest, width_ + 1));
+      if (hard && prefix.size() + rest >= width_) {
+        const size_t cut = breakOf(head, prefix.size() + rest, at - prefix.size(), text);
+        if (cut > prefix.size()) take = cut - prefix.size();
+      }
+      TextLine* added = lines_.insertAfter(last, prefix + text.substr(at, take));
+      added->mark = line->mark & kLineMarked;
+      ++made;
+      ++result_.lineDelta;
+      if (follow_ != nullptr && follow_->line == line && follow_->offset >= at &&
+          (follow_->offset < at + take || at + take == text.size())) {
+        follow_->line = added;
+        follow_->offset = prefix.size() + follow_->offset - at;
+        follow_->index += made;
+      }
+      last = added;
+      at += take;
+      if (!hard) break;
+      if (quoted) prefix = head.substr(0, quotePrefixEnd(head));
+    }
+    text.resize(brk);
+    step_ += made - 1;
+    changed(step_ + 1);
+    return last;
   }
 
   // Step 2: a short soft line pulls the next line's text (after its quote

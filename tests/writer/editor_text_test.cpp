@@ -178,6 +178,13 @@ TEST(EditorText, StartWrapsEveryLineAndLeavesOneLineInAnEmptyText) {
   EXPECT_EQ(linesOf(list), (std::vector<std::string>{"one two three four ", "five six\n",
                                                      "JD> quoted text ", "JD> that is long\n"}));
   EXPECT_EQ(text.markedCount(), 0u);
+
+  // A long quoted line becomes several, each with the prefix.
+  setLines(list, {" JD> aaaa bbbb cccc dddd eeee ffff gggg\n"});
+  EditorText quote(list, 20);
+  quote.start();
+  EXPECT_EQ(linesOf(list), (std::vector<std::string>{" JD> aaaa bbbb cccc ", " JD> dddd eeee ffff ",
+                                                     " JD> gggg\n"}));
 }
 
 TEST(EditorText, KludgeLinesAreNeverWrapped) {
