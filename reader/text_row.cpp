@@ -28,7 +28,8 @@ void put(std::vector<Cell>& cells, int x, std::string_view text, uint8_t attribu
 
 // The piece as drawn: cut to `limit` characters; with visible spaces blanks
 // and the line end become marks, otherwise the line end ends the text.
-std::string shownText(std::string_view piece, size_t limit, bool visibleSpaces) {
+std::string shownText(std::string_view piece, size_t limit, bool visibleSpaces,
+                      bool lineEndEndsText) {
   std::string text(piece.substr(0, limit));
   if (visibleSpaces) {
     for (char& c : text) {
@@ -38,7 +39,7 @@ std::string shownText(std::string_view piece, size_t limit, bool visibleSpaces) 
         c = static_cast<char>(kVisibleLineEnd);
       }
     }
-  } else {
+  } else if (lineEndEndsText) {
     size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
     if (end != std::string::npos) text.resize(end);
   }
@@ -139,8 +140,8 @@ void renderTextRow(const DisplayLine& line, const TextRowStyle& style, std::vect
     }
     return;
   }
-  const std::string text =
-      shownText(line.view(), static_cast<size_t>(width - 1), style.visibleSpaces);
+  const std::string text = shownText(line.view(), static_cast<size_t>(width - 1),
+                                     style.visibleSpaces, style.lineEndEndsText);
   const int prefix = static_cast<int>(line.prefixLength);
   if (!style.highlight.empty() && findNoCase(text, style.highlight) != std::string_view::npos) {
     drawHighlighted(cells, prefix, text, style.highlight);

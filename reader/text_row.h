@@ -16,6 +16,9 @@ namespace vt {
 struct TextRowStyle {
   int firstTextColumn = 1;  // 1 = leftmost
   bool visibleSpaces = false;
+  // Without visible spaces a CR, LF or NUL ends the text; off, every byte of
+  // the piece is drawn (the editor hands over lines without their LF).
+  bool lineEndEndsText = true;
   MarkupMode markupMode = MarkupMode::Off;
   std::string_view highlight;  // empty: none
   std::string_view markupCharacters = "_/*#";
