@@ -25,10 +25,10 @@ constexpr int32_t kCmAddressBook = 3103;
 constexpr int kDialogWidth = 80;
 constexpr int kDialogHeight = 24;
 
-// The field lengths: the record's fields less their terminators.
-constexpr int kNameLength = 35;
-constexpr int kAddressLength = 75;
-constexpr int kSubjectLength = 71;
+// The field lengths: those of the record's fields.
+constexpr int kNameLength = static_cast<int>(decltype(ComposeRecord::toName)::kMaxLength);
+constexpr int kAddressLength = static_cast<int>(decltype(ComposeRecord::toAddress)::kMaxLength);
+constexpr int kSubjectLength = static_cast<int>(decltype(ComposeRecord::subject)::kMaxLength);
 
 // While the dialog covers the status line's row (on a screen of 24 rows),
 // the clock stays off so it does not draw over the dialog.
@@ -60,11 +60,6 @@ TStringList& recipientNameHistory() {
 TStringList& recipientAddressHistory() {
   static TStringList history;
   return history;
-}
-
-void TEnterInputLine::handleEvent(TEvent& event) {
-  if (focused() && event.kind == evKey && event.code == kbEnter && onEnter) onEnter();
-  TInputLine::handleEvent(event);
 }
 
 HeaderDialog::HeaderDialog(ComposeRecord& record, bool isNew)

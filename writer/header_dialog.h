@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "ui/key_codes.h"
 #include "writer/attribute_boxes.h"
 #include "writer/compose_record.h"
+#include "writer/enter_input_line.h"
 #include "writer/header_hooks.h"
 
 namespace vt {
@@ -33,16 +33,6 @@ inline constexpr KeyCode kFilesMenuRequestKey = 0x1312;  // Ctrl+R
 // whole run.
 TStringList& recipientNameHistory();
 TStringList& recipientAddressHistory();
-
-// An input line that runs a handler when Enter is pressed in it, before
-// Enter moves on to the next field.
-class TEnterInputLine : public TInputLine {
- public:
-  using TInputLine::TInputLine;
-  void handleEvent(TEvent& event) override;
-
-  std::function<void()> onEnter;
-};
 
 // The dialog on a compose record. It covers 80 x 24 cells at the top left of
 // the screen whatever the screen's size.
