@@ -1,0 +1,10 @@
+#include "writer/header_hooks.h"
+
+namespace vt {
+
+HeaderHooks& headerHooks() {
+  static HeaderHooks hooks;
+  return hooks;
+}
+
+}  // namespace vt
