@@ -13,6 +13,7 @@
 #include "reader/area_list.h"
 #include "reader/marked_messages.h"
 #include "reader/message_reader.h"
+#include "reader/writing_commands.h"
 #include "ui/menu_box.h"
 #include "ui/menu_item.h"
 #include "ui/message_box.h"
@@ -65,7 +66,10 @@ void TMessageReader::copyMoveForwardMenu() {
                 item(Text::ForwardMenuForward, Text::ForwardMenuForwardHint, kChooseForward))));
   drawView();
   if (choice == kChooseCopy || choice == kChooseMove) copyOrMove(choice == kChooseMove);
-  // Forwarding writes a new message: the composer takes it.
+  // Forwarding writes a new message: the writing screens take it.
+  if (choice == kChooseForward && writingCommandHandler()) {
+    writingCommandHandler()(*this, writing_command::kForward);
+  }
 }
 
 int TMessageReader::chooseTargetArea() {
@@ -93,11 +97,9 @@ void TMessageReader::copyOrMove(bool move) {
                            Text::CopyMarked, Text::CopyMarkedHint, Text::CopyCurrent,
                            Text::CopyCurrentHint, Text::CopyCancel, Text::CopyCancelHint);
     drawView();
-    if (choice == kChooseMarked) {
-      numbers = markedSet(*record).numbers;
-    } else if (choice != kChooseCurrent) {
-      return;
-    }
+    // Both items take the marked messages.
+    if (choice != kChooseMarked && choice != kChooseCurrent) return;
+    numbers = markedSet(*record).numbers;
   }
   const int targetIndex = chooseTargetArea();
   if (targetIndex < 0) return;

@@ -84,16 +84,28 @@ TEST_F(ReaderTransferTest, CopiesTheMarkedMessagesToTheCopyTarget) {
   EXPECT_EQ(reader->current()->subject, "S2");
 }
 
-TEST_F(ReaderTransferTest, MovesTheCurrentMessageAndShowsTheNextOne) {
+TEST_F(ReaderTransferTest, MovesTheMarkedMessagesWhicheverItemIsChosen) {
   addSubjects(3);
   addMark(area, 3);
   show(2);
-  // Move; then the current message instead of the marked one.
+  // Move; then the second item of the marked menu, which takes the marked
+  // messages as the first does.
   console->typeKeys({kbDown, kbEnter, kbDown, kbEnter});
+  reader->handleCommand(kCopyMoveForward);
+  EXPECT_EQ(otherSubjects(), (std::vector<std::string>{"S3"}));
+  EXPECT_EQ(subjects(*reader->base()), (std::vector<std::string>{"S1", "S2"}));
+  EXPECT_EQ(markCount(area), 0u) << "the moved message's mark went with it";
+  ASSERT_NE(reader->current(), nullptr);
+  EXPECT_EQ(reader->current()->subject, "S2");
+}
+
+TEST_F(ReaderTransferTest, WithoutMarksTheCurrentMessageMovesAndTheNextOneShows) {
+  addSubjects(3);
+  show(2);
+  console->typeKeys({kbDown, kbEnter});
   reader->handleCommand(kCopyMoveForward);
   EXPECT_EQ(otherSubjects(), (std::vector<std::string>{"S2"}));
   EXPECT_EQ(subjects(*reader->base()), (std::vector<std::string>{"S1", "S3"}));
-  EXPECT_TRUE(isMarked(area, 3));
   ASSERT_NE(reader->current(), nullptr);
   EXPECT_EQ(reader->current()->subject, "S3");
 }
