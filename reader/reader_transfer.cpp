@@ -103,7 +103,7 @@ void TMessageReader::copyOrMove(bool move) {
   }
   const int targetIndex = chooseTargetArea();
   if (targetIndex < 0) return;
-  const AreaRecord& targetArea = areaList().at(targetIndex);
+  AreaRecord& targetArea = areaList().at(targetIndex);
 
   // The open base serves when the target is this area.
   std::unique_ptr<MessageBase> opened;
@@ -147,7 +147,20 @@ void TMessageReader::copyOrMove(bool move) {
     updateProgress(done + 1, total, progressText);
   }
   closeProgress();
-  if (opened) opened->close();
+  if (opened) {
+    // The area list shows the target's new counts.
+    const uint32_t count = opened->messageCount();
+    const uint32_t lastRead = opened->lastRead();
+    targetArea.highest = static_cast<int32_t>(count);
+    targetArea.lastRead = static_cast<int32_t>(lastRead);
+    targetArea.areaFlags |= kAreaCounted;
+    if (count != 0 && lastRead < count) {
+      targetArea.areaFlags |= kAreaHasUnread;
+    } else {
+      targetArea.areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
+    }
+    opened->close();
+  }
   placeCurrentAfterRemoval(currentNumber, lastMoved, currentMoved);
   reload();
 }

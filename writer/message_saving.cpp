@@ -43,7 +43,8 @@ bool saveMessage(TextLineList& text, SaveContext& context, const BrokenDownTime&
   h.subject = record.subject.str();
   h.dateWritten = writingTime;
   h.attributes = record.attributeBits();
-  for (TextLine* line = text.first(); line != nullptr; line = line->next) h.bodyLines.append(line->text);
+  for (TextLine* line = text.first(); line != nullptr; line = line->next)
+    h.bodyLines.append(line->text);
   const bool written = base->writeMessage(replace);
   base->releaseMessage();
   base->close();

@@ -37,7 +37,7 @@ struct CrosspostEntry {
 // completed by prepareText.
 struct SaveContext {
   AreaRecord* targetArea = nullptr;
-  MessageBase* sourceBase = nullptr;      // the open base of the area read from
+  MessageBase* sourceBase = nullptr;        // the open base of the area read from
   const MessageHeader* answered = nullptr;  // the message answered, or none
   uint32_t writingFlags = 0;                // writing:: flags, area-kind bit included
   std::string replyText;                    // the REPLY text (MSGID answered); empty: none

@@ -664,3 +664,61 @@ TEST_F(TmuxMainScreen, AWidePaneWidensTheListAndTheReader) {
 }
 
 }  // namespace
+
+TEST_F(TmuxMainScreen, MarkedMessagesAreCopiedToASquishAreaAndOneIsDeleted) {
+  startOnAreaList();
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("Enter");
+  std::string screen = waitForPane("Message 1 of the demo area FIDO.TECH.");
+  ASSERT_NE(screen.find("Message 1 of the demo area FIDO.TECH."), std::string::npos) << screen;
+  // Space marks the message on show; three of them.
+  for (int i = 1; i <= 3; ++i) {
+    keys("Space");
+    if (i < 3) {
+      keys("Right");
+      waitForPane("Message " + std::to_string(i + 1) + " of the demo area FIDO.TECH.");
+    }
+  }
+  // Alt+M: copy, then the marked messages, into the area chosen in the picker.
+  keys("M-m");
+  screen = waitForPane("Copy, move or forward");
+  ASSERT_NE(screen.find("Copy, move or forward"), std::string::npos) << screen;
+  keys("Enter");
+  screen = waitForPane("Marked messages");
+  ASSERT_NE(screen.find("Marked messages"), std::string::npos) << screen;
+  keys("Enter");
+  screen = waitForPane("R50.GENERAL");
+  type("r50.gen");
+  screen = waitForPane("R50.GENERAL: last read");
+  keys("Enter");
+  screen = waitForPane("Message 3 of the demo area FIDO.TECH.");
+  EXPECT_NE(screen.find("Message 3 of the demo area FIDO.TECH."), std::string::npos) << screen;
+  EXPECT_NE(lineWith(screen, " Msg ").find("3 of 5"), std::string::npos) << screen;
+
+  // Delete: with marks a menu asks; the second item deletes this message only.
+  keys("DC");
+  screen = waitForPane("Delete current");
+  ASSERT_NE(screen.find("Delete current"), std::string::npos) << screen;
+  keys("Down");
+  keys("Enter");
+  screen = waitForPane("Message 4 of the demo area FIDO.TECH.");
+  EXPECT_NE(lineWith(screen, " Msg ").find("3 of 4"), std::string::npos) << screen;
+
+  // The area list counts both areas again.
+  keys("M-a");
+  screen = waitForPane(kAreaListTitle);
+  keys("Home");
+  screen = focus("FIDO.TECH");
+  EXPECT_EQ(countsOf(screen, "FIDO.TECH").messages, "4") << screen;
+  keys("Home");
+  screen = focus("R50.GENERAL");
+  EXPECT_NE(screen.find("R50.GENERAL: last read 0, highest 8"), std::string::npos) << screen;
+  EXPECT_EQ(countsOf(screen, "R50.GENERAL").numbers(), "8/8") << screen;
+  // The copies are local messages in an echomail area: the tosser is told
+  // by exit bit 2.
+  keys("C-q");
+  ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
+  EXPECT_EQ(readFile(run_ / "status.txt"), "2\n");
+}
