@@ -94,7 +94,7 @@ std::string usageText(const std::string& configFileName) {
   text += "\n";
   text += kMakerNotice;
   text += "\n\n";
-  text += "Usage: VELTRM.EXE <options>\n\n";
+  text += "Usage: veltrm <options>\n\n";
   text += "       -h, --help             show this help\n";
   text += "       -w, --write            write areafile\n";
   text += "       -c <file>, --config    read config file [" + configFileName + "]\n";

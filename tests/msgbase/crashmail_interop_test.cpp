@@ -284,7 +284,7 @@ TEST_F(CrashmailInterop, PostedNetmailIsExportedWithItsControlLines) {
             "\x01"
             "INTL 2:240/1 2:240/5");
   EXPECT_EQ(lines[3].substr(0, 18), "\x01MSGID: 2:240/5.1 ");
-  EXPECT_EQ(lines[4], "\x01PID: VTRW32 1.51");
+  EXPECT_EQ(lines[4], "\x01PID: VTRLNX 1.51");
   EXPECT_EQ(lines[5], "First line");
   EXPECT_EQ(lines[6], "Zweite \x84 Zeile");
 
@@ -316,7 +316,7 @@ TEST_F(CrashmailInterop, PostedEchomailIsExportedWithSeenByAndPath) {
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], "AREA:TEST.ECHO");
   EXPECT_EQ(lines[1].substr(0, 16), "\x01MSGID: 2:240/5 ");
-  EXPECT_EQ(lines[2], "\x01PID: VTRW32 1.51");
+  EXPECT_EQ(lines[2], "\x01PID: VTRLNX 1.51");
   EXPECT_EQ(lines[3], "Echo text");
   EXPECT_EQ(lines[4], "--- vtbase");
   EXPECT_EQ(lines[5], " * Origin: Home (2:240/5)");

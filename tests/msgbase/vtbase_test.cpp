@@ -156,7 +156,7 @@ TEST_F(VtbaseTest, NetmailPostWritesTheControlLinesAndKeepsEveryByte) {
   EXPECT_EQ(lines[3].substr(0, 18), "\x01MSGID: 2:240/5.1 ");
   EXPECT_EQ(lines[3].size(), 26u);
   EXPECT_EQ(m["msgid"].text, lines[3].substr(8));
-  EXPECT_EQ(lines[4], "\x01PID: VTRW32 1.51");
+  EXPECT_EQ(lines[4], "\x01PID: VTRLNX 1.51");
   EXPECT_EQ(lines[5],
             "\x01"
             "FLAGS DIR ");
@@ -182,7 +182,7 @@ TEST_F(VtbaseTest, EchomailPostWithReplyAndCharset) {
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].substr(0, 24), "\x01MSGID: 2:240/5@fidonet ");
   EXPECT_EQ(lines[1], "\x01REPLY: 2:240/1 1234abcd");
-  EXPECT_EQ(lines[2], "\x01PID: VTRW32 1.51");
+  EXPECT_EQ(lines[2], "\x01PID: VTRLNX 1.51");
   EXPECT_EQ(lines[3],
             "\x01"
             "CHRS: CP866 2");

@@ -71,8 +71,8 @@ TEST(CommandLine, Table) {
 
 TEST(CommandLine, UsageTextIsExact) {
   EXPECT_EQ(usageText("/opt/fido/veltrm.cfg"),
-            "\nVeltrim/Win32 1.51.1\nCopyright (c) 2026 The Veltrim developers\n\n"
-            "Usage: VELTRM.EXE <options>\n\n"
+            "\nVeltrim/Linux 1.51.1\nCopyright (c) 2026 The Veltrim developers\n\n"
+            "Usage: veltrm <options>\n\n"
             "       -h, --help             show this help\n"
             "       -w, --write            write areafile\n"
             "       -c <file>, --config    read config file [/opt/fido/veltrm.cfg]\n"

@@ -515,7 +515,7 @@ TEST_F(TmuxMainScreen, EscAsksBeforeQuittingAndTheTerminalComesBack) {
   EXPECT_EQ(capture(tmux_ + " display -p -t vt '#{alternate_on} #{cursor_flag}'"), "0 1\n")
       << "main screen, cursor visible";
   const std::string after = pane();
-  EXPECT_NE(after.find("Veltrim/Win32 1.51.1\nCopyright"), std::string::npos)
+  EXPECT_NE(after.find("Veltrim/Linux 1.51.1\nCopyright"), std::string::npos)
       << "the exit banner is printed on the normal screen\n"
       << after;
   EXPECT_EQ(after.find(kAreaListTitle), std::string::npos) << after;

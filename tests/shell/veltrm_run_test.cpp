@@ -60,7 +60,7 @@ TEST_F(VeltrmRun, HelpFormsPrintUsageAndExit255) {
   for (const char* args : {"-h", "--help", "/h", "-c", "--config", "-bogus", "word -h"}) {
     RunResult r = run(dir_.string(), args);
     EXPECT_EQ(r.status, 255) << args;
-    EXPECT_EQ(r.out.rfind("\nVeltrim/Win32 1.51.1\n", 0), 0u) << args;
+    EXPECT_EQ(r.out.rfind("\nVeltrim/Linux 1.51.1\n", 0), 0u) << args;
     EXPECT_EQ(configShown(r), programDir + "/veltrm.cfg") << args;
   }
 }

@@ -149,8 +149,8 @@ TEST(TerminalOutput, ColoursMapToSgr) {
 }
 
 TEST(TerminalOutput, TitleIsSanitised) {
-  EXPECT_EQ(platform::titleSequence("Veltrim/Win32 1.51.1", CodePage::Cp437),
-            "\x1b]2;Veltrim/Win32 1.51.1\x07");
+  EXPECT_EQ(platform::titleSequence("Veltrim/Linux 1.51.1", CodePage::Cp437),
+            "\x1b]2;Veltrim/Linux 1.51.1\x07");
   EXPECT_EQ(platform::titleSequence("a\x1b]0;x\x07\x9b"
                                     "b",
                                     CodePage::Cp437),

@@ -71,7 +71,7 @@ TEST_F(StatusAndStartupTest, StartupScreenLayout) {
       EXPECT_EQ(console->characterAt(30, 7), 0xC4) << at;
       // The version line, centred in columns 4..46 of row 6.
       EXPECT_EQ(console->textAt(4, 6, 43),
-                std::string(11, ' ') + "Veltrim/Win32 1.51.1" + std::string(12, ' '))
+                std::string(11, ' ') + "Veltrim/Linux 1.51.1" + std::string(12, ' '))
           << at;
       EXPECT_EQ(console->attributeAt(20, 6), 0x1F) << at;
       // Five logo rows in box-drawing characters.
@@ -132,13 +132,13 @@ TEST_F(StatusAndStartupTest, StartupAndShutdownOnTheConsole) {
   console = c;
   EXPECT_EQ(state.screenWidth, 100);
   EXPECT_EQ(state.screenHeight, 30);
-  EXPECT_EQ(c->title(), "Veltrim/Win32 1.51.1");
+  EXPECT_EQ(c->title(), "Veltrim/Linux 1.51.1");
 
   beginScreens(state);
   EXPECT_FALSE(c->cursor().visible);
   EXPECT_NE(inputHistories(), nullptr);
   EXPECT_EQ(state.shellPrompt.rfind("PROMPT=[Type 'EXIT' to return to Veltrim]\n\r", 0), 0u);
-  EXPECT_EQ(c->textAt(1, 29, 22), "Veltrim/Win32 1.51.1 \xB3");
+  EXPECT_EQ(c->textAt(1, 29, 22), "Veltrim/Linux 1.51.1 \xB3");
 
   showStartupScreen();
   EXPECT_EQ(c->characterAt(0, 0), 0xDA);
@@ -279,7 +279,7 @@ TEST(OutOfMemory, TheTerminalIsGivenBackBeforeTheMessage) {
   const std::string& out = pty.output;
   size_t leave = out.rfind("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos);
-  EXPECT_GT(leave, out.find("Veltrim/Win32 1.51.1"));
+  EXPECT_GT(leave, out.find("Veltrim/Linux 1.51.1"));
   EXPECT_EQ(out.find("Not enough memory.", leave), leave + 15)
       << testing::PrintToString(out.substr(leave));
 }

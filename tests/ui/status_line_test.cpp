@@ -13,7 +13,7 @@
 namespace vt::test {
 namespace {
 
-constexpr char kTitle[] = "Veltrim/Win32 1.51.1";
+constexpr char kTitle[] = "Veltrim/Linux 1.51.1";
 
 class StatusLineTest : public FixedClockScreen {
  protected:
@@ -26,7 +26,7 @@ class StatusLineTest : public FixedClockScreen {
 };
 
 TEST_F(StatusLineTest, MainStatusLineLayout) {
-  const std::string prefix = " Veltrim/Win32 1.51.1 \xB3 ";
+  const std::string prefix = " Veltrim/Linux 1.51.1 \xB3 ";
   struct Case {
     bool version;
     bool clock;

@@ -126,8 +126,8 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
   ASSERT_EQ(std::system(start.c_str()), 0);
 
   // The editor now reads its configuration with the start-up screen up.
-  std::string screen = waitForPane("Veltrim/Win32 1.51.1", 10);
-  EXPECT_NE(screen.find("Veltrim/Win32 1.51.1"), std::string::npos) << screen;
+  std::string screen = waitForPane("Veltrim/Linux 1.51.1", 10);
+  EXPECT_NE(screen.find("Veltrim/Linux 1.51.1"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Veltrim Msg Editor"), std::string::npos) << screen;
   for (const char* piece : {"\u2554", "\u2557", "\u255a", "\u255d", "\u2550", "\u2551"}) {
     EXPECT_NE(screen.find(piece), std::string::npos) << "frame piece " << piece << "\n" << screen;
@@ -143,7 +143,7 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
   EXPECT_EQ(capture(tmux_ + " display -p -t vt '#{alternate_on} #{cursor_flag}'"), "0 1\n")
       << "main screen, cursor visible";
   std::string after = pane();
-  EXPECT_NE(after.find("Veltrim/Win32 1.51.1\nCopyright"), std::string::npos)
+  EXPECT_NE(after.find("Veltrim/Linux 1.51.1\nCopyright"), std::string::npos)
       << "the exit banner is printed on the normal screen\n"
       << after;
   EXPECT_EQ(after.find("\u2554"), std::string::npos) << after;
@@ -204,7 +204,7 @@ TEST_F(TmuxStartup, WithoutATerminalNothingIsDrawn) {
   EXPECT_EQ(readFile(run_ / "status.txt"), "0\n");
   std::string out = readFile(run_ / "out.txt");
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
-  EXPECT_NE(out.find("Veltrim/Win32 1.51.1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Veltrim/Linux 1.51.1"), std::string::npos) << out;
 }
 
 }  // namespace
