@@ -111,6 +111,17 @@ bool openConsole(ProgramState& state) {
   if (width <= 0) width = kDefaultWidth;
   if (height <= 0) height = kDefaultHeight;
 
+  // The screens speak the sequences of xterm and its kin; a terminal that
+  // says it understands none would show them as garbage.
+  const auto term = platform::environmentVariable("TERM");
+  const bool dumb = !term || term->empty() || *term == "dumb";
+  if (terminal && dumb && !state.writeMode) {
+    std::fprintf(stderr,
+                 "veltrm: the terminal type (TERM) is %s; the editor needs a terminal that "
+                 "understands cursor movement and colours (for example xterm or linux).\n",
+                 term && !term->empty() ? "dumb" : "not set");
+    return false;
+  }
   const bool tooSmall = width < kMinimumScreenWidth || height < kMinimumScreenHeight;
   if (terminal && tooSmall && !state.writeMode) {
     std::fprintf(stderr,

@@ -157,6 +157,7 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
     const char* status;
     const char* message;  // in the pane afterwards; null: none expected
     bool drawn;
+    const char* environment = "";  // put before the program on its command line
   };
   const Case cases[] = {
       {"60x20 interactive", 60, 20, "-c veltrm.cfg", "255\n", "needs at least 80 x 24", false},
@@ -164,6 +165,11 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
       {"60x20 write mode", 60, 20, "-w -c veltrm.cfg", "0\n", nullptr, false},
       {"80x24 write mode", 80, 24, "-w -c veltrm.cfg", "0\n", nullptr, true},
       {"80x24 given too small", 80, 24, "-w -sw 70 -c veltrm.cfg", "0\n", nullptr, false},
+      // A terminal that understands no sequences is refused as clearly.
+      {"dumb terminal", 80, 24, "-c veltrm.cfg", "255\n", "terminal type (TERM) is dumb", false,
+       "TERM=dumb "},
+      {"no terminal type", 80, 24, "-c veltrm.cfg", "255\n", "terminal type (TERM) is not set",
+       false, "env -u TERM "},
   };
   for (const Case& c : cases) {
     fs::remove(run_ / "go");
@@ -171,7 +177,7 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
     fs::remove(run_ / "output.log");
     const std::string script = "cd " + quote(run_.string()) +
                                " && while [ ! -f go ]; do sleep 0.05; done; " +
-                               quote(program_.string()) + " " + c.arguments +
+                               c.environment + quote(program_.string()) + " " + c.arguments +
                                "; echo $? > status.txt; touch done; exec sleep 60";
     const std::string start = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x " +
                               std::to_string(c.width) + " -y " + std::to_string(c.height) + " " +
