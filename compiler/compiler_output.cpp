@@ -1,5 +1,7 @@
 #include "compiler/compiler_output.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -29,6 +31,10 @@ void ConsoleOutput::write(std::string_view text) {
 
 void ConsoleOutput::flush() {
   std::fflush(stdout);
+}
+
+bool ConsoleOutput::interactive() const {
+  return ::isatty(STDOUT_FILENO) != 0;
 }
 
 std::string printable(std::string_view text) {

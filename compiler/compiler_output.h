@@ -12,6 +12,8 @@ class CompilerOutput {
   virtual ~CompilerOutput() = default;
   virtual void write(std::string_view text) = 0;
   virtual void flush() {}
+  // Whether a person watches (a terminal): progress figures are shown only then.
+  virtual bool interactive() const { return false; }
   // printf-style formatting into write().
   void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };
@@ -21,16 +23,20 @@ class ConsoleOutput : public CompilerOutput {
  public:
   void write(std::string_view text) override;
   void flush() override;
+  bool interactive() const override;
 };
 
 // Collects everything written (for the tests).
 class TextOutput : public CompilerOutput {
  public:
+  explicit TextOutput(bool interactive = false) : interactive_(interactive) {}
   void write(std::string_view text) override { text_ += text; }
+  bool interactive() const override { return interactive_; }
   const std::string& text() const { return text_; }
 
  private:
   std::string text_;
+  bool interactive_;
 };
 
 // Text from files as the terminal shows it: OEM characters in the user's

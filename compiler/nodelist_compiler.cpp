@@ -1,6 +1,8 @@
 #include "compiler/nodelist_compiler.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "base/file_access.h"
 #include "compiler/nodelist_parser.h"
@@ -26,6 +28,23 @@ std::string NodelistCompiler::outputPath(const char* name) const {
   return config_.nodePath + "/" + name;
 }
 
+std::string NodelistCompiler::newPath(const char* name) const {
+  return outputPath(name) + ".new";
+}
+
+bool NodelistCompiler::installNewFiles(bool keep) {
+  bool installed = keep;
+  for (const char* name : {kNamesFile, kNodeIndexFile, kUserIndexFile}) {
+    const std::string from = newPath(name);
+    if (installed) {
+      installed = std::rename(from.c_str(), outputPath(name).c_str()) == 0;
+      if (!installed) fail(kIndexWriteError, 0, outputPath(name));
+    }
+    if (!installed) std::remove(from.c_str());
+  }
+  return installed;
+}
+
 bool NodelistCompiler::fail(int code, long position, std::string detail) {
   if (!totals_.failed()) {
     totals_.error = code;
@@ -40,14 +59,14 @@ bool NodelistCompiler::checkIndex(const IndexHandle& index) {
 }
 
 bool NodelistCompiler::createOutputIndex(const char* name, IndexHandle& index) {
-  if (createIndex(outputPath(name), index, true)) return true;
+  if (createIndex(newPath(name), index, true)) return true;
   // Without a node cache the handle holds no error of its own.
-  return index.failed() ? checkIndex(index) : fail(kIndexOpenError, 0, outputPath(name));
+  return index.failed() ? checkIndex(index) : fail(kIndexOpenError, 0, newPath(name));
 }
 
 CompileTotals NodelistCompiler::run() {
   totals_ = {};
-  const std::string namesPath = outputPath(kNamesFile);
+  const std::string namesPath = newPath(kNamesFile);
   names_ = openShared(namesPath, "wb");
   bool going = names_ != nullptr || fail(kIndexOpenError, 0, indexOpenFailure(namesPath));
   going = going && createOutputIndex(kNodeIndexFile, nodeIndex_) &&
@@ -66,6 +85,7 @@ CompileTotals NodelistCompiler::run() {
   if (names_ && !names_->flush()) fail(kIndexWriteError, 0, names_->path());
   names_.reset();
   releaseIndexCache();
+  installNewFiles(!totals_.failed() && totals_.missingLists == 0 && totals_.emptyLists == 0);
   return totals_;
 }
 
@@ -88,6 +108,7 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
     } else {
       output_.print("Error opening nodelist: %s.\n", failure.reason().c_str());
     }
+    ++totals_.missingLists;
     return true;
   }
   int64_t size = file->length();
@@ -101,12 +122,13 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
   uint32_t longLines = 0;
   uint32_t indexFull = 0;
   int lastPercent = -1;
+  const uint32_t entriesBefore = totals_.entries;
   ParsedEntry parsed;
   IndexEntry userEntry;
   IndexEntry nodeEntry;
   while (reader.next(line, offset, tooLong)) {
     ++lineNumber;
-    if (size > 0) {
+    if (size > 0 && output_.interactive()) {
       int percent = static_cast<int>(reader.position() * 100 / size);
       if (percent != lastPercent) {
         output_.print("%3.3u%%\b\b\b\b", static_cast<unsigned>(percent));
@@ -141,6 +163,10 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
     ++totals_.entries;
   }
   output_.print("done.\n");
+  if (totals_.entries == entriesBefore) {
+    output_.print("No entries in this nodelist.\n");
+    ++totals_.emptyLists;
+  }
   if (longLines > 0)
     output_.print("Skipped %u line%s longer than 254 characters, the first is line %u.\n",
                   longLines, longLines == 1 ? "" : "s", firstLongLine);
@@ -155,6 +181,17 @@ bool NodelistCompiler::compileList(uint16_t listNumber, const NodelistSource& so
 int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay) {
   output.print("\nVeltrim Nodelistcompiler 1.51\n");
   output.print("Compiles St. Louis nodelists and point lists for the Veltrim nodelist lookup.\n\n");
+  if (argc > 1 && argv[1] != nullptr &&
+      (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    output.print(
+        "Usage: vtnc [configuration file]\n\n"
+        "Reads the configuration (vtnc.cfg when none is named), compiles the nodelists it\n"
+        "names and writes nodelist.vtn, nodelist.vti and userlist.vti to its NODEPATH.\n"
+        "The old files are replaced only when every nodelist was read and gave entries.\n"
+        "Exit status: 0 done; 1 a nodelist missing or empty, or none configured (old\n"
+        "files kept); 255 configuration or output errors.\n");
+    return 0;
+  }
   std::string configPath = "vtnc.cfg";
   if (argc > 1 && argv[1] != nullptr) {
     configPath = argv[1];
@@ -163,6 +200,11 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
   CompilerConfig config;
   readCompilerConfig(configPath, config, output, yearDay);
   if (config.errorCount > 0) return -1;
+  if (config.nodelists.empty()) {
+    output.print("No NODELIST line in %s: nothing to compile; the old index files are kept.\n",
+                 printable(configPath).c_str());
+    return 1;
+  }
   NodelistCompiler compiler(config, output);
   CompileTotals totals = compiler.run();
   if (totals.failed()) {
@@ -171,6 +213,10 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
         printable(indexErrorMessage(totals.error, totals.errorPosition, totals.errorDetail))
             .c_str());
     return -1;
+  }
+  if (totals.missingLists > 0 || totals.emptyLists > 0) {
+    output.print("\nA nodelist was missing or empty: the old index files are kept.\n");
+    return 1;
   }
   return 0;
 }

@@ -15,9 +15,11 @@
 namespace vt {
 
 struct CompileTotals {
-  uint32_t entries = 0;    // entries added to both indexes
-  uint32_t longLines = 0;  // lines longer than 254 characters, skipped
-  uint32_t indexFull = 0;  // entries the indexes could not take
+  uint32_t entries = 0;       // entries added to both indexes
+  uint32_t longLines = 0;     // lines longer than 254 characters, skipped
+  uint32_t indexFull = 0;     // entries the indexes could not take
+  uint32_t missingLists = 0;  // configured nodelists that could not be read
+  uint32_t emptyLists = 0;    // nodelists that gave no entry
   // The first I/O error on an output file (an index error code and its file
   // position); the compilation stopped there.
   int error = kIndexNoError;
@@ -30,8 +32,10 @@ class NodelistCompiler {
  public:
   NodelistCompiler(const CompilerConfig& config, CompilerOutput& output);
 
-  // Writes the three files. The first I/O error on one of them stops the
-  // compilation and is answered in the totals.
+  // Writes the three files under new names and puts them in place of the old
+  // ones only when the set is complete: every list read and giving entries,
+  // no I/O error. Otherwise the old files stay as they were. The first I/O
+  // error stops the compilation and is answered in the totals.
   CompileTotals run();
 
  private:
@@ -44,6 +48,10 @@ class NodelistCompiler {
   // Creates one of the indexes; false (the error taken over) when it fails.
   bool createOutputIndex(const char* name, IndexHandle& index);
   std::string outputPath(const char* name) const;
+  // Where a file is written before it takes its place.
+  std::string newPath(const char* name) const;
+  // Puts the new files in place (true), or removes them.
+  bool installNewFiles(bool keep);
 
   const CompilerConfig& config_;
   CompilerOutput& output_;
@@ -54,8 +62,10 @@ class NodelistCompiler {
 };
 
 // The whole program: banner, configuration (the file named by the one
-// argument, else "vtnc.cfg"), compilation. Answers the exit status: 0, or -1
-// after configuration errors or an I/O error on the output files (shown as
+// argument, else "vtnc.cfg"; -h or --help print the usage), compilation.
+// Answers the exit status: 0; 1 when a configured nodelist is missing or
+// empty, or none is configured (the old index files are kept); -1 after
+// configuration errors or an I/O error on the output files (shown as
 // "\nFATAL ERROR!\n<index error message>\n\n").
 int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& output, int yearDay);
 

@@ -282,9 +282,11 @@ TEST_F(CompileTest, IncludeAndExcludePatterns) {
 
 TEST_F(CompileTest, ZoneZeroGivesNothingUnlessADefaultZoneIsSet) {
   std::string list = dir.write("list.txt", "Host,240,H,T,S_H\r\n,1,A,T,S_A\r\n");
+  // A list that gives no entry is an error: nothing is written.
   Compiled compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
-  ASSERT_EQ(compiled.status, 0);
-  EXPECT_TRUE(compiled.byAddress.empty());
+  ASSERT_EQ(compiled.status, 1);
+  EXPECT_NE(compiled.output.find("No entries in this nodelist.\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "nodelist.vti"));
   compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + list + " 2\n");
   ASSERT_EQ(compiled.status, 0);
   EXPECT_EQ(addresses(compiled.byAddress), (std::vector<std::string>{"2:240/0.0", "2:240/1.0"}));
@@ -294,21 +296,53 @@ TEST_F(CompileTest, BossListsAndMissingNodelistsKeepListNumbers) {
   std::string boss =
       dir.write("boss.pnt", "; points\r\nBoss,2:240/5\r\n,1,Point_One,Town,Jane_Doe,-,300\r\n");
   std::string plain = dir.write("plain.txt", "Zone,1,Z,T,S_Z\r\n");
-  Compiled compiled =
-      compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + boss + " Boss\nNODELIST " +
-                       (dir / "missing.txt") + "\nNODELIST " + plain + "\n");
+  Compiled compiled = compile(
+      dir, "NODEPATH " + dir.path() + "\nNODELIST " + boss + " Boss\nNODELIST " + plain + "\n");
   ASSERT_EQ(compiled.status, 0);
-  EXPECT_EQ(compiled.output, std::string(kBanner) + "Using configuration file " +
-                                 (dir / "vtnc.cfg") + ".\n\nCompiling " + boss +
-                                 "... done.\nCompiling " + (dir / "missing.txt") +
-                                 "... Error opening nodelist.\nCompiling " + plain + "... done.\n");
-  EXPECT_EQ(compiled.names, (std::vector<std::string>{boss, dir / "missing.txt", plain}));
+  EXPECT_EQ(compiled.names, (std::vector<std::string>{boss, plain}));
   ASSERT_EQ(compiled.byAddress.size(), 2u);
   EXPECT_EQ(compiled.byAddress[0].address(), "1:1/0.0");
-  EXPECT_EQ(compiled.byAddress[0].list, 2u);
+  EXPECT_EQ(compiled.byAddress[0].list, 1u);
   EXPECT_EQ(compiled.byAddress[1].address(), "2:240/5.1");
   EXPECT_EQ(compiled.byAddress[1].list, 0u);
   EXPECT_EQ(compiled.byName[0].name, "Doe, Jane");
+  const std::string oldIndex = ScratchDirectory::read(dir / "nodelist.vti");
+
+  // A missing list (a download that failed) is an error; the lists after it
+  // are still read, but the complete index of the last run stays in place.
+  compiled = compile(dir, "NODEPATH " + dir.path() + "\nNODELIST " + boss + " Boss\nNODELIST " +
+                              (dir / "missing.txt") + "\nNODELIST " + plain + "\n");
+  EXPECT_EQ(compiled.status, 1);
+  EXPECT_EQ(compiled.output,
+            std::string(kBanner) + "Using configuration file " + (dir / "vtnc.cfg") +
+                ".\n\nCompiling " + boss + "... done.\nCompiling " + (dir / "missing.txt") +
+                "... Error opening nodelist.\nCompiling " + plain +
+                "... done.\n\nA nodelist was missing or empty: the old index files are kept.\n");
+  EXPECT_EQ(ScratchDirectory::read(dir / "nodelist.vti"), oldIndex);
+  for (const char* name : {"nodelist.vtn.new", "nodelist.vti.new", "userlist.vti.new"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  }
+  // No list at all is an error too, and -h prints the usage.
+  compiled = compile(dir, "NODEPATH " + dir.path() + "\n");
+  EXPECT_EQ(compiled.status, 1);
+  EXPECT_NE(compiled.output.find("No NODELIST line in"), std::string::npos) << compiled.output;
+  EXPECT_EQ(ScratchDirectory::read(dir / "nodelist.vti"), oldIndex);
+  const char* help[] = {"vtnc", "-h"};
+  TextOutput usage;
+  EXPECT_EQ(runNodelistCompiler(2, help, usage, 123), 0);
+  EXPECT_NE(usage.text().find("Usage: vtnc [configuration file]"), std::string::npos);
+}
+
+TEST_F(CompileTest, ProgressIsShownOnlyToAPerson) {
+  std::string list = dir.write("list.txt", "Zone,2,Z,T,S_Z\r\n");
+  std::string configPath =
+      dir.write("vtnc.cfg", "NODEPATH " + dir.path() + "\nNODELIST " + list + "\n");
+  const char* argv[] = {"vtnc", configPath.c_str()};
+  for (bool person : {false, true}) {
+    TextOutput output(person);
+    ASSERT_EQ(runNodelistCompiler(2, argv, output, 123), 0);
+    EXPECT_EQ(output.text().find("%\b\b\b\b") != std::string::npos, person);
+  }
 }
 
 TEST_F(CompileTest, BadNodelistLinesAreSkippedSafely) {
@@ -410,7 +444,7 @@ TEST_F(CompileTest, OutputFileErrorsStopTheCompilationWithTheirMessage) {
       compile(dir, "NODEPATH " + (dir / "no/such") + "\nNODELIST " + nodelist + "\n");
   EXPECT_EQ(missing.status, -1);
   EXPECT_NE(missing.output.find("\nFATAL ERROR!\nCannot open/close index. " + (dir / "no/such") +
-                                "/nodelist.vtn: No such file or directory\n\n"),
+                                "/nodelist.vtn.new: No such file or directory\n\n"),
             std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("Compiling"), std::string::npos) << "nothing is compiled";
@@ -477,7 +511,7 @@ TEST_F(CompileTest, DevicesAndFifosAreNeverReadAsConfigurationOrNodelist) {
        "Error opening configuration /dev/zero (not a regular file).\n"},
       {"nodelists that never end", nodelists, false,
        compiling(fifo) + notRegular + compiling("/dev/zero") + notRegular + compiling(list) +
-           "done.\n"},
+           "done.\n\nA nodelist was missing or empty: the old index files are kept.\n"},
   };
   for (const Case& c : cases) {
     std::string configPath = c.configIsFile ? c.config : dir.write("vtnc.cfg", c.config);
@@ -491,7 +525,7 @@ TEST_F(CompileTest, DevicesAndFifosAreNeverReadAsConfigurationOrNodelist) {
     });
     ASSERT_TRUE(output.has_value()) << c.what;
     std::string header = std::string(kBanner) + "Using configuration file " + configPath + ".\n\n";
-    int status = c.configIsFile ? -1 : 0;
+    int status = c.configIsFile ? -1 : 1;
     EXPECT_EQ(*output, header + c.output + "status " + std::to_string(status)) << c.what;
   }
 }
@@ -546,10 +580,10 @@ TEST_F(CompileTest, ProgramExitStatusesAndFatalIndexErrors) {
       runVtnc(dir, "NODEPATH " + (dir / "no/such/dir") + "\nNODELIST " + list + "\n");
   EXPECT_EQ(missing.status, 255);
   // The fatal error names the file it could not create and says why.
-  EXPECT_NE(
-      missing.output.find("\nFATAL ERROR!\nCannot open/close index. " +
-                          (dir / "no/such/dir/nodelist.vtn") + ": No such file or directory\n\n"),
-      std::string::npos)
+  EXPECT_NE(missing.output.find("\nFATAL ERROR!\nCannot open/close index. " +
+                                (dir / "no/such/dir/nodelist.vtn.new") +
+                                ": No such file or directory\n\n"),
+            std::string::npos)
       << missing.output;
 }
 
