@@ -33,7 +33,7 @@ struct LanguageState {
   std::vector<std::string> texts;
   std::vector<bool> present;
   std::array<std::string, 13> framework;
-  std::string fileName;  // the loaded file, for saveColourTable
+  std::string fileName;  // the loaded file
   bool readOnly = false;
 };
 
@@ -88,11 +88,9 @@ LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
   LanguageLoadResult result;
   result.fileName = fileName;
   FileOpenFailure failure;
-  std::unique_ptr<File> file = openRegularFile(fileName, "r+b", &failure);
-  if (!file && !failure.notRegular) {
-    file = openRegularFile(fileName, "rb", &failure);
-    result.readOnly = true;
-  }
+  // Only read: a file the user may not write loads as well.
+  std::unique_ptr<File> file = openRegularFile(fileName, "rb", &failure);
+  result.readOnly = true;
   if (!file) {
     result.status = LanguageStatus::CannotOpen;
     result.openFailure = failure.describe(fileName);
@@ -106,14 +104,10 @@ LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
     return result;
   }
 
-  uint32_t storedStamp = loadLe32(header + kStampOffset);
+  // The file is only read: a fresh file's stamp is given in memory, so the
+  // program directory need not be writable and configurations with other
+  // colours never overwrite each other's file.
   uint32_t checkA = languageCrc(0xFFFFFFFFu, header + kStampOffset, 4);
-  bool rewrite = false;
-  if (storedStamp == 0) {
-    storeLe32(header + kStampOffset, static_cast<uint32_t>(platform::secondsSince1970()));
-    rewrite = true;
-  }
-  uint32_t checkB = languageCrc(0xFFFFFFFFu, header + kStampOffset, 4);
 
   std::vector<std::string> texts;
   std::vector<bool> present;
@@ -123,22 +117,12 @@ LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {
     std::string text(length, '\0');
     if (length > 0 && file->read(text.data(), length) != length) break;
     checkA = languageCrc(checkA, text.data(), text.size());
-    checkB = languageCrc(checkB, text.data(), text.size());
     present.push_back(length > 0);
     texts.push_back(std::move(text));
   }
   if (checkA != loadLe32(header + kCheckOffset)) {
     result.status = LanguageStatus::BadCrc;
     return result;
-  }
-  if (rewrite) {
-    storeLe32(header + kCheckOffset, checkB);
-    // A file we may not write keeps its stamp in memory only.
-    if (!result.readOnly &&
-        (!file->seek(0) || file->write(header, sizeof header) != sizeof header || !file->flush())) {
-      result.status = LanguageStatus::CannotWrite;
-      return result;
-    }
   }
 
   auto& colours = colourTable();
@@ -181,23 +165,6 @@ std::string languageFormat(Text text, std::initializer_list<FormatArg> args) {
 
 const std::array<std::string, 13>& frameworkTexts() {
   return state().framework;
-}
-
-void saveColourTable() {
-  const LanguageState& s = state();
-  if (s.fileName.empty() || s.readOnly) return;
-  std::unique_ptr<File> file = openShared(s.fileName, "r+b");
-  if (!file) return;
-  uint8_t header[kLanguageHeaderSize];
-  if (file->read(header, sizeof header) != sizeof header) return;
-  const auto& colours = colourTable();
-  for (int i = 0; i < kColourCount; ++i) {
-    header[kColourOffset + static_cast<size_t>(i)] = colours[static_cast<size_t>(i + 1)];
-  }
-  if (file->seek(0)) {
-    file->write(header, sizeof header);
-    file->flush();
-  }
 }
 
 void setLanguageTexts(std::vector<std::string> texts) {

@@ -60,10 +60,6 @@ std::string languageFormat(Text text, std::initializer_list<FormatArg> args);
 // number order (index 0 is ButtonOk).
 const std::array<std::string, 13>& frameworkTexts();
 
-// Rewrites the header of the loaded file with the current colour table; fails
-// silently. With a read-only file nothing is written.
-void saveColourTable();
-
 // Replaces the loaded texts (tests and tools).
 void setLanguageTexts(std::vector<std::string> texts);
 

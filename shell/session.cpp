@@ -73,14 +73,13 @@ void installAreaStateStore() {
   configHooks().saveAreaStates = [] { saveAreaStates(areaList(), settings()); };
 }
 
-// Reads the configuration (defaults, files, areas) and, unless a bad file
-// stopped the reading, writes the colour table back into the language file.
+// Reads the configuration (defaults, files, areas). The colour table it sets
+// lives in memory; the language file is never written.
 ConfigurationLoad readConfiguration(ProgramState& state) {
   ConfigurationLoad load =
       loadConfiguration(state.configFileName, state.programDirectory, state.screenWidth);
   if (load.stopped) return load;
   if (!load.complete) state.configurationIncomplete = true;
-  saveColourTable();
   return load;
 }
 

@@ -49,12 +49,14 @@ class LanguageTest : public ::testing::Test {
   ScratchDirectory scratch;
 };
 
-TEST_F(LanguageTest, FreshFileIsStampedOnceAndLoadsAgain) {
-  std::string path = scratch.write("veltrm.lng", languageFile({"zero", "", "two %s"}));
+TEST_F(LanguageTest, AFreshFileLoadsAndIsNeverWritten) {
+  const std::string fresh = languageFile({"zero", "", "two %s"});
+  std::string path = scratch.write("veltrm.lng", fresh);
   LanguageLoadResult first = loadLanguageFileFrom(path);
   ASSERT_EQ(first.status, LanguageStatus::Loaded);
   std::string stamped = ScratchDirectory::read(path);
-  EXPECT_NE(stampOf(stamped), 0u);
+  EXPECT_EQ(stamped, fresh) << "the program directory need not be writable";
+  EXPECT_EQ(stampOf(stamped), 0u);
   EXPECT_EQ(languageText(Text{0}), "zero");
   EXPECT_FALSE(hasLanguageText(Text{1}));  // an empty record keeps its number
   EXPECT_EQ(languageText(Text{2}), "two %s");
@@ -62,7 +64,7 @@ TEST_F(LanguageTest, FreshFileIsStampedOnceAndLoadsAgain) {
   EXPECT_EQ(colourTable()[128], 128);
 
   ASSERT_EQ(loadLanguageFileFrom(path).status, LanguageStatus::Loaded);
-  EXPECT_EQ(ScratchDirectory::read(path), stamped);  // a stamped file is left alone
+  EXPECT_EQ(ScratchDirectory::read(path), fresh);
 }
 
 TEST_F(LanguageTest, BrokenFilesAreRefusedWithTheirMessages) {
@@ -102,18 +104,17 @@ TEST_F(LanguageTest, ReadOnlyFileLoadsAndKeepsItsStampInMemory) {
   LanguageLoadResult result = loadLanguageFileFrom(path);
   EXPECT_EQ(result.status, LanguageStatus::Loaded);
   EXPECT_TRUE(result.readOnly);
-  saveColourTable();
   EXPECT_EQ(ScratchDirectory::read(path), contents);
 }
 
-TEST_F(LanguageTest, ColourTableIsWrittenBack) {
-  std::string path = scratch.write("veltrm.lng", languageFile({"c"}));
+TEST_F(LanguageTest, TheColourTableLivesInMemory) {
+  const std::string contents = languageFile({"c"});
+  std::string path = scratch.write("veltrm.lng", contents);
   ASSERT_EQ(loadLanguageFileFrom(path).status, LanguageStatus::Loaded);
-  colourTable()[5] = 0x4E;
-  saveColourTable();
-  ASSERT_EQ(loadLanguageFileFrom(path).status, LanguageStatus::Loaded);  // still valid
-  EXPECT_EQ(colourTable()[5], 0x4E);
-  EXPECT_EQ(colourTable()[6], 6);
+  colourTable()[5] = 0x4E;  // as a configuration's colour line sets it
+  EXPECT_EQ(ScratchDirectory::read(path), contents);
+  ASSERT_EQ(loadLanguageFileFrom(path).status, LanguageStatus::Loaded);
+  EXPECT_EQ(colourTable()[5], 5) << "a second configuration starts from the file's colours";
 }
 
 TEST_F(LanguageTest, CurrentDirectoryTakesPrecedence) {
