@@ -18,6 +18,7 @@
 #include "config/area_list.h"
 #include "config/area_record.h"
 #include "config/config_reader.h"
+#include "config/language.h"
 #include "config/settings.h"
 #include "fido/address.h"
 #include "fido/attributes.h"
@@ -289,6 +290,8 @@ class Tool {
     std::string directory = ".";
     size_t slash = options_.configFile.find_last_of("/\\");
     if (slash != std::string::npos) directory = options_.configFile.substr(0, slash);
+    // The configuration's reports are told in the editor's texts.
+    if (!options_.programDirectory.empty()) loadLanguageFile(options_.programDirectory);
     loadConfiguration(options_.configFile, directory, 0);
     int found = findAreaByTag(options_.areaTag);
     if (found < 0 || areaList().at(found).isSeparator()) {

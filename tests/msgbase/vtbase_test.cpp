@@ -278,5 +278,15 @@ TEST_F(VtbaseTest, ConfiguredAreaUsesTheUserSettings) {
   EXPECT_NE(missing.err.find("no area 'NOPE'"), std::string::npos);
 }
 
+TEST_F(VtbaseTest, ConfigurationProblemsAreToldInTheEditorsTexts) {
+  const std::string config = dir_.write(
+      "odd.cfg", "FOO bar\nAREADEF X \"x\" A ECHO OPUS " + (dir_ / "x") + " .\n");
+  ProgramResult counted = run({kVtbase, "-c", config, "--area", "X"}, {"count"});
+  EXPECT_EQ(counted.status, 0) << counted.err;
+  EXPECT_NE(counted.err.find("unknown keyword FOO in line 1"), std::string::npos) << counted.err;
+  EXPECT_NE(counted.err.find("No user name is configured."), std::string::npos) << counted.err;
+  EXPECT_EQ(counted.err.find("message "), std::string::npos) << counted.err;
+}
+
 }  // namespace
 }  // namespace vt
