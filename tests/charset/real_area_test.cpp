@@ -36,7 +36,10 @@ class RealAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kRealDir + "/ru.linux.chainik.sqd")) {
-      GTEST_SKIP() << "the real Squish area is not present at " << kRealDir;
+      GTEST_SKIP()
+          << "the real Squish area (an echo of a Russian FidoNet node, kept outside the repository "
+             "in shared/testdata/squish-real beside the project) is not present at "
+          << kRealDir;
     }
     area_.tag = "RU.LINUX.CHAINIK";
     area_.path = kRealDir + "/ru.linux.chainik";

@@ -276,7 +276,10 @@ std::string expectedTextLines(const std::string& stored) {
 TEST(SquishRealArea, EveryMessageReadsAsTheIndependentReaderFoundIt) {
   if (!std::filesystem::exists(kRealArea + ".sqd") ||
       !std::filesystem::exists(kRealDir + "/expected.jsonl")) {
-    GTEST_SKIP() << "the real Squish area is not present at " << kRealDir;
+    GTEST_SKIP()
+        << "the real Squish area (an echo of a Russian FidoNet node, kept outside the repository "
+           "in shared/testdata/squish-real beside the project) is not present at "
+        << kRealDir;
   }
   std::string sqd = testing::ScratchDirectory::read(kRealArea + ".sqd");
   std::string sqi = testing::ScratchDirectory::read(kRealArea + ".sqi");

@@ -279,8 +279,8 @@ TEST_F(VtbaseTest, ConfiguredAreaUsesTheUserSettings) {
 }
 
 TEST_F(VtbaseTest, ConfigurationProblemsAreToldInTheEditorsTexts) {
-  const std::string config = dir_.write(
-      "odd.cfg", "FOO bar\nAREADEF X \"x\" A ECHO OPUS " + (dir_ / "x") + " .\n");
+  const std::string config =
+      dir_.write("odd.cfg", "FOO bar\nAREADEF X \"x\" A ECHO OPUS " + (dir_ / "x") + " .\n");
   ProgramResult counted = run({kVtbase, "-c", config, "--area", "X"}, {"count"});
   EXPECT_EQ(counted.status, 0) << counted.err;
   EXPECT_NE(counted.err.find("unknown keyword FOO in line 1"), std::string::npos) << counted.err;

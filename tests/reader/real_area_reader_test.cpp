@@ -34,7 +34,10 @@ class RealAreaReaderTest : public ReaderScreen {
   void SetUp() override {
     ReaderScreen::SetUp();
     if (!std::filesystem::exists(kRealDir + "/ru.linux.chainik.sqd")) {
-      GTEST_SKIP() << "the real Squish area is not present at " << kRealDir;
+      GTEST_SKIP()
+          << "the real Squish area (an echo of a Russian FidoNet node, kept outside the repository "
+             "in shared/testdata/squish-real beside the project) is not present at "
+          << kRealDir;
     }
     ASSERT_TRUE(charsetMaps().load(kCp866Maps));
     area.tag = "RU.LINUX.CHAINIK";
