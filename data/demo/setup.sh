@@ -9,9 +9,14 @@ here=$(pwd)
 # The commented key-binding file that comes with the program, to try changes on.
 if [ -f "$bin/veltkeys.cfg" ] && [ ! -e veltkeys.cfg ]; then cp "$bin/veltkeys.cfg" .; fi
 
-# The home directory (APPHOMEDIR) is this folder: the help file built beside
-# the programs goes here, where the editor looks for it.
+# The home directory (APPHOMEDIR) is this folder: the help file and the
+# charset maps built beside the programs go here, where the editor and vtbase
+# look for them (the CP866 set in maps-cp866/, to copy over the default one).
 cp "$bin/veltrm.hlp" veltrm.hlp
+for maps in readmaps.dat writmaps.dat; do
+  if [ -f "$bin/$maps" ]; then cp "$bin/$maps" .; fi
+done
+if [ -d "$bin/maps-cp866" ]; then mkdir -p maps-cp866 && cp "$bin/maps-cp866/"*.dat maps-cp866/; fi
 
 mkdir -p mail/netmail mail/email mail/jam mail/squish mail/hudson mail/husky/local \
   mail/local/todo mail/local/drafts mail/local/archive
