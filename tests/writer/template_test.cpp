@@ -445,6 +445,18 @@ TEST_F(TemplateTest, TheBuiltInTemplateWhenTheFileIsMissing) {
                    "--- Veltrim/Win32 1.51.1+\n"}));
 }
 
+TEST_F(TemplateTest, TheShippedTemplate) {
+  profile.templateFile = VT_SOURCE_DIR "/data/veltrm.tpl";
+  TemplateResult result =
+      expandTemplate(listOf({" ZZ> quoted\n"}), nullptr, writing::kEchomail | writing::kQuoted,
+                     sampleRecord(), profile);
+  EXPECT_EQ(textsOf(result.lines),
+            (Lines{"", "01 Mar 26 09:08:07, Zed Zebra wrote to Demo Sysop:\n", "\n", "Hello Zed,\n",
+                   "\n", "\n", " ZZ> quoted\n", "\n", "\n", "Regards, Demo\n", "\n",
+                   "--- Veltrim/Win32 1.51.1+\n", " * Origin: Test origin (2:5020/9999.1)\n"}));
+  EXPECT_EQ(indexOf(result.lines, result.cursorLine), 5);
+}
+
 // --- Origin, tagline and tear line ---
 
 class LineChoiceTest : public ::testing::Test {
