@@ -147,7 +147,15 @@ class TemplateExpansion {
     return true;
   }
 
-  TemplateResult take() { return std::move(result_); }
+  TemplateResult take() {
+    // The editor's wrapper joins the first line of the text into the empty
+    // line before it and frees it: a cursor there goes to that empty line.
+    TextLine* first = result_.lines.first();
+    if (result_.cursorLine != nullptr && result_.cursorLine == first->next) {
+      result_.cursorLine = first;
+    }
+    return std::move(result_);
+  }
 
  private:
   // Every line of the file, unchanged; a missing file adds nothing.

@@ -17,6 +17,7 @@
 #include "ui/event.h"
 #include "ui/keyboard.h"
 #include "writer/compose_record.h"
+#include "writer/editor_text.h"
 #include "writer/message_template.h"
 #include "writer/random_line.h"
 #include "writer/writing_flags.h"
@@ -241,12 +242,12 @@ TEST_F(TemplateTest, TemplateLanguage) {
        {"Hallo\n", "\n", "End\n"},
        1},
       {"position inside text is removed",
-       "abc@POSITIONdef\n",
+       "x\nabc@POSITIONdef\n",
        kEchoNew,
        nullptr,
        {},
-       {"abcdef\n"},
-       0},
+       {"x\n", "abcdef\n"},
+       1},
       {"justified right with dots",
        "[@just(@cname, right, 10, '.')]\n",
        kEchoNew,
@@ -370,7 +371,13 @@ TEST_F(TemplateTest, LongLinesAreWrappedAtTheLineWidth) {
       }());
   EXPECT_EQ(textsOf(result.lines),
             (Lines{"", "Subject: one two ", "three four five six ", "seven\n", "End\n"}));
-  EXPECT_EQ(indexOf(result.lines, result.cursorLine), 1) << "the cursor at the first piece";
+  // On the first line of the text the cursor line is the empty line before
+  // it, which the editor joins with it.
+  EXPECT_EQ(indexOf(result.lines, result.cursorLine), 0);
+  EditorText editor(result.lines, 20);
+  editor.start();
+  ASSERT_EQ(indexOf(result.lines, result.cursorLine), 0) << "still a line of the text";
+  EXPECT_EQ(result.cursorLine->text.substr(0, 8), "Subject:");
 }
 
 TEST_F(TemplateTest, IncludedFilesAreAddedUnchanged) {
