@@ -18,6 +18,8 @@ inline constexpr const char* kProgramTitle = "Veltrim/" VT_PLATFORM_NAME " 1.51.
 // Tear lines carry this version string; PID kludges the PID string.
 inline constexpr const char* kVersionString = "Veltrim/" VT_PLATFORM_NAME " 1.51.1+";
 inline constexpr const char* kPidString = "VTR" VT_PID_PLATFORM " 1.51";
+// The version alone, as templates and tear lines insert it.
+inline constexpr const char* kVersionNumber = "1.51.1";
 inline constexpr const char* kMakerNotice = "Copyright (c) 2026 The Veltrim developers";
 inline constexpr const char* kCreditsTitle = "Veltrim Msg Editor";
 

@@ -17,8 +17,11 @@ struct ComposeRecord;
 struct SettingsProfile;
 
 struct TemplateResult {
-  TextLineList lines;              // the new text, in the editor's line form
-  TextLine* cursorLine = nullptr;  // the line that held @position, or none
+  TextLineList lines;  // the new text, in the editor's line form
+  // The line that held @position, or none. When that is the first line of
+  // the text, it is the empty line before it, which the editor's wrapper
+  // joins with it (freeing the line itself).
+  TextLine* cursorLine = nullptr;
 };
 
 // Expands the profile's template (or the built-in one when its file cannot be

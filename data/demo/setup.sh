@@ -8,6 +8,8 @@ here=$(pwd)
 
 # The commented key-binding file that comes with the program, to try changes on.
 if [ -f "$bin/veltkeys.cfg" ] && [ ! -e veltkeys.cfg ]; then cp "$bin/veltkeys.cfg" .; fi
+# The commented default template (veltrm.cfg names it), the same way.
+if [ -f "$bin/veltrm.tpl" ] && [ ! -e veltrm.tpl ]; then cp "$bin/veltrm.tpl" .; fi
 
 # The home directory (APPHOMEDIR) is this folder: the help file and the
 # charset maps built beside the programs go here, where the editor and vtbase
