@@ -44,8 +44,8 @@ int32_t postHeaderMenu(ComposeRecord& record, AreaRecord& area, bool changed);
 // back to the editor in use.
 int postEditMenu(int variant);
 
-// The origin chosen from the area profile's list (random item: a random
-// entry); nullopt-like empty answer and false for Esc.
+// The origin chosen from the area profile's list (the random item gives a
+// random entry) into origin; false for Esc.
 bool chooseOriginText(AreaRecord& area, std::string& origin);
 
 // Puts the post-edit menu into the edit step.
