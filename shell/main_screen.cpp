@@ -17,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "writer/text_rescue.h"
+#include "writer/writing_command_handler.h"
 
 namespace vt {
 
@@ -113,6 +114,8 @@ int32_t openArea(int areaIndex, int32_t command) {
 }
 
 void runMainScreen() {
+  // The reader's writing commands go to the writing flows.
+  installWritingCommands();
   std::unique_ptr<TAreaListScreen> areas = makeMainAreaList();
   tellRescuedTexts();
   startupScan();

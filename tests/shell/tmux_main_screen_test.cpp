@@ -722,3 +722,56 @@ TEST_F(TmuxMainScreen, MarkedMessagesAreCopiedToASquishAreaAndOneIsDeleted) {
   ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
   EXPECT_EQ(readFile(run_ / "status.txt"), "2\n");
 }
+
+TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit) {
+  startOnAreaList();
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("Enter");
+  std::string screen = waitForPane("Message 1 of the demo area FIDO.TECH.");
+  ASSERT_NE(lineWith(screen, " From  ").find("Zed Zebra"), std::string::npos) << screen;
+
+  // ReadQuoteMsg: the header dialog for message 6 of 6, addressed to the
+  // sender answered.
+  keys("q");
+  screen = waitForPane("of 6 in FIDO.TECH");
+  ASSERT_NE(screen.find("of 6 in FIDO.TECH"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Zed Zebra"), std::string::npos) << screen;
+  keys("F10");
+  // The menu after the header: the internal editor.
+  screen = waitForPane("Internal editor");
+  ASSERT_NE(screen.find("Internal editor"), std::string::npos) << screen;
+  keys("Enter");
+  screen = waitForPane("VELTRM.MSG");
+  ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Message 1 of the demo area FIDO.TECH."), std::string::npos)
+      << "the text answered is quoted\n"
+      << screen;
+  type("A reply typed in tmux.");
+  keys("F2");
+  // The menu after editing: F2 saves.
+  screen = waitForPane("save the message");
+  ASSERT_NE(screen.find("save the message"), std::string::npos) << screen;
+  keys("F2");
+  screen = waitForGone("VELTRM.MSG");
+
+  // The message list holds the reply.
+  keys("Escape");
+  screen = waitForPane("Note 5 in FIDO.TECH");
+  bool found = false;
+  for (const std::string& line : linesOf(screen)) {
+    if (line.find("Demo Sysop") != std::string::npos &&
+        line.find("Zed Zebra") != std::string::npos &&
+        line.find("Note 1 in FIDO.TECH") != std::string::npos) {
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found) << "a row from Demo Sysop to Zed Zebra\n" << screen;
+
+  keys("Escape");
+  screen = waitForPane(kAreaListTitle);
+  keys("C-q");
+  ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
+  EXPECT_EQ(readFile(run_ / "status.txt"), "2\n") << "echomail was written";
+}

@@ -1,0 +1,24 @@
+// Changing a stored message: header and text, the header alone, or the
+// attributes alone. A change reaches the base only when the user saves or
+// accepts it; cancelling leaves the stored message as it was, unlocked.
+#pragma once
+
+#include <cstdint>
+
+#include "msgbase/message_base.h"
+
+namespace vt {
+
+// Header dialog, menu and editor; saved with the message replaced. A
+// received attach or request (without loc) names the sender's files: they
+// become files to send or request only when the user agrees. True when
+// saved.
+bool changeMessage(MessageBase& base, uint32_t index);
+
+// The header dialog; on OK the message is rewritten in place with its text.
+bool changeHeader(MessageBase& base, uint32_t index);
+
+// The attribute dialog; on OK the header is rewritten.
+bool changeAttributes(MessageBase& base, uint32_t index);
+
+}  // namespace vt

@@ -1,0 +1,12 @@
+// The reader's writing commands carried out by the writing flows: new
+// message, replies, comments, forward, and the changes of a stored message.
+// Installed once at start-up.
+#pragma once
+
+namespace vt {
+
+// Hands the reader's writing commands to the flows and puts the post-edit
+// menu into the edit step.
+void installWritingCommands();
+
+}  // namespace vt
