@@ -64,11 +64,21 @@ class Quoter {
   }
 
  private:
+  // Wraps every line of the paragraph that starts at `start` (the wrapper
+  // stops at the first line that needs nothing).
+  void wrapWhole(TextLine* start, size_t width) {
+    for (TextLine* line = start; line != nullptr; line = line->next) {
+      wrapParagraph(lines_, line, width);
+      if (hasLineEnd(line->text)) break;
+    }
+  }
+
   // Lines that are not quoted yet are wrapped at the quote width.
   void wrapUnquoted() {
     for (TextLine* line = lines_.first(); line != nullptr;) {
+      if (line->text.empty()) line->text = "\n";
       if (!isQuotedLine(line->text) && !isKludgeText(line->text)) {
-        wrapParagraph(lines_, line, width_);
+        wrapWhole(line, width_);
         while (line != nullptr && !hasLineEnd(line->text)) line = line->next;
       }
       if (line != nullptr) line = line->next;
@@ -106,7 +116,7 @@ class Quoter {
       } else {
         // A paragraph of soft lines, wrapped for the prefix; each soft line
         // becomes a line of its own.
-        wrapParagraph(lines_, line, textWidth);
+        wrapWhole(line, textWidth);
         while (line != nullptr && !hasLineEnd(line->text)) {
           neutraliseLine(line->text);
           line->text = prefix_ + line->text + "\n";
@@ -142,7 +152,7 @@ class Quoter {
       }
       line->text.pop_back();
       TextLine* start = paragraphStart(line);
-      wrapParagraph(lines_, start, width_);
+      wrapWhole(start, width_);
       line = start;
     }
   }

@@ -38,7 +38,9 @@ constexpr size_t kMaxCopies = kMaxEntries;
 // Tags shown in messages are cut to this length.
 constexpr size_t kMaxShownTag = 50;
 
-constexpr int32_t kCancelChoice = -1;
+// Esc in the crosspost menu: the crosspost lines of this message stay as
+// text and name no areas (as the copy menu's Esc means no copies).
+constexpr int kCrosspostIgnored = -1;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -55,9 +57,11 @@ bool isRenewedControlLine(std::string_view line) {
                                                   "\x01REPLY:",
                                                   "\x01PID:",
                                                   "\x01INTL ",
-                                                  "\x01FMPT ",
+                                                  "\x01"
+                                                  "FMPT ",
                                                   "\x01TOPT ",
-                                                  "\x01FLAGS ",
+                                                  "\x01"
+                                                  "FLAGS ",
                                                   "\x01"
                                                   "CHRS:",
                                                   "\x01"
@@ -99,17 +103,21 @@ std::unique_ptr<TMenuItem> menuItem(Text text, Text hint, int32_t command,
                                      std::move(next));
 }
 
-// Runs a menu; the command of the chosen item, kCancelChoice for Esc.
+// Runs a menu; the command of the chosen item (F10 takes the focused one),
+// cmCancel for Esc.
 int32_t runWritingMenu(Text title, std::unique_ptr<TMenuItem> items) {
   TMenuBox menu(kMenuX, kMenuY, languageText(title), 0, std::move(items));
   menu.draw();
   int32_t choice = runMenu(menu);
   if (choice == cmOK && menu.currentItem != nullptr) choice = menu.currentItem->command;
-  return choice == cmCancel ? kCancelChoice : choice;
+  return choice;
 }
 
+// The copy menu; Esc gives the first item's value (no copies), which is
+// cmCancel.
 int32_t askCopyChoice() {
-  const int32_t choice = runWritingMenu(
+  static_assert(kCopyNone == cmCancel);
+  return runWritingMenu(
       Text::CarbonCopyMenuTitle,
       menuItem(
           Text::CarbonCopyNone, Text::CarbonCopyNoneHint, kCopyNone,
@@ -119,12 +127,10 @@ int32_t askCopyChoice() {
                             menuItem(Text::CarbonCopySummaryLine, Text::CarbonCopySummaryLineHint,
                                      kCopySummaryLine,
                                      menuItem(Text::CarbonCopyHidden, Text::CarbonCopyHiddenHint,
-                                              kCopyHiddenLines,
-                                              menuItem(Text::CarbonCopyCancel,
-                                                       Text::CarbonCopyCancel, kCancelChoice)))))));
-  return choice;
+                                              kCopyHiddenLines))))));
 }
 
+// The crosspost menu: a mode, or kCrosspostIgnored for Esc.
 int askCrosspostMode() {
   constexpr int32_t kModeBase = 1000;
   const int32_t choice = runWritingMenu(
@@ -134,7 +140,8 @@ int askCrosspostMode() {
                         kModeBase + kCrosspostKeepLine,
                         menuItem(Text::CrosspostSummaryLine, Text::CrosspostSummaryLineHint,
                                  kModeBase + kCrosspostWriteOnce))));
-  return choice >= kModeBase ? choice - kModeBase : kCancelChoice;
+  return choice >= kModeBase && choice <= kModeBase + kCrosspostWriteOnce ? choice - kModeBase
+                                                                          : kCrosspostIgnored;
 }
 
 int areaIndexOf(const AreaRecord* area) {
@@ -161,8 +168,10 @@ class TextPreparation {
     addNotes();
     convertCharset();
     context_.copyChoice = copyChoice_;
-    context_.crosspostMode =
-        crosspostMode_ == static_cast<int>(CarbonCopyMode::Ask) ? kCrosspostNote : crosspostMode_;
+    context_.crosspostMode = crosspostMode_ == static_cast<int>(CarbonCopyMode::Ask) ||
+                                     crosspostMode_ == kCrosspostIgnored
+                                 ? kCrosspostNote
+                                 : crosspostMode_;
     return true;
   }
 
@@ -264,10 +273,7 @@ class TextPreparation {
   }
 
   bool readCopyLine(const std::string& whole, bool& remove) {
-    if (copyChoice_ == 0) {
-      copyChoice_ = askCopyChoice();
-      if (copyChoice_ == kCancelChoice) return false;
-    }
+    if (copyChoice_ == 0) copyChoice_ = askCopyChoice();
     if (copyChoice_ == kCopyNone) return true;
     for (const std::string& entry : instructionEntries(whole)) addCopy(entry);
     remove = copyChoice_ != kCopyKeepLine;
@@ -275,10 +281,9 @@ class TextPreparation {
   }
 
   bool readCrosspostLine(const std::string& whole, bool& remove) {
-    if (crosspostMode_ == static_cast<int>(CarbonCopyMode::Ask)) {
+    if (crosspostMode_ == static_cast<int>(CarbonCopyMode::Ask))
       crosspostMode_ = askCrosspostMode();
-      if (crosspostMode_ == kCancelChoice) return false;
-    }
+    if (crosspostMode_ == kCrosspostIgnored) return true;
     for (const std::string& entry : instructionEntries(whole)) addCrossposts(entry);
     remove = crosspostMode_ == kCrosspostNote;
     return true;
