@@ -17,8 +17,8 @@ struct ComposeRecord;
 struct SettingsProfile;
 
 struct TemplateResult {
-  TextLineList lines;              // the new text, in the editor's line form
-  TextLine* cursorLine = nullptr;  // the line that held @position, or none
+  TextLineList lines;               // the new text, in the editor's line form
+  TextLine* cursorLine = nullptr;   // the line that held @position, or none
 };
 
 // Expands the profile's template (or the built-in one when its file cannot be
