@@ -33,7 +33,6 @@ void addNewMessageControlLines(MessageHeader& h, const NewMessageContext& contex
     add((context.charsetAsChrs ? "CHRS: " : "CHARSET: ") + oneLineValue(h.charset));
   }
   std::string flags = context.writeFlags ? controlFlagsText(h.attributes) : std::string();
-  while (!flags.empty() && flags.back() == ' ') flags.pop_back();
   if (!flags.empty()) add("FLAGS " + flags);
   if (context.utcOffset != 0) {
     int offset = context.utcOffset;

@@ -82,8 +82,11 @@ std::unique_ptr<TextLineList> quoteLines(const TextLineList& raw, const MessageH
 // Reads the copy and crosspost lines the user typed (asking with their menus),
 // removes control lines written anew, moves the origin to the end and sets the
 // tear line, puts the notes in front, and converts the charset. The compose
-// record (writer/compose_record.h) gives the recipient. False when the user
-// cancelled.
+// record (writer/compose_record.h) gives the recipient. Only lines that begin
+// with a keyword are instructions: quoted lines start with their prefix and
+// foreign lines were neutralised. Esc in the copy menu means no copies (the
+// lines stay as text), in the crosspost menu the crosspost lines stay as text
+// and name no areas. False only without a target area.
 bool prepareText(TextLineList& text, SaveContext& context);
 
 // Writes the message into every target area for every recipient under the

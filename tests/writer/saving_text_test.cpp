@@ -196,7 +196,7 @@ TEST_F(Kludges, InTheOrderTheyAreWritten) {
         "\x01"
         "CHRS: IBMPC 2\n",
         "\x01"
-        "FLAGS DIR\n",
+        "FLAGS DIR \n",
         "\x01TZUTC +0100\n"}},
       {&echo,
        "2:5020/1",
