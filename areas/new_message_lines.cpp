@@ -6,9 +6,19 @@
 #include "fido/attributes.h"
 
 namespace vt {
+namespace {
+
+// A value as one line: up to its first CR or LF, at most kMaxControlValue
+// characters.
+std::string oneLineValue(const std::string& value) {
+  return value.substr(0, value.find_first_of("\r\n")).substr(0, kMaxControlValue);
+}
+
+}  // namespace
 
 void addNewMessageControlLines(MessageHeader& h, const NewMessageContext& context) {
   auto add = [&h](const std::string& text) { h.controlLines.append("\x01" + text + "\n"); };
+  if (!context.areaTag.empty()) add("AREA: " + oneLineValue(context.areaTag));
   if (context.netmail) {
     if (h.origAddress.point != 0) add("FMPT " + std::to_string(h.origAddress.point));
     if (h.destAddress.point != 0) add("TOPT " + std::to_string(h.destAddress.point));
@@ -17,10 +27,12 @@ void addNewMessageControlLines(MessageHeader& h, const NewMessageContext& contex
   char serialText[16];
   std::snprintf(serialText, sizeof serialText, "%8.8x", context.serial);
   add("MSGID: " + formatAddress5D(h.origAddress) + " " + serialText);
-  if (!h.replyId.empty()) add("REPLY: " + h.replyId.substr(0, h.replyId.find_first_of("\r\n")));
+  if (!h.replyId.empty()) add("REPLY: " + oneLineValue(h.replyId));
   add("PID: " + context.pid);
-  if (!h.charset.empty()) add("CHRS: " + h.charset);
-  std::string flags = controlFlagsText(h.attributes);
+  if (!h.charset.empty()) {
+    add((context.charsetAsChrs ? "CHRS: " : "CHARSET: ") + oneLineValue(h.charset));
+  }
+  std::string flags = context.writeFlags ? controlFlagsText(h.attributes) : std::string();
   if (!flags.empty()) add("FLAGS " + flags);
   if (context.utcOffset != 0) {
     int offset = context.utcOffset;

@@ -1,5 +1,6 @@
 // The control lines every new message carries, in the order they are written:
-// INTL, FMPT and TOPT for netmail, MSGID, REPLY, PID, CHRS, FLAGS and TZUTC.
+// AREA (when asked for), FMPT, TOPT and INTL for netmail, MSGID, REPLY, PID,
+// CHRS or CHARSET, FLAGS and TZUTC.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,17 @@
 namespace vt {
 
 struct NewMessageContext {
-  bool netmail = false;  // the area is a netmail area
-  uint32_t serial = 0;   // the MSGID serial
-  std::string pid;       // the PID value
-  int utcOffset = 0;     // hhmm east of UTC (200, -530); 0 writes no TZUTC
+  bool netmail = false;       // the area is a netmail area
+  uint32_t serial = 0;        // the MSGID serial
+  std::string pid;            // the PID value
+  int utcOffset = 0;          // hhmm east of UTC (200, -530); 0 writes no TZUTC
+  std::string areaTag;        // written first as "AREA:" when not empty
+  bool charsetAsChrs = true;  // the charset line is CHRS, otherwise CHARSET
+  bool writeFlags = true;     // attributes that have no header bit go to a FLAGS line
 };
+
+// Values of control lines are cut to this many characters.
+inline constexpr size_t kMaxControlValue = 99;
 
 // Appends the control lines of a new message to h.controlLines, from the
 // header's addresses, REPLY value, charset and attributes.

@@ -147,6 +147,10 @@ struct SettingsProfile {
   bool listScrollBar = true;            // MSGLISTPAGEBAR
   bool listStartsInThreadView = false;  // MSGREADERFLAG
   bool writeFlagsKludge = true;         // USEFLAGS: attributes also in a FLAGS kludge
+  // Copy lines ("CC:") count only at the top of the text, before the first
+  // line that is neither a control line nor a copy or crosspost line (no
+  // keyword sets it yet).
+  bool copyLinesOnlyAtTop = false;
 
   int32_t lineWidth = 78;
   std::string insertHeader = "=== Begin of @file ===\n";

@@ -220,6 +220,11 @@ void pushKey(KeyCode code) {
   stack.push_back(code);
 }
 
+void keepTypedKey(KeyCode code) {
+  std::vector<KeyCode>& stack = keyboard().pushedKeys;
+  stack.insert(stack.begin(), code);
+}
+
 int popKey() {
   std::vector<KeyCode>& stack = keyboard().pushedKeys;
   if (stack.empty()) return -1;

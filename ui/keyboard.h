@@ -25,5 +25,8 @@ KeyCode readKey();
 void pushKey(KeyCode code);
 // The most recently pushed key, or -1 when the stack is empty.
 int popKey();
+// Keeps a key that was read early (typed ahead) for a later read, after the
+// keys pushed before it and before the keys typed after it.
+void keepTypedKey(KeyCode code);
 
 }  // namespace vt

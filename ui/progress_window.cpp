@@ -45,7 +45,11 @@ bool progressShown() {
 bool userAborted() {
   if (TMainStatusLine* line = mainStatusLine()) line->update();
   if (!keyPressed()) return false;
-  return readKey() == kbEsc;
+  const KeyCode key = readKey();
+  if (key == kbEsc) return true;
+  // A key typed ahead is kept for the screen that reads next.
+  if (key != 0) keepTypedKey(key);
+  return false;
 }
 
 }  // namespace vt

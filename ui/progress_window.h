@@ -20,7 +20,8 @@ void closeProgress();
 bool progressShown();
 
 // Updates the status-line clock, then reads a waiting key if there is one:
-// true when it is Esc. Any other key read here is dropped; nothing waits.
+// true when it is Esc. Any other key is kept for the next read (typed ahead,
+// it answers the question that follows); nothing waits.
 bool userAborted();
 
 }  // namespace vt

@@ -60,7 +60,7 @@ TEST_F(ProgramCopy, BadLanguageFilesEndWithTheirMessageAndFailureStatus) {
   }
 }
 
-TEST_F(ProgramCopy, FreshLanguageFileIsStampedAndLoadsAgain) {
+TEST_F(ProgramCopy, AFreshLanguageFileLoadsAndIsNeverWritten) {
   // A fresh file straight from the producer (the one in the build may have
   // been stamped by earlier runs).
   auto made = runProgram({VT_BINARY_DIR "/tools/make_language",
@@ -74,11 +74,9 @@ TEST_F(ProgramCopy, FreshLanguageFileIsStampedAndLoadsAgain) {
     auto result = runProgram({program(), "-w"}, "", scratch / "work");
     EXPECT_EQ(result.status, 0) << run << result.out << result.err;
   }
-  std::string after = ScratchDirectory::read(scratch / "bin/veltrm.lng");
-  EXPECT_EQ(after.size(), before.size());
-  EXPECT_EQ(before.substr(138, 4), std::string(4, '\0'));
-  EXPECT_NE(after.substr(138, 4), before.substr(138, 4));  // stamped
-  EXPECT_EQ(after.substr(146), before.substr(146));        // texts untouched
+  // The program directory need not be writable: the stamp and the colours
+  // of the configuration stay in memory.
+  EXPECT_EQ(ScratchDirectory::read(scratch / "bin/veltrm.lng"), before);
 }
 
 // The producer names every entry: the headers carry the names with their

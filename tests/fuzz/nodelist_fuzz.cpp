@@ -71,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vt::NodelistCompiler compiler(config, output);
   vt::CompileTotals totals = compiler.run();
   if (totals.failed()) std::abort();
+  if (totals.emptyLists > 0) {
+    // Nothing usable: no index takes the place of the last one.
+    if (std::filesystem::exists(directory + "/nodelist.vti.new")) std::abort();
+    vt::releaseIndexCache();
+    return 0;
+  }
   if (walk(directory + "/nodelist.vti", vt::compareNodeAddress) != totals.entries) std::abort();
   if (walk(directory + "/userlist.vti", vt::compareUserNames) != totals.entries) std::abort();
   vt::releaseIndexCache();

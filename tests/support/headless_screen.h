@@ -48,8 +48,9 @@ class HeadlessScreen : public ::testing::Test {
     screen = std::make_unique<TScreen>(std::move(owned));
     initKeyboard();
     // A loop that would wait for keys forever gets Esc instead, and the
-    // test learns about it.
+    // test learns about it. Polls (a loop asking for Esc) are not waits.
     console->setWhenInputEmpty([this](HeadlessConsole& c) {
+      if (c.polling()) return;  // a loop asking whether Esc was pressed goes on
       ++emptyReads;
       if (emptyReads > 1000) c.pushInput(keyRecord(0x1B, 0x01, 0x1B));
     });

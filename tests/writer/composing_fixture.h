@@ -97,6 +97,9 @@ class ComposingScreen : public HeadlessScreen {
     s.akaList = {address("2:5020/1")};
     s.hudsonPath = folder / "hudson";
     s.jamLogDirectory = folder.path();
+    // A template of the quoted or forwarded text and the cursor line alone,
+    // so that the tests see what the flows put in.
+    s.defaultProfile.templateFile = folder.write("test.tpl", "@quote\n@message\n@position\n");
     testing::makeEmptyHudson(s.hudsonPath);
     areaList().clear();
     addArea("ECHO.MSG", kBaseMsg, kKindEchomail);
