@@ -125,4 +125,15 @@ CharsetMapsLoad readCharsetMaps(const std::string& directory) {
   return result;
 }
 
+std::string charsetMapsDirectory(const std::string& homeDirectory,
+                                 const std::string& dataDirectory) {
+  for (std::string_view name : {kReadMapsFile, kWriteMapsFile}) {
+    std::string path = homeDirectory;
+    if (!path.empty() && !isPathSeparator(path.back())) path += '/';
+    path += name;
+    if (fileExists(path)) return homeDirectory;
+  }
+  return dataDirectory.empty() ? homeDirectory : dataDirectory;
+}
+
 }  // namespace vt

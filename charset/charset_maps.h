@@ -72,9 +72,15 @@ struct CharsetMapsLoad {
 };
 
 // Loads the process-wide maps from a directory (the configuration loader
-// calls it once with homeDirectory). A map file with a wrong header stops
+// calls it once, with charsetMapsDirectory's answer). A map file with a wrong header stops
 // the loading and is named in the answer; start-up then ends the program
 // with the answer's message and status -1.
 CharsetMapsLoad readCharsetMaps(const std::string& directory);
+
+// The folder the maps are read from: the home directory when it holds either
+// map file (the user's own set, such as the CP866 one copied there), else the
+// data directory with the shipped maps.
+std::string charsetMapsDirectory(const std::string& homeDirectory,
+                                 const std::string& dataDirectory);
 
 }  // namespace vt

@@ -2,6 +2,7 @@
 // whole load sequence.
 #include <algorithm>
 
+#include "base/data_directory.h"
 #include "base/file_access.h"
 #include "base/text_helpers.h"
 #include "config/area_list.h"
@@ -166,7 +167,9 @@ ConfigurationLoad loadConfiguration(const std::string& path, const std::string& 
   if (hooks.readKeyBindings) {
     std::string keys = s.keyBindingFile;
     if (!fileExists(keys)) {
-      keys = fileExists("veltkeys.cfg") ? "veltkeys.cfg" : s.homeDirectory + "/veltkeys.cfg";
+      keys = fileExists("veltkeys.cfg")
+                 ? "veltkeys.cfg"
+                 : shippedFile(s.homeDirectory, s.dataDirectory, "veltkeys.cfg");
     }
     hooks.readKeyBindings(keys);
   }

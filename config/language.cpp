@@ -7,6 +7,7 @@
 
 #include "base/colour_table.h"
 #include "base/crc32.h"
+#include "base/data_directory.h"
 #include "base/file_access.h"
 #include "base/little_endian.h"
 #include "base/terminal_text.h"
@@ -81,7 +82,7 @@ std::string LanguageLoadResult::message() const {
 std::string languageFileName(const std::string& programDirectory) {
   std::string local = platform::currentDirectory() + "/veltrm.lng";
   if (fileExists(local)) return local;
-  return programDirectory + "/veltrm.lng";
+  return dataDirectory(programDirectory) + "/veltrm.lng";
 }
 
 LanguageLoadResult loadLanguageFileFrom(const std::string& fileName) {

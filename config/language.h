@@ -36,7 +36,7 @@ struct LanguageLoadResult {
 };
 
 // The file looked for: "<current directory>/veltrm.lng" when it exists, else
-// "<programDirectory>/veltrm.lng".
+// the one in the data directory of programDirectory (base/data_directory.h).
 std::string languageFileName(const std::string& programDirectory);
 
 // Finds, checks and loads the file: fills the texts and the colour table and,

@@ -1,5 +1,7 @@
 #include "config/settings.h"
 
+#include "base/data_directory.h"
+
 namespace vt {
 
 Settings& settings() {
@@ -15,6 +17,7 @@ void resetSettings(const std::string& programDirectory, int32_t screenWidth) {
   Settings& s = settings();
   s = Settings{};
   s.homeDirectory = programDirectory;
+  s.dataDirectory = dataDirectory(programDirectory);
   s.keyBindingFile = programDirectory + "/veltkeys.cfg";
   s.defaultProfile.internetHeaderWidth = screenWidth > 0 ? screenWidth : 80;
 }

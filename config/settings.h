@@ -88,6 +88,9 @@ enum class AnsweredNetmail : uint8_t {
   Ask = 2,     // ASK
 };
 
+// The template file's default name; the shipped one lies in the data directory.
+inline constexpr const char kDefaultTemplateFile[] = "veltrm.tpl";
+
 // Settings that can differ per group of areas. A new profile starts as a copy
 // of the default profile (with empty highlight rules and no lists of its own).
 // The comments name the keyword that sets each switch.
@@ -157,7 +160,7 @@ struct SettingsProfile {
   std::string insertFooter = "=== End of @file ===\n";
   std::string insertFilePath;
   std::string writeFilePath;
-  std::string templateFile = "veltrm.tpl";
+  std::string templateFile = kDefaultTemplateFile;
   std::string exportFile = "veltrm.out";
   // None: fall back to the default profile's list.
   std::optional<std::vector<TextEntry>> tearLines;
@@ -238,7 +241,8 @@ struct Settings {
   bool areaListSecondPane = false;
   bool areaListWrap = true;
   std::string homeDirectory;   // the program's directory by default
-  std::string keyBindingFile;  // homeDirectory + "/veltkeys.cfg" by default
+  std::string dataDirectory;   // the shipped data files (base/data_directory.h)
+  std::string keyBindingFile;  // <program directory>/veltkeys.cfg by default
   std::string hudsonPath;
   std::string hudsonBasePath;  // empty: none
   uint32_t hudsonSizeWarning = 16000000;
@@ -288,8 +292,9 @@ Settings& settings();
 // settings().defaultProfile.
 SettingsProfile& defaultProfile();
 
-// Puts every field back to its default. homeDirectory and keyBindingFile come
-// from programDirectory, internetHeaderWidth from screenWidth (80 when 0).
+// Puts every field back to its default. homeDirectory, dataDirectory and
+// keyBindingFile come from programDirectory, internetHeaderWidth from
+// screenWidth (80 when 0).
 void resetSettings(const std::string& programDirectory, int32_t screenWidth);
 
 // The area-list options word of the area list: bits 0-3 the sort (search)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 
@@ -51,6 +52,28 @@ CreateOutcome createLockedFile(const std::string& path, const void* bytes, size_
   made.reset();
   platform::removeFile(temporary);
   return fileExists(path) ? CreateOutcome::Exists : CreateOutcome::Failed;
+}
+
+std::string baseFolder(const std::string& basePath) {
+  size_t slash = findLastOf(basePath, "/\\");
+  if (slash == kNotFound) return ".";
+  return basePath.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool folderCanBeMade(const std::string& folder) {
+  std::string at = folder;
+  for (;;) {
+    if (directoryExists(at)) return true;
+    if (fileExists(at)) return false;
+    size_t slash = findLastOf(at, "/\\");
+    if (slash == kNotFound || slash == 0) return true;  // the current directory or the root
+    at.resize(slash);
+  }
+}
+
+bool makeBaseFolder(const std::string& basePath) {
+  std::string folder = baseFolder(basePath);
+  return directoryExists(folder) || makePath(folder);
 }
 
 std::unique_ptr<File> createEmptyFile(const std::string& path) {

@@ -25,6 +25,19 @@ enum class CreateOutcome {
 CreateOutcome createLockedFile(const std::string& path, const void* bytes, size_t size,
                                std::unique_ptr<File>& file);
 
+// The folder of a base whose files are named `basePath` plus an extension
+// (JAM, Squish): "." for a base in the current directory.
+std::string baseFolder(const std::string& basePath);
+
+// True when `folder` exists or could be made: its nearest existing ancestor
+// is a folder, not a file.
+bool folderCanBeMade(const std::string& folder);
+
+// Makes the folder of a base whose files are named `basePath` plus an
+// extension, with its missing parents, as a *.MSG area's folder is made.
+// True when the folder exists afterwards.
+bool makeBaseFolder(const std::string& basePath);
+
 // A new empty file at `path` open for update; null when the name is taken or
 // the file cannot be made.
 std::unique_ptr<File> createEmptyFile(const std::string& path);

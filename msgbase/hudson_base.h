@@ -46,6 +46,7 @@ class HudsonBase : public MessageBase {
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
   RelinkMethod relinkMethod() const override { return RelinkMethod::Subject; }
+  bool baseAbsent() const override { return false; }
 
   int board() const { return board_; }
   const std::string& path() const { return path_; }

@@ -106,6 +106,11 @@ std::string JamBase::filePath(const char* extension) const {
   return path_ + extension;
 }
 
+bool JamBase::baseAbsent() const {
+  return !path_.empty() && !fileExists(filePath(".jhr")) && !fileExists(filePath(".jdx")) &&
+         !fileExists(filePath(".jdt")) && folderCanBeMade(baseFolder(path_));
+}
+
 bool JamBase::lockBase(bool lock) {
   if (lock == baseLocked_) return false;
   if (jhr_ == nullptr) return fail(kErrorRead);

@@ -39,6 +39,7 @@ class JamBase : public MessageBase {
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
   RelinkMethod relinkMethod() const override { return RelinkMethod::HeaderCrcs; }
+  bool baseAbsent() const override;
 
   const std::string& path() const { return path_; }
   bool isOpen() const { return jhr_ != nullptr; }

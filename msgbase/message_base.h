@@ -71,6 +71,12 @@ class MessageBase {
   virtual bool setLastRead(uint32_t index) = 0;
   // How this format's reply links are rebuilt.
   virtual RelinkMethod relinkMethod() const = 0;
+  // True when none of the base's files is there yet and the path could hold
+  // them: an area that reads as empty, which open() would make (*.MSG and
+  // Squish with their folder, JAM in an existing folder). Never for Hudson,
+  // whose open() makes nothing and reports the missing files. A reader that
+  // must not create a base asks this before it opens.
+  virtual bool baseAbsent() const = 0;
 
   const AreaRecord* area() const { return area_; }
   void setArea(const AreaRecord* area) { area_ = area; }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "base/text_helpers.h"
+#include "msgbase/base_creation.h"
 #include "msgbase/msg_date.h"
 #include "msgbase/name_keys.h"
 #include "platform/directory.h"
@@ -161,6 +162,10 @@ bool MsgBase::open() {
   if (!directoryExists(path_) && !makePath(path_)) return fail(kErrorMissing, path_);
   if (!directoryExists(path_)) return fail(kErrorMissing, path_);
   return scanDirectory();
+}
+
+bool MsgBase::baseAbsent() const {
+  return !path_.empty() && !directoryExists(path_) && folderCanBeMade(path_);
 }
 
 bool MsgBase::scanDirectory() {

@@ -42,6 +42,7 @@ class MsgBase : public MessageBase {
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
   RelinkMethod relinkMethod() const override { return RelinkMethod::Subject; }
+  bool baseAbsent() const override;
 
   // Renames the message files so that they are numbered in index order from
   // 2 up (1.msg, the high-water mark of echomail tossers, is left alone and

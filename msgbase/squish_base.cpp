@@ -101,6 +101,11 @@ std::string SquishBase::filePath(const char* extension) const {
   return path_ + extension;
 }
 
+bool SquishBase::baseAbsent() const {
+  return !path_.empty() && !fileExists(filePath(".sqd")) && !fileExists(filePath(".sqi")) &&
+         folderCanBeMade(baseFolder(path_));
+}
+
 bool SquishBase::lockBase(bool) {
   return false;
 }
@@ -153,6 +158,10 @@ SquishBase::Creation SquishBase::createBase() {
   // The data file comes first and complete with its header, locked until the
   // index and the last-read file are made: another process that opens the
   // area meanwhile waits for the lock instead of finding half a base.
+  if (!makeBaseFolder(path_)) {
+    fail(kErrorMissing, path_);
+    return Creation::Failed;
+  }
   SquishBaseHeader header = newBaseHeader(path_);
   switch (createLockedFile(filePath(".sqd"), header.raw.data(), header.raw.size(), sqd_)) {
     case CreateOutcome::Exists:

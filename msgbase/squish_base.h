@@ -47,6 +47,7 @@ class SquishBase : public MessageBase {
   uint32_t lastRead() override;
   bool setLastRead(uint32_t index) override;
   RelinkMethod relinkMethod() const override { return RelinkMethod::ControlLines; }
+  bool baseAbsent() const override;
 
   const std::string& path() const { return path_; }
   bool isOpen() const { return open_; }

@@ -272,7 +272,9 @@ uint32_t decodeMessageHeader(const unsigned char* raw, MessageHeader& h,
   getAddress(raw, kDestAt, h.destAddress);
   squishDateToTime(get16(raw, kWrittenAt), get16(raw, kWrittenAt + 2), h.dateWritten);
   squishDateToTime(get16(raw, kArrivedAt), get16(raw, kArrivedAt + 2), h.dateArrived);
-  h.hasArrivalDate = true;
+  // A message not tossed in (written here, or by a tool that sets no date)
+  // has the arrival date word zero: it has none.
+  h.hasArrivalDate = get16(raw, kArrivedAt) != 0;
   h.replyTo = get32(raw, kReplyToAt);
   for (size_t i = 0; i < kSquishReplySlots; ++i) h.replies[i] = get32(raw, kRepliesAt + 4 * i);
   if (extras != nullptr) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "areas/hudson_size_check.h"
+#include "base/data_directory.h"
 #include "base/version.h"
 #include "config/language.h"
 #include "config/report.h"
@@ -189,7 +190,7 @@ void applyStatusLineSettings() {
 }
 
 void applyHelpFileSettings() {
-  setHelpFileName(settings().homeDirectory + "/veltrm.hlp");
+  setHelpFileName(shippedFile(settings().homeDirectory, settings().dataDirectory, "veltrm.hlp"));
 }
 
 void closeStartupScreen(ProgramState& state) {

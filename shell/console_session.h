@@ -45,7 +45,7 @@ void showStatusText(Text text);
 // settings.
 void applyStatusLineSettings();
 // After the configuration has been read: the help viewer opens veltrm.hlp in
-// the home directory.
+// the home directory, or the shipped one in the data directory.
 void applyHelpFileSettings();
 // Start-up steps 12.7-12.8: unless no-screen mode, status line empty and the
 // message-text size check; the start-up screen closes; started is set.

@@ -39,11 +39,13 @@ void prepareCountersAndVersions(ProgramState& state) {
   state.pidString = kPidString;
 }
 
-// The configuration loader reads the charset maps from the home directory; a
-// bad map file stops it, and start-up ends with the file's message.
+// The configuration loader reads the charset maps from the home directory, or
+// the shipped ones from the data directory; a bad map file stops it, and
+// start-up ends with the file's message.
 void installCharsetMaps() {
   configHooks().readCharsetMaps = [](const std::string& homeDirectory, std::string& message) {
-    CharsetMapsLoad load = readCharsetMaps(homeDirectory);
+    CharsetMapsLoad load =
+        readCharsetMaps(charsetMapsDirectory(homeDirectory, settings().dataDirectory));
     message = load.message();
     return load.loaded;
   };

@@ -13,7 +13,9 @@
 #include "areas/msgid_serial.h"
 #include "areas/new_message_lines.h"
 #include "areas/reply_link_rebuild.h"
+#include "base/data_directory.h"
 #include "base/version.h"
+#include "charset/charset_maps.h"
 #include "charset/translate.h"
 #include "config/area_list.h"
 #include "config/area_record.h"
@@ -67,14 +69,20 @@ const char kHelp[] =
     "             Control lines written: FMPT, TOPT and INTL in netmail areas,\n"
     "             MSGID, REPLY, PID, CHRS, FLAGS (names no stored attribute\n"
     "             word carries). Without --attr the area's attributes apply\n"
-    "             (LOC for --type areas).\n"
+    "             (LOC for --type areas). With -c, --orig defaults to the\n"
+    "             area's own address.\n"
     "  delete N   deletes the message numbered N\n"
     "  relink     rebuilds the reply links of the whole area (by subject in\n"
     "             *.MSG and Hudson areas, by MSGID and REPLY elsewhere) and\n"
     "             prints messages=N linked=L skipped=S\n"
     "\n"
+    "count, list and show never create a base: a path with no *.MSG, JAM or\n"
+    "Squish base there reads as an empty area. post makes a missing base (a\n"
+    "*.MSG or Squish one with its folder).\n"
+    "\n"
     "Charset maps (readmaps.dat, writmaps.dat) come from --maps DIR, else the\n"
-    "configuration's home directory with -c, else the folder of vtbase.\n"
+    "configuration's home directory with -c when it holds them, else the\n"
+    "shipped ones (beside vtbase, or in <prefix>/share/veltrim).\n"
     "\n"
     "Objects carry: index, number, from, to, subject, orig, dest, written,\n"
     "arrived (null when the base keeps no arrival date), attributes, timesRead,\n"
@@ -227,11 +235,12 @@ class Tool {
       return kToolOk;
     }
     static const char* const kCommands[] = {"count", "list", "show", "post", "delete", "relink"};
+    const std::string& command = options_.command;
     bool known = false;
-    for (const char* name : kCommands) known = known || options_.command == name;
-    if (options_.command.empty()) return usage(err_, "no command given");
-    if (!known) return usage(err_, "unknown command '" + options_.command + "'");
-    size_t operands = (options_.command == "show" || options_.command == "delete") ? 1 : 0;
+    for (const char* name : kCommands) known = known || command == name;
+    if (command.empty()) return usage(err_, "no command given");
+    if (!known) return usage(err_, "unknown command '" + command + "'");
+    size_t operands = (command == "show" || command == "delete") ? 1 : 0;
     if (options_.operands.size() != operands) {
       return usage(err_, "'" + options_.command + "' takes " + std::to_string(operands) +
                              " operand" + (operands == 1 ? "" : "s"));
@@ -244,6 +253,11 @@ class Tool {
       err_ << "vtbase: " << why << "\n";
       return kToolBaseError;
     }
+    // Reading commands never create a base: one that is not there yet is an
+    // empty area.
+    const bool reading = command == "count" || command == "list" || command == "show";
+    absent_ = reading && base_->baseAbsent();
+    if (absent_) return dispatch();
     if (!base_->open()) return baseError(err_, *base_, "cannot open the area");
     int status = dispatch();
     base_->close();
@@ -312,7 +326,7 @@ class Tool {
     if (!readUnsigned(options_.operands[0], number) || number == 0) {
       return usage(err_, "'" + options_.operands[0] + "' is not a message number");
     }
-    uint32_t index = base_->numberToIndex(number);
+    uint32_t index = absent_ ? 0 : base_->numberToIndex(number);
     if (index == 0) {
       err_ << "vtbase: no message number " << number << "\n";
       return kToolBaseError;
@@ -321,14 +335,15 @@ class Tool {
   }
 
   int count() {
-    uint32_t messages = base_->messageCount();
-    uint32_t lastRead = base_->lastRead();
+    uint32_t messages = absent_ ? 0 : base_->messageCount();
+    uint32_t lastRead = absent_ ? 0 : base_->lastRead();
     out_ << "count=" << messages << " lastread=" << lastRead << "\n";
     return kToolOk;
   }
 
   int list() {
     int status = kToolOk;
+    if (absent_) return status;
     for (uint32_t index = 1; index <= base_->messageCount(); ++index) {
       if (!readWholeMessage(*base_, index)) {
         status = baseError(err_, *base_, "message " + std::to_string(index));
@@ -374,10 +389,14 @@ class Tool {
   int post() {
     for (auto [value, name] : {std::pair{&options_.from, "--from"},
                                {&options_.to, "--to"},
-                               {&options_.subject, "--subject"},
-                               {&options_.orig, "--orig"}}) {
+                               {&options_.subject, "--subject"}}) {
       if (!*value) return usage(err_, std::string("post needs ") + name);
     }
+    // A configured area has its own address; a --type area has none.
+    const FidoAddress& own = area_->address;
+    const bool areaAddress = !options_.configFile.empty() &&
+                             (own.zone != 0 || own.net != 0 || own.node != 0 || own.point != 0);
+    if (!options_.orig && !areaAddress) return usage(err_, "post needs --orig");
     if (area_->kind() == kKindNetmail && !options_.dest) {
       return usage(err_, "netmail needs --dest");
     }
@@ -386,7 +405,11 @@ class Tool {
     h.fromName = *options_.from;
     h.toName = *options_.to;
     h.subject = *options_.subject;
-    parseFullAddress(h.origAddress, *options_.orig);
+    if (options_.orig) {
+      parseFullAddress(h.origAddress, *options_.orig);
+    } else {
+      h.origAddress = area_->address;
+    }
     if (options_.dest) parseFullAddress(h.destAddress, *options_.dest);
     if (options_.date) {
       if (!parseDate(*options_.date, h.dateWritten)) {
@@ -441,8 +464,11 @@ class Tool {
     if (mapsLoaded_) return kToolOk;
     std::string directory = options_.mapsDirectory;
     if (directory.empty()) {
-      directory =
-          !options_.configFile.empty() ? settings_->homeDirectory : options_.programDirectory;
+      std::string shipped =
+          dataDirectory(options_.programDirectory.empty() ? "." : options_.programDirectory);
+      directory = !options_.configFile.empty()
+                      ? charsetMapsDirectory(settings_->homeDirectory, shipped)
+                      : shipped;
     }
     if (directory.empty()) directory = ".";
     std::string badFile;
@@ -508,6 +534,7 @@ class Tool {
   std::unique_ptr<MessageBase> base_;
   CharsetMaps maps_;
   bool mapsLoaded_ = false;
+  bool absent_ = false;  // a reading command on a path with no base yet
 };
 
 }  // namespace

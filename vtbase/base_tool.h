@@ -30,7 +30,8 @@ struct ToolOptions {
   std::optional<std::string> from, to, subject, orig, dest, attr, date, replyId, charset;
   std::optional<uint32_t> replyTo;
   // Charset maps: the folder given with --maps, else the configuration's home
-  // directory with -c, else the program's own folder.
+  // directory with -c when it holds them, else the shipped ones in the data
+  // directory of programDirectory (base/data_directory.h).
   std::string mapsDirectory;
   std::string programDirectory;
   bool raw = false;  // show the stored bytes, untranslated

@@ -63,11 +63,19 @@ constexpr std::string_view kTaglineWord = "@tagline";
 // Narrowest wrapping width.
 constexpr int32_t kSmallestWidth = 10;
 
+// The template file; under the default name, when there is no such file in
+// the current directory, the shipped one in the data directory.
+std::unique_ptr<File> openTemplate(const std::string& fileName) {
+  std::unique_ptr<File> file = openRegularFile(fileName);
+  if (file || fileName != kDefaultTemplateFile || settings().dataDirectory.empty()) return file;
+  return openRegularFile(settings().dataDirectory + "/" + kDefaultTemplateFile);
+}
+
 // The lines of the template file, or of the built-in template when the file
 // cannot be read (the user is told so, once).
 class TemplateSource {
  public:
-  explicit TemplateSource(const std::string& fileName) : file_(openRegularFile(fileName)) {
+  explicit TemplateSource(const std::string& fileName) : file_(openTemplate(fileName)) {
     if (!file_) messageBox(languageText(Text::TemplateFileNotFound));
   }
 
