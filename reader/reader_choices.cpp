@@ -15,6 +15,7 @@
 #include "reader/highlight_text.h"
 #include "reader/message_filter.h"
 #include "reader/message_reader.h"
+#include "reader/text_entry_choice.h"
 #include "reader/user_menu.h"
 #include "ui/message_box.h"
 
@@ -24,29 +25,6 @@ namespace {
 // The help topic of file and text prompts.
 constexpr int kPromptHelpTopic = 10;
 constexpr int kTemplateNameLength = 250;
-
-// An entry as its menu item: the text, or a file's name in angle brackets.
-std::string entryText(const TextEntry& entry) {
-  return entry.kind == kTextEntryFile ? "<" + entry.text + ">" : entry.text;
-}
-
-// The profile's list, or the default profile's when the profile has none.
-const std::vector<TextEntry>& entryList(
-    const std::optional<std::vector<TextEntry>> SettingsProfile::*list,
-    const SettingsProfile& profile) {
-  static const std::vector<TextEntry> none;
-  if ((profile.*list).has_value()) return *(profile.*list);
-  if ((defaultProfile().*list).has_value()) return *(defaultProfile().*list);
-  return none;
-}
-
-// Offers "random" and the entries; answers the choice (0 random, k entry k)
-// or -1 for Esc.
-int chooseEntry(const std::vector<TextEntry>& entries, Text randomText, int current) {
-  std::vector<std::string> texts{languageText(randomText)};
-  for (const TextEntry& entry : entries) texts.push_back(entryText(entry));
-  return runChoiceMenu("", texts, current);
-}
 
 }  // namespace
 
@@ -103,8 +81,8 @@ void TMessageReader::selectCharset() {
 void TMessageReader::selectOrigin() {
   AreaRecord* record = area();
   if (record == nullptr) return;
-  const std::vector<TextEntry>& entries = entryList(&SettingsProfile::origins, profile());
-  const int choice = chooseEntry(entries, Text::RandomOrigin, record->originChoice);
+  const std::vector<TextEntry>& entries = textEntryList(&SettingsProfile::origins, profile());
+  const int choice = chooseTextEntry(entries, Text::RandomOrigin, record->originChoice);
   if (choice < 0) return;
   record->originChoice = static_cast<uint16_t>(choice);
   if (choice == 0) {
@@ -121,16 +99,16 @@ void TMessageReader::selectOrigin() {
 void TMessageReader::selectTagline() {
   AreaRecord* record = area();
   if (record == nullptr) return;
-  const int choice = chooseEntry(entryList(&SettingsProfile::taglines, profile()),
-                                 Text::RandomTagline, record->taglineChoice);
+  const int choice = chooseTextEntry(textEntryList(&SettingsProfile::taglines, profile()),
+                                     Text::RandomTagline, record->taglineChoice);
   if (choice >= 0) record->taglineChoice = static_cast<uint16_t>(choice);
 }
 
 void TMessageReader::selectTearline() {
   AreaRecord* record = area();
   if (record == nullptr) return;
-  const int choice = chooseEntry(entryList(&SettingsProfile::tearLines, profile()),
-                                 Text::RandomTearLine, record->tearLineChoice);
+  const int choice = chooseTextEntry(textEntryList(&SettingsProfile::tearLines, profile()),
+                                     Text::RandomTearLine, record->tearLineChoice);
   if (choice >= 0) record->tearLineChoice = static_cast<uint16_t>(choice);
 }
 

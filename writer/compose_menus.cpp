@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/settings.h"
 #include "reader/choice_menu.h"
+#include "reader/text_entry_choice.h"
 #include "ui/event.h"
 #include "ui/menu_box.h"
 #include "ui/menu_item.h"
@@ -50,26 +51,6 @@ const SettingsProfile& profileOf(const AreaRecord& area) {
   return area.profile != nullptr ? *area.profile : defaultProfile();
 }
 
-// The profile's list, or the default profile's when the profile has none.
-const std::vector<TextEntry>& entryList(
-    const std::optional<std::vector<TextEntry>> SettingsProfile::*list,
-    const SettingsProfile& profile) {
-  static const std::vector<TextEntry> none;
-  if ((profile.*list).has_value()) return *(profile.*list);
-  if ((defaultProfile().*list).has_value()) return *(defaultProfile().*list);
-  return none;
-}
-
-// Offers "random" and the entries; answers the choice (0 random, k entry k)
-// or -1 for Esc.
-int chooseEntry(const std::vector<TextEntry>& entries, Text randomText, int current) {
-  std::vector<std::string> texts{languageText(randomText)};
-  for (const TextEntry& entry : entries) {
-    texts.push_back(entry.kind == kTextEntryFile ? "<" + entry.text + ">" : entry.text);
-  }
-  return runChoiceMenu("", texts, current);
-}
-
 // The text for one choice of a list: the area's choice is set for the
 // moment so that the template part picks the line (a random one of a file,
 // or of the list for the random item) exactly as for the area itself.
@@ -84,8 +65,8 @@ std::string pickWithChoice(AreaRecord& area, uint16_t AreaRecord::*choiceField, 
 }
 
 void chooseTagline(ComposeRecord& record, AreaRecord& area) {
-  const int choice = chooseEntry(entryList(&SettingsProfile::taglines, profileOf(area)),
-                                 Text::RandomTagline, area.taglineChoice);
+  const int choice = chooseTextEntry(textEntryList(&SettingsProfile::taglines, profileOf(area)),
+                                     Text::RandomTagline, area.taglineChoice);
   if (choice < 0) return;
   record.taglineText =
       pickWithChoice(area, &AreaRecord::taglineChoice, static_cast<uint16_t>(choice),
@@ -93,8 +74,8 @@ void chooseTagline(ComposeRecord& record, AreaRecord& area) {
 }
 
 void chooseTearline(ComposeRecord& record, AreaRecord& area) {
-  const int choice = chooseEntry(entryList(&SettingsProfile::tearLines, profileOf(area)),
-                                 Text::RandomTearLine, area.tearLineChoice);
+  const int choice = chooseTextEntry(textEntryList(&SettingsProfile::tearLines, profileOf(area)),
+                                     Text::RandomTearLine, area.tearLineChoice);
   if (choice < 0) return;
   record.tearlineText =
       pickWithChoice(area, &AreaRecord::tearLineChoice, static_cast<uint16_t>(choice),
@@ -117,8 +98,8 @@ bool externalEditorConfigured() {
 }
 
 bool chooseOriginText(AreaRecord& area, std::string& origin) {
-  const std::vector<TextEntry>& entries = entryList(&SettingsProfile::origins, profileOf(area));
-  const int choice = chooseEntry(entries, Text::RandomOrigin, area.originChoice);
+  const std::vector<TextEntry>& entries = textEntryList(&SettingsProfile::origins, profileOf(area));
+  const int choice = chooseTextEntry(entries, Text::RandomOrigin, area.originChoice);
   if (choice < 0) return false;
   // The area's own origin stands for its choice; both are put back after.
   const std::string oldOrigin = area.origin;

@@ -4,7 +4,6 @@
 
 #include <csignal>
 
-
 namespace vt::platform {
 namespace {
 

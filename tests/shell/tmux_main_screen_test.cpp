@@ -775,3 +775,77 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
   ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
   EXPECT_EQ(readFile(run_ / "status.txt"), "2\n") << "echomail was written";
 }
+
+// Nothing typed is lost: an editor ended from outside (SIGTERM, or the
+// terminal going away) leaves its text in a private file in the home
+// directory, and the next start names that file.
+TEST_F(TmuxMainScreen, TextBeingWrittenIsKeptWhenTheEditorIsEndedFromOutside) {
+  // The demo's home directory (APPHOMEDIR .) is the folder it runs in.
+  const fs::path home = run_;
+  auto rescued = [&home] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(home)) {
+      if (entry.path().filename().string().rfind("veltrm-rescued-", 0) == 0) {
+        files.push_back(entry.path());
+      }
+    }
+    return files;
+  };
+  auto removeRescued = [&] {
+    for (const fs::path& file : rescued()) fs::remove(file);
+  };
+  removeRescued();
+  for (const char* how : {"SIGTERM", "SIGHUP"}) {
+    SCOPED_TRACE(how);
+    startOnAreaList();
+    focus("FIDO.TECH");
+    keys("Enter");
+    waitForPane("Note 5 in FIDO.TECH");
+    keys("Enter");
+    waitForPane("Message 1 of the demo area FIDO.TECH.");
+    keys("q");
+    waitForPane("of 6 in FIDO.TECH");
+    keys("F10");
+    waitForPane("Internal editor");
+    keys("Enter");
+    std::string screen = waitForPane("VELTRM.MSG");
+    ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
+    const std::string typed = std::string("Typed before the end, ") + how;
+    type(typed);
+    waitForPane(typed);
+    if (std::string(how) == "SIGTERM") {
+      // The editor is the child of the pane's shell.
+      std::string shell = capture(tmux_ + " display -p -t vt '#{pane_pid}'");
+      while (!shell.empty() && shell.back() == '\n') shell.pop_back();
+      ASSERT_EQ(std::system(("pkill -TERM -x -P " + shell + " veltrm").c_str()), 0);
+    } else {
+      // The terminal goes away: its processes get SIGHUP.
+      std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
+    }
+    std::vector<fs::path> files;
+    for (int i = 0; i < 100 && files.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      files = rescued();
+    }
+    ASSERT_EQ(files.size(), 1u) << pane();
+    EXPECT_NE(readFile(files[0]).find(typed), std::string::npos) << readFile(files[0]);
+    EXPECT_EQ(fs::status(files[0]).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    if (std::string(how) == "SIGTERM") {
+      ASSERT_TRUE(waitForEnd()) << pane();
+      EXPECT_EQ(readFile(run_ / "status.txt"), "143\n") << "ended by its signal";
+      std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
+      // The next start names the file before the area list.
+      start(80, 24);
+      screen = waitForPane("was kept in:");
+      EXPECT_NE(screen.find("was kept in:"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("veltrm-rescued-"), std::string::npos) << screen;
+      keys("Enter");
+      screen = waitForPane(": last read ", 15);
+      keys("C-q");
+      EXPECT_TRUE(waitForEnd()) << pane();
+      std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str());
+    }
+    removeRescued();
+  }
+}

@@ -176,8 +176,8 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
     fs::remove(run_ / "done");
     fs::remove(run_ / "output.log");
     const std::string script = "cd " + quote(run_.string()) +
-                               " && while [ ! -f go ]; do sleep 0.05; done; " +
-                               c.environment + quote(program_.string()) + " " + c.arguments +
+                               " && while [ ! -f go ]; do sleep 0.05; done; " + c.environment +
+                               quote(program_.string()) + " " + c.arguments +
                                "; echo $? > status.txt; touch done; exec sleep 60";
     const std::string start = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x " +
                               std::to_string(c.width) + " -y " + std::to_string(c.height) + " " +
