@@ -748,7 +748,11 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
   EXPECT_NE(screen.find("Message 1 of the demo area FIDO.TECH."), std::string::npos)
       << "the text answered is quoted\n"
       << screen;
-  type("A reply typed in tmux.");
+  // A paragraph longer than the line width: the editor wraps it as it is
+  // typed, and the reader shows it whole.
+  type(
+      "A reply typed in tmux. It goes on well past the right margin of the "
+      "editor so that the paragraph wraps onto a second line.");
   keys("F2");
   // The menu after editing: F2 saves.
   screen = waitForPane("save the message");
@@ -768,6 +772,17 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
     }
   }
   EXPECT_TRUE(found) << "a row from Demo Sysop to Zed Zebra\n" << screen;
+
+  // The reply read back: End goes to the last message, the reply.
+  keys("End");
+  keys("Enter");
+  screen = waitForPane("A reply typed in tmux.");
+  EXPECT_NE(screen.find("A reply typed in tmux. It goes on well past the right margin"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("second line."), std::string::npos) << screen;
+  keys("Escape");
+  screen = waitForPane("Note 5 in FIDO.TECH");
 
   keys("Escape");
   screen = waitForPane(kAreaListTitle);
