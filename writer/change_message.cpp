@@ -24,32 +24,13 @@
 #include "writer/header_dialog.h"
 #include "writer/message_saving.h"
 #include "writer/message_template.h"
+#include "writer/renewed_lines.h"
 #include "writer/writing_flags.h"
 
 namespace vt {
 namespace {
 
 using namespace compose_menu;
-
-// Kludges every save writes anew.
-constexpr std::string_view kRenewedKludges[] = {"\x01MSGID:",
-                                                "\x01REPLY:",
-                                                "\x01PID:",
-                                                "\x01INTL ",
-                                                "\x01"
-                                                "FMPT ",
-                                                "\x01TOPT ",
-                                                "\x01"
-                                                "FLAGS ",
-                                                "\x01"
-                                                "CHRS:",
-                                                "\x01"
-                                                "CHARSET:",
-                                                "\x01X-Newsreader:"};
-// Mail header lines at the top of e-mail and news texts.
-constexpr std::string_view kMailHeaders[] = {
-    "From:",       "Newsgroups:", "Subject:",      "Date:",
-    "Message-ID:", "References:", "Organization:", "X-Newsreader:"};
 
 // The mutable record of the base's area in the area list.
 AreaRecord* listedArea(const MessageBase& base) {
@@ -156,10 +137,6 @@ void fillPanelHeader(MessageHeader& h, const MessageHeader& stored, const Compos
   h.hasArrivalDate = false;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Removes the kludges written anew from the text, keeping the REPLY text
 // and the charset they name, and in e-mail and news areas the mail header
 // lines at the top.
@@ -168,18 +145,17 @@ void dropRenewedLines(TextLineList& lines, uint32_t areaKind, std::string& reply
   TextLine* line = lines.first();
   while (line != nullptr) {
     TextLine* next = line->next;
-    for (std::string_view kludge : kRenewedKludges) {
-      if (!startsWith(line->text, kludge)) continue;
+    const std::string_view kludge = renewedControlPrefix(line->text);
+    if (!kludge.empty()) {
       std::string value = line->text.substr(kludge.size());
       while (!value.empty() && (value.front() == ' ')) value.erase(0, 1);
       const size_t end = value.find_first_of("\r\n");
       if (end != std::string::npos) value.resize(end);
-      if (kludge == kRenewedKludges[1]) replyText = value;
-      if (kludge == kRenewedKludges[7] || kludge == kRenewedKludges[8]) {
+      if (kludge == "\x01REPLY:") replyText = value;
+      if (kludge == "\x01CHRS:" || kludge == "\x01CHARSET:") {
         charset = firstWord(value).substr(0, kMaxCharsetLength);
       }
       lines.remove(line);
-      break;
     }
     line = next;
   }
@@ -188,10 +164,7 @@ void dropRenewedLines(TextLineList& lines, uint32_t areaKind, std::string& reply
   line = lines.first();
   while (line != nullptr && line->text != "\n" && !line->text.empty()) {
     TextLine* next = line->next;
-    bool header = false;
-    for (std::string_view name : kMailHeaders) {
-      if (startsWithNoCase(line->text, name)) header = true;
-    }
+    const bool header = isMailHeaderLine(line->text);
     if (line->text[0] == '\x01') {
       line = next;
       continue;

@@ -25,6 +25,7 @@
 #include "writer/header_hooks.h"
 #include "writer/message_saving.h"
 #include "writer/paragraph_wrap.h"
+#include "writer/renewed_lines.h"
 
 namespace vt {
 namespace {
@@ -49,34 +50,6 @@ bool isBlank(char c) {
 bool isBlankText(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return isBlank(c) || c == '\n' || c == '\r'; });
-}
-
-// Control lines the saving writes anew.
-bool isRenewedControlLine(std::string_view line) {
-  static constexpr std::string_view kRenewed[] = {"\x01MSGID:",
-                                                  "\x01REPLY:",
-                                                  "\x01PID:",
-                                                  "\x01INTL ",
-                                                  "\x01"
-                                                  "FMPT ",
-                                                  "\x01TOPT ",
-                                                  "\x01"
-                                                  "FLAGS ",
-                                                  "\x01"
-                                                  "CHRS:",
-                                                  "\x01"
-                                                  "CHARSET:",
-                                                  "\x01X-Newsreader:"};
-  return std::any_of(std::begin(kRenewed), std::end(kRenewed),
-                     [line](std::string_view prefix) { return line.starts_with(prefix); });
-}
-
-bool isMailHeaderLine(std::string_view line) {
-  static constexpr std::string_view kHeaders[] = {
-      "From:",       "Newsgroups:", "Subject:",      "Date:",
-      "Message-ID:", "References:", "Organization:", "X-Newsreader:"};
-  return std::any_of(std::begin(kHeaders), std::end(kHeaders),
-                     [line](std::string_view name) { return startsWithNoCase(line, name); });
 }
 
 bool isTearLine(std::string_view line) {
