@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 using vt::testing::capture;
 using vt::testing::quote;
 using vt::testing::readFile;
+using vt::testing::startTmuxSession;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -167,10 +168,9 @@ class TmuxMainScreen : public ::testing::Test {
                                quote(program_.string()) + " -c " + quote(config) +
                                "; echo $? > status.txt; stty -a > after.txt; touch done; " +
                                "exec sleep 60";
-    const std::string command = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x " +
-                                std::to_string(width) + " -y " + std::to_string(height) + " " +
-                                quote("sh -c " + quote(script));
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(startTmuxSession(tmux_, "-s vt -x " + std::to_string(width) + " -y " +
+                                            std::to_string(height) + " " +
+                                            quote("sh -c " + quote(script))));
   }
 
   // Starts the editor and waits for the area list with its start-up scan done.

@@ -1,13 +1,17 @@
 // Small helpers of the end-to-end tests that drive the programs in tmux:
-// quoting for the shell, a command's output, a file's bytes.
+// quoting for the shell, a command's output, a file's bytes, starting a
+// session.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace vt::testing {
 
@@ -36,6 +40,23 @@ inline std::string readFile(const std::filesystem::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Starts a detached tmux session ("new-session -d" and the arguments) on
+// the tmux command's own server. A server that exits while it starts, as
+// tmux now and then does on a loaded machine, is started again; answers
+// whether the session runs.
+inline bool startTmuxSession(const std::string& tmux, const std::string& arguments) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) {
+      std::system((tmux + " kill-server >/dev/null 2>&1").c_str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    if (std::system(("LANG=C.UTF-8 " + tmux + " new-session -d " + arguments).c_str()) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vt::testing

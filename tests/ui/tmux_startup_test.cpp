@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using vt::testing::capture;
 using vt::testing::quote;
 using vt::testing::readFile;
+using vt::testing::startTmuxSession;
 
 class TmuxStartup : public ::testing::Test {
  protected:
@@ -121,9 +122,7 @@ TEST_F(TmuxStartup, WriteModeShowsTheStartupScreenAndGivesTheTerminalBack) {
   const std::string script =
       "cd " + quote(run_.string()) + " && stty -a > before.txt && " + quote(program_.string()) +
       " -w -c held.cfg; echo $? > status.txt; stty -a > after.txt; touch done; exec sleep 60";
-  const std::string start = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x 80 -y 25 " +
-                            quote("sh -c " + quote(script));
-  ASSERT_EQ(std::system(start.c_str()), 0);
+  ASSERT_TRUE(startTmuxSession(tmux_, "-s vt -x 80 -y 25 " + quote("sh -c " + quote(script))));
 
   // The editor now reads its configuration with the start-up screen up.
   std::string screen = waitForPane("Veltrim/Linux 1.51.1", 10);
@@ -179,10 +178,10 @@ TEST_F(TmuxStartup, SmallTerminalsAreRefusedUnlessNothingIsDrawn) {
                                " && while [ ! -f go ]; do sleep 0.05; done; " + c.environment +
                                quote(program_.string()) + " " + c.arguments +
                                "; echo $? > status.txt; touch done; exec sleep 60";
-    const std::string start = "LANG=C.UTF-8 " + tmux_ + " new-session -d -s vt -x " +
-                              std::to_string(c.width) + " -y " + std::to_string(c.height) + " " +
-                              quote("sh -c " + quote(script));
-    ASSERT_EQ(std::system(start.c_str()), 0) << c.name;
+    ASSERT_TRUE(startTmuxSession(tmux_, "-s vt -x " + std::to_string(c.width) + " -y " +
+                                            std::to_string(c.height) + " " +
+                                            quote("sh -c " + quote(script))))
+        << c.name;
     const std::string log = (run_ / "output.log").string();
     ASSERT_EQ(std::system((tmux_ + " pipe-pane -o -t vt " + quote("cat > " + quote(log))).c_str()),
               0);
