@@ -1,5 +1,6 @@
 #include "reader/header_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -84,7 +85,8 @@ void THeaderPanel::drawMessageLine(TCanvas& canvas) {
   uint8_t window = colour(Colour::HeaderWindow);
   canvas.putStr(1, 0, languageText(Text::HeaderLabelMessage), window);
 
-  uint32_t count = base_ ? base_->messageCount() : 0;
+  // A message being written is counted among the area's messages.
+  uint32_t count = std::max(base_ ? base_->messageCount() : 0, h.index);
   std::string summary = base_ ? replyLinkSummary(*base_, h) : std::string();
   std::string line =
       languageFormat(Text::HeaderMessagePosition, {h.index, count, h.number, summary});

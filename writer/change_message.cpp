@@ -57,7 +57,7 @@ void fillFromHeader(ComposeRecord& record, const MessageHeader& h, AreaRecord& a
   record.subject = h.subject;
   const BrokenDownTime now = currentTime();
   record.timeText = formatDisplayTime(now);
-  record.dateText = formatDisplayDate(now);
+  record.dateText = formatDisplayDate(now, settings().monthNames);
   record.areaDescription = area.description;
   record.areaTag = area.tag;
   record.originText = chooseOrigin(area);

@@ -87,17 +87,19 @@ void fillOriginal(ComposeRecord& record, const MessageHeader& answered, const Ar
   record.origToAddress = formatAddress5D(answered.destAddress);
   record.origSubject = answered.subject;
   record.origTimeText = formatDisplayTime(answered.dateWritten);
-  record.origDateText = formatDisplayDate(answered.dateWritten);
+  record.origDateText = formatDisplayDate(answered.dateWritten, settings().monthNames);
   record.origAreaDescription = source.description;
   record.origAreaTag = source.tag;
 }
 
 // The line numbers of the editor count from 1.
+// The line's number as the editor will count it: an empty line without a
+// line end (the head of an expanded template) joins the line after it.
 int lineNumberOf(const TextLineList& lines, const TextLine* wanted) {
   int number = 1;
   for (const TextLine& line : lines) {
     if (&line == wanted) return number;
-    ++number;
+    if (!line.text.empty()) ++number;
   }
   return 1;
 }
@@ -114,6 +116,8 @@ void fillHeaderBuffer(MessageBase& base, const ComposeRecord& record, const Area
   MessageHeader& h = base.header();
   h.clear();
   h.number = base.messageCount() + 1;
+  // The header panel shows the new message as the last of the area.
+  h.index = h.number;
   h.fromName = record.fromName.str();
   h.toName = record.toName.str();
   h.subject = record.subject.str();
@@ -221,7 +225,7 @@ bool composeMessage(MessageBase& source, const MessageHeader* answered,
   record.tearlineText = chooseTearline(target);
   const BrokenDownTime started = currentTime();
   record.timeText = formatDisplayTime(started);
-  record.dateText = formatDisplayDate(started);
+  record.dateText = formatDisplayDate(started, settings().monthNames);
   record.areaDescription = target.description;
   record.areaTag = target.tag;
 

@@ -83,6 +83,13 @@ TEST_F(HeaderPanelTest, ShowsTheMessageWithItsLinks) {
   show(h.get());
   EXPECT_EQ(console->attributeAt(7, 2), 0x1B);  // addressed to the user
   EXPECT_EQ(console->attributeAt(7, 1), 0x16);
+
+  // A message being written stands after the last one and is counted.
+  MessageHeader written;
+  written.number = 4;
+  written.index = 4;
+  show(&written);
+  EXPECT_EQ(row(0).substr(7, 12), "4 of 4 (#4) ");
 }
 
 TEST_F(HeaderPanelTest, EmptyAreaAndReadError) {

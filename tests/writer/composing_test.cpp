@@ -240,6 +240,36 @@ TEST_F(ComposingScreen, ARobotGetsAnEmptyTextWithTheTearLine) {
   EXPECT_TRUE(tear);
 }
 
+TEST_F(ComposingScreen, TheTemplateWritesDatesWithTheConfiguredMonthNames) {
+  post("ECHO.MSG", "John Smith", "All", "Topic", {"original text"});
+  std::unique_ptr<MessageBase> base = openBase("ECHO.MSG");
+  std::unique_ptr<MessageHeader> answered = answeredAt(*base, 1);
+  settings().monthNames = {"jan", "feb", "mrt", "apr", "mei", "jun",
+                           "jul", "aug", "sep", "okt", "nov", "dec"};
+  settings().defaultProfile.templateFile = folder.write("date.tpl", "@odate wrote\n@position\n");
+  type(acceptAndType("x"));
+  ASSERT_TRUE(
+      composeMessage(*base, answered.get(), "", &answered->bodyLines, writing::kReply, nullptr));
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_TRUE(contains(saves[0].text, "03 mei 24 wrote")) << "the posted message's 3 May 2024";
+}
+
+TEST_F(ComposingScreen, TheEditorStartsOnThePositionLine) {
+  std::unique_ptr<MessageBase> base = openBase("ECHO.MSG");
+  settings().defaultProfile.templateFile =
+      folder.write("position.tpl", "First\n\n@position\nLast\n");
+  type(acceptAndType("typed"));
+  ASSERT_TRUE(composeMessage(*base, nullptr, "", nullptr, writing::kNew, nullptr));
+  ASSERT_EQ(saves.size(), 1u);
+  std::vector<std::string> text;
+  for (const std::string& line : saves[0].text) {
+    if (!line.empty()) text.push_back(line);
+  }
+  ASSERT_GE(text.size(), 4u);
+  EXPECT_EQ((std::vector<std::string>(text.begin(), text.begin() + 4)),
+            (std::vector<std::string>{"First\n", "\n", "typed\n", "Last\n"}));
+}
+
 struct DeleteCase {
   AnsweredNetmail mode;
   std::vector<KeyCode> answer;
