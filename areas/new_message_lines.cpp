@@ -4,6 +4,7 @@
 
 #include "fido/address.h"
 #include "fido/attributes.h"
+#include "platform/clock.h"
 
 namespace vt {
 namespace {
@@ -15,6 +16,14 @@ std::string oneLineValue(const std::string& value) {
 }
 
 }  // namespace
+
+int writingUtcOffset(int configured) {
+  if (configured != 0) return configured;
+  const int32_t seconds = platform::localTime(platform::secondsSince1970()).utcOffsetSeconds;
+  const int32_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
+  const int hhmm = static_cast<int>(minutes / 60 * 100 + minutes % 60);
+  return seconds < 0 ? -hhmm : hhmm;
+}
 
 void addNewMessageControlLines(MessageHeader& h, const NewMessageContext& context) {
   auto add = [&h](const std::string& text) { h.controlLines.append("\x01" + text + "\n"); };
@@ -34,12 +43,13 @@ void addNewMessageControlLines(MessageHeader& h, const NewMessageContext& contex
   }
   std::string flags = context.writeFlags ? controlFlagsText(h.attributes) : std::string();
   if (!flags.empty()) add("FLAGS " + flags);
-  if (context.utcOffset != 0) {
-    int offset = context.utcOffset;
+  if (context.utcOffset) {
+    // FTS-4008: "TZUTC: hhmm", a minus sign west of UTC and none east of it.
+    const int offset = *context.utcOffset;
     char zone[16];
-    std::snprintf(zone, sizeof zone, "%c%4.4u", offset < 0 ? '-' : '+',
-                  static_cast<unsigned>(offset < 0 ? -offset : offset));
-    add(std::string("TZUTC ") + zone);
+    std::snprintf(zone, sizeof zone, "%s%4.4u", offset < 0 ? "-" : "",
+                  static_cast<unsigned>(offset < 0 ? -offset : offset) % 10000);
+    add(std::string("TZUTC: ") + zone);
   }
 }
 

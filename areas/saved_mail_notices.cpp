@@ -6,6 +6,7 @@
 
 #include "base/file_access.h"
 #include "base/text_helpers.h"
+#include "config/keywords.h"
 #include "fido/area_kinds.h"
 
 namespace vt {
@@ -69,27 +70,20 @@ bool addToEchotossLog(const std::string& path, const std::string& tag) {
   return file->seekEnd() && file->write(tag + "\n") && file->flush();
 }
 
-}  // namespace
-
-int32_t savedMailExitBits() {
-  return gatheredBits;
+// Creates the configured semaphore files of the kind (ECHOSCAN after
+// echomail, NETSCAN after netmail); one that exists is left as it is.
+bool touchSemaphores(const Settings& settings, uint16_t kind) {
+  bool done = true;
+  for (const SemaphoreEntry& entry : settings.semaphoreEntries) {
+    if (entry.kind != kind || entry.fileName.empty() || fileExists(entry.fileName)) continue;
+    if (!openForAppend(entry.fileName)) done = false;
+  }
+  return done;
 }
 
-void noteSavedMailKind(uint32_t areaKind) {
-  static constexpr int32_t kBits[] = {0,          kExitEchomail, kExitNetmail,
-                                      kExitLocal, kExitEmail,    kExitNews};
-  if (areaKind >= 1 && areaKind <= 5) gatheredBits |= kBits[areaKind];
-}
-
-void resetSavedMailExitBits() {
-  gatheredBits = 0;
-}
-
-bool afterSave(MessageBase& base, const AreaRecord& area, const Settings& settings) {
-  const uint32_t kind = area.kind();
-  noteSavedMailKind(kind);
-  const bool echomail = kind == kKindEchomail;
-  const bool netmail = kind == kKindNetmail;
+// The export list or echotoss log entry of the base format.
+bool noteInLists(MessageBase& base, const AreaRecord& area, const Settings& settings, bool echomail,
+                 bool netmail) {
   const uint32_t number = base.indexToNumber(base.current());
   switch (area.baseType()) {
     case kBaseHudson:
@@ -113,6 +107,34 @@ bool afterSave(MessageBase& base, const AreaRecord& area, const Settings& settin
     default:
       return true;
   }
+}
+
+}  // namespace
+
+int32_t savedMailExitBits() {
+  return gatheredBits;
+}
+
+void noteSavedMailKind(uint32_t areaKind) {
+  static constexpr int32_t kBits[] = {0,          kExitEchomail, kExitNetmail,
+                                      kExitLocal, kExitEmail,    kExitNews};
+  if (areaKind >= 1 && areaKind <= 5) gatheredBits |= kBits[areaKind];
+}
+
+void resetSavedMailExitBits() {
+  gatheredBits = 0;
+}
+
+bool afterSave(MessageBase& base, const AreaRecord& area, const Settings& settings) {
+  const uint32_t kind = area.kind();
+  noteSavedMailKind(kind);
+  const bool echomail = kind == kKindEchomail;
+  const bool netmail = kind == kKindNetmail;
+  bool done = true;
+  if (echomail || netmail) {
+    done = touchSemaphores(settings, echomail ? word::kEchoScan : word::kNetScan);
+  }
+  return noteInLists(base, area, settings, echomail, netmail) && done;
 }
 
 bool afterSave(MessageBase& base, const AreaRecord& area) {

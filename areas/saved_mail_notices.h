@@ -1,5 +1,6 @@
 // What the editor leaves for the mail tosser after it saved a message: the
-// process exit bits, the Hudson and JAM export lists and the echotoss log.
+// process exit bits, the semaphore files, the Hudson and JAM export lists
+// and the echotoss log.
 // Shared by everything that writes a message (copies, moves, composing).
 #pragma once
 
@@ -28,6 +29,8 @@ void resetSavedMailExitBits();
 // The tosser notices for the message just written to the base (its current
 // message), in the area given:
 // - the exit bit of the area kind;
+// - echomail and netmail: the configured ECHOSCAN or NETSCAN semaphore
+//   files, created when they do not exist;
 // - Hudson echomail and netmail: the 16-bit message number appended to
 //   echomail.bbs or netmail.bbs in the base's directory;
 // - JAM echomail and netmail: "<base path> <number>" appended as a line to

@@ -53,8 +53,6 @@ std::vector<int> areasOfTagFile(const AreaList& areas, const std::string& fileNa
 
 SemaphoreAction semaphoreAction(const SemaphoreEntry& entry) {
   switch (entry.kind) {
-    case word::kNetScan:
-    case word::kEchoScan:
     case word::kScan:
       return SemaphoreAction::Recount;
     case word::kPmScan:
@@ -68,10 +66,6 @@ SemaphoreAction semaphoreAction(const SemaphoreEntry& entry) {
 
 std::vector<int> semaphoreAreas(const AreaList& areas, const SemaphoreEntry& entry) {
   switch (entry.kind) {
-    case word::kNetScan:
-      return areasOfKind(areas, kKindNetmail);
-    case word::kEchoScan:
-      return areasOfKind(areas, kKindEchomail);
     case word::kScan:
     case word::kPmScan:
       break;

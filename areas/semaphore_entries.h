@@ -11,17 +11,17 @@
 namespace vt {
 
 enum class SemaphoreAction {
-  None,           // not a kind this program acts on
-  Recount,        // the count scan (NETSCAN, ECHOSCAN, SCAN)
+  None,           // not a kind this program acts on (NETSCAN and ECHOSCAN
+                  // are files it leaves for the tosser)
+  Recount,        // the count scan (SCAN)
   PersonalCount,  // the personal-mail scan (PMSCAN)
   Exit,           // end the editor cleanly (EXITNOW)
 };
 
 SemaphoreAction semaphoreAction(const SemaphoreEntry& entry);
 
-// The areas an entry selects (no separators): NETSCAN the netmail areas,
-// ECHOSCAN the echomail areas; SCAN and PMSCAN all areas, the netmail or the
-// echomail areas by their selector, or the areas named in their tag file
+// The areas an entry selects (no separators): SCAN and PMSCAN all areas,
+// the netmail or the echomail areas by their selector, or the areas named in their tag file
 // (one tag a line, comments and blank lines skipped; unknown tags ignored).
 // A tag file that cannot be read selects none.
 std::vector<int> semaphoreAreas(const AreaList& areas, const SemaphoreEntry& entry);

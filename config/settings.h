@@ -260,7 +260,7 @@ struct Settings {
   std::string echotossLogName = "echotoss.log";
   std::array<std::string, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  int16_t utcOffset = 0;  // hhmm; 0 writes no TZUTC kludge
+  int16_t utcOffset = 0;  // hhmm for the TZUTC kludge; 0: the local time zone's
   std::vector<std::string> extraStartupFiles;
   std::vector<SemaphoreEntry> semaphoreEntries;
   int32_t semaphoreInterval = 0;  // seconds

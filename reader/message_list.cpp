@@ -19,6 +19,7 @@
 #include "reader/relink_progress_window.h"
 #include "reader/screen_commands.h"
 #include "reader/user_menu.h"
+#include "reader/writing_commands.h"
 #include "ui/event.h"
 #include "ui/exit_request.h"
 #include "ui/help_request.h"
@@ -762,8 +763,10 @@ int32_t TMessageList::command(int32_t code) {
   return 0;
 }
 
-// A key the list context does not bind: F1 is help; a key of the reader
-// context opens the reader on the focused message with that command first.
+// A key the list context does not bind: F1 is help; a writing command of
+// the reader context runs here on the focused message; another key of the
+// reader context opens the reader on the focused message with that command
+// first.
 int32_t TMessageList::handKey(uint16_t key) {
   if (key == kbF1) {
     requestHelp(kListHelpTopic);
@@ -772,6 +775,16 @@ int32_t TMessageList::handKey(uint16_t key) {
   int32_t code = nextCommand(key, kReaderContext);
   if (code < 0) return 0;
   uint32_t index = focusedIndex();
+  if (isWritingCommand(code) && listWritingHandler()) {
+    if (index != 0 || code == writing_command::kNewMessage) {
+      if (index != 0) area().currentMessage = index;
+      listWritingHandler()(*base_, index, code);
+      // The area may have a new message, or a changed one: the rows anew.
+      open();
+      drawView();
+    }
+    return 0;
+  }
   if (index == 0) return 0;
   playCommandList(code, kReaderContext);
   area().currentMessage = index;

@@ -11,6 +11,7 @@
 #include "reader/attached_files.h"
 #include "reader/highlight_text.h"
 #include "reader/line_preparation.h"
+#include "reader/message_for_writing.h"
 #include "reader/personal.h"
 #include "reader/personal_key.h"
 #include "reader/rot13.h"
@@ -438,15 +439,7 @@ void TMessageReader::showAgain() {
 }
 
 void TMessageReader::prepareAndLayout() {
-  const AreaRecord* record = area();
-  PrepareOptions options;
-  options.areaKind = areaKind();
-  options.baseType = record != nullptr ? record->baseType() : kBaseMsg;
-  options.shown.hiddenPrefixLines = profile().showHiddenLines;
-  options.shown.kludges = profile().showKludges;
-  options.shown.quotes = profile().showQuotes;
-  options.hiddenPrefixes = &settings().hiddenLinePrefixes;
-  areaTag_ = prepareLines(*current_, options);
+  areaTag_ = prepareLines(*current_, preparedAsShown(*base_));
   display_.clear();
   if (hexView_) {
     layoutInfoView();

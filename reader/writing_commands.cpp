@@ -10,6 +10,11 @@ WritingCommandHandler& installed() {
   return handler;
 }
 
+ListWritingHandler& installedForList() {
+  static ListWritingHandler handler;
+  return handler;
+}
+
 }  // namespace
 
 void setWritingCommandHandler(WritingCommandHandler handler) {
@@ -18,6 +23,31 @@ void setWritingCommandHandler(WritingCommandHandler handler) {
 
 const WritingCommandHandler& writingCommandHandler() {
   return installed();
+}
+
+bool isWritingCommand(int32_t command) {
+  switch (command) {
+    case writing_command::kNewMessage:
+    case writing_command::kReply:
+    case writing_command::kQuoteReply:
+    case writing_command::kQuoteReplyElsewhere:
+    case writing_command::kReplyToRecipient:
+    case writing_command::kReplyToRecipientElsewhere:
+    case writing_command::kEditHeader:
+    case writing_command::kChangeMessage:
+    case writing_command::kChangeAttributes:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void setListWritingHandler(ListWritingHandler handler) {
+  installedForList() = std::move(handler);
+}
+
+const ListWritingHandler& listWritingHandler() {
+  return installedForList();
 }
 
 }  // namespace vt

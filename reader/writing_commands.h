@@ -1,6 +1,7 @@
 // The reader's writing commands (new message, replies, forward, changes) are
 // carried out by the writing screens, which sit above the reader: they
-// install a handler here. Without one the commands do nothing.
+// install a handler here, and one for the message list, which runs them
+// without opening the reader. Without one the commands do nothing.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 namespace vt {
 
+class MessageBase;
 class TMessageReader;
 
 // Reader commands that write (the codes of their names).
@@ -30,5 +32,15 @@ using WritingCommandHandler = std::function<bool(TMessageReader& reader, int32_t
 void setWritingCommandHandler(WritingCommandHandler handler);
 // The installed handler, or an empty one.
 const WritingCommandHandler& writingCommandHandler();
+
+// Whether the command is one of the writing commands above.
+bool isWritingCommand(int32_t command);
+
+// Carries out one writing command for the message list on its open base,
+// for the message at the index (0: none, only a new message can be written);
+// answers whether it did. The base may have been closed and opened again.
+using ListWritingHandler = std::function<bool(MessageBase& base, uint32_t index, int32_t command)>;
+void setListWritingHandler(ListWritingHandler handler);
+const ListWritingHandler& listWritingHandler();
 
 }  // namespace vt

@@ -31,6 +31,8 @@ void SemaphoreScanner::scanOnce() {
   const std::vector<SemaphoreEntry> entries = settings().semaphoreEntries;
   for (const SemaphoreEntry& entry : entries) {
     if (entry.fileName.empty() || !fileExists(entry.fileName)) continue;
+    // Files left for the tosser (NETSCAN, ECHOSCAN) are not the editor's to take.
+    if (semaphoreAction(entry) == SemaphoreAction::None) continue;
     switch (semaphoreAction(entry)) {
       case SemaphoreAction::Exit:
         requestExit();

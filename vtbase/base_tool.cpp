@@ -494,7 +494,7 @@ class Tool {
     context.netmail = area_->kind() == kKindNetmail;
     context.serial = *serial;
     context.pid = kPidString;
-    context.utcOffset = settings_->utcOffset;
+    if (settings_->utcOffset != 0) context.utcOffset = settings_->utcOffset;
     addNewMessageControlLines(h, context);
     return kToolOk;
   }

@@ -40,7 +40,7 @@ void buildKludges(MessageBase& base, const AreaRecord& area, const SaveContext& 
   lines.netmail = area.kind() == kKindNetmail;
   lines.serial = nextMsgIdSerial();
   lines.pid = kPidString;
-  lines.utcOffset = settings().utcOffset;
+  lines.utcOffset = writingUtcOffset(settings().utcOffset);
   if (withArea && profile.writeAreaLine) lines.areaTag = area.tag;
   lines.charsetAsChrs = profile.useChrsKludge;
   lines.writeFlags = profile.writeFlagsKludge;

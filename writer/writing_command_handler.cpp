@@ -1,7 +1,9 @@
 #include "writer/writing_command_handler.h"
 
 #include <cstdint>
+#include <string>
 
+#include "reader/message_for_writing.h"
 #include "reader/message_reader.h"
 #include "reader/writing_commands.h"
 #include "writer/change_message.h"
@@ -34,6 +36,38 @@ uint32_t writingKindOf(int32_t command) {
   }
 }
 
+// Writes a new message of the kind on the open base (answering the message
+// given, if any); true when it was saved. The base is opened again after a
+// save: the message may have gone into this area through another handle.
+bool compose(MessageBase& base, uint32_t kind, const MessageHeader* answered,
+             const std::string& areaTag) {
+  const bool saved =
+      composeMessage(base, answered, answered != nullptr ? areaTag : std::string(),
+                     answered != nullptr ? &answered->bodyLines : nullptr, kind, nullptr);
+  if (saved) {
+    base.close();
+    base.open();
+  }
+  return saved;
+}
+
+// The commands that change the message at the index; false for others.
+bool change(MessageBase& base, uint32_t index, int32_t command) {
+  switch (command) {
+    case writing_command::kEditHeader:
+      changeHeader(base, index);
+      return true;
+    case writing_command::kChangeMessage:
+      changeMessage(base, index);
+      return true;
+    case writing_command::kChangeAttributes:
+      changeAttributes(base, index);
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool runCommand(TMessageReader& reader, int32_t command) {
   MessageBase* base = reader.base();
   if (base == nullptr) return false;
@@ -41,41 +75,36 @@ bool runCommand(TMessageReader& reader, int32_t command) {
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     const MessageHeader* answered = kind == writing::kNew ? nullptr : reader.current();
     if (kind != writing::kNew && answered == nullptr) return false;
-    const bool saved =
-        composeMessage(*base, answered, answered != nullptr ? reader.areaTag() : std::string(),
-                       answered != nullptr ? &answered->bodyLines : nullptr, kind, nullptr);
-    if (saved) {
-      // The new message may have gone into this area through another handle.
-      base->close();
-      base->open();
-    }
+    compose(*base, kind, answered, reader.areaTag());
     reader.reload();
     return true;
   }
-  if (index == 0) return false;
-  switch (command) {
-    case writing_command::kEditHeader:
-      changeHeader(*base, index);
-      reader.reload();
+  if (index == 0 || !change(*base, index, command)) return false;
+  reader.reload();
+  if (command == writing_command::kChangeMessage) reader.textHome();
+  return true;
+}
+
+// The same commands from the message list, on the message at the index.
+bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
+  if (const uint32_t kind = writingKindOf(command); kind != 0) {
+    if (kind == writing::kNew) {
+      compose(base, kind, nullptr, std::string());
       return true;
-    case writing_command::kChangeMessage:
-      changeMessage(*base, index);
-      reader.reload();
-      reader.textHome();
-      return true;
-    case writing_command::kChangeAttributes:
-      changeAttributes(*base, index);
-      reader.reload();
-      return true;
-    default:
-      return false;
+    }
+    MessageForWriting answered;
+    if (!loadMessageForWriting(base, index, answered)) return false;
+    compose(base, kind, answered.header.get(), answered.areaTag);
+    return true;
   }
+  return index != 0 && change(base, index, command);
 }
 
 }  // namespace
 
 void installWritingCommands() {
   setWritingCommandHandler(runCommand);
+  setListWritingHandler(runListCommand);
   installPostEditMenu();
 }
 

@@ -215,8 +215,9 @@ TEST_F(AreaScanTest, SemaphoreEntriesSelectTheirAreas) {
     std::vector<int> expected;
   };
   const Case cases[] = {
-      {{word::kNetScan, "f", 0, ""}, SemaphoreAction::Recount, {1}},
-      {{word::kEchoScan, "f", 0, ""}, SemaphoreAction::Recount, {2}},
+      // Files the editor leaves for the tosser after saving, not acted on.
+      {{word::kNetScan, "f", 0, ""}, SemaphoreAction::None, {}},
+      {{word::kEchoScan, "f", 0, ""}, SemaphoreAction::None, {}},
       {{word::kScan, "f", word::kAll, ""}, SemaphoreAction::Recount, {1, 2, 3}},
       {{word::kPmScan, "f", word::kEcho, ""}, SemaphoreAction::PersonalCount, {2}},
       {{word::kPmScan, "f", word::kNet, ""}, SemaphoreAction::PersonalCount, {1}},

@@ -10,6 +10,7 @@
 
 #include "areas/message_base_factory.h"
 #include "config/area_record.h"
+#include "config/keywords.h"
 #include "tests/support/area_fixture.h"
 #include "tests/support/scratch_directory.h"
 
@@ -119,6 +120,24 @@ TEST_F(SavedMailNoticesTest, TheEchotossLogIsCreatedAndMayHaveAPathOfItsOwn) {
   settings().echotossLogName = folder / "elsewhere.log";
   ASSERT_TRUE(saveInto("SECOND", kBaseSquish, kKindEchomail));
   EXPECT_EQ(file("elsewhere.log"), "SECOND\n");
+}
+
+TEST_F(SavedMailNoticesTest, EchomailAndNetmailCreateTheirSemaphoreFiles) {
+  settings().semaphoreEntries = {{word::kEchoScan, folder / "echo.sem", 0, {}},
+                                 {word::kNetScan, folder / "net.sem", 0, {}},
+                                 {word::kScan, folder / "scan.sem", word::kAll, {}}};
+  ASSERT_TRUE(saveInto("LOCAL", kBaseSquish, kKindLocal));
+  EXPECT_FALSE(exists("echo.sem"));
+  EXPECT_FALSE(exists("net.sem"));
+  ASSERT_TRUE(saveInto("ECHO", kBaseJam, kKindEchomail));
+  EXPECT_TRUE(exists("echo.sem"));
+  EXPECT_FALSE(exists("net.sem"));
+  folder.write("net.sem", "kept");
+  ASSERT_TRUE(saveInto("NET", kBaseMsg, kKindNetmail));
+  EXPECT_EQ(file("net.sem"), "kept") << "an existing file is left as it is";
+  EXPECT_FALSE(exists("scan.sem")) << "the editor's own semaphores are not made";
+  settings().semaphoreEntries = {{word::kEchoScan, folder / "no/such/dir/echo.sem", 0, {}}};
+  EXPECT_FALSE(saveInto("ECHO2", kBaseJam, kKindEchomail)) << "told, and the message kept";
 }
 
 TEST_F(SavedMailNoticesTest, ANoticeThatCannotBeWrittenIsLeftOut) {

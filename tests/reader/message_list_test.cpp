@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/colour_table.h"
 #include "config/key_bindings.h"
@@ -17,6 +19,7 @@
 #include "reader/marked_messages.h"
 #include "reader/screen_commands.h"
 #include "reader/thread_list.h"
+#include "reader/writing_commands.h"
 #include "tests/reader/reader_fixture.h"
 #include "ui/event.h"
 #include "ui/help_request.h"
@@ -273,6 +276,25 @@ TEST_F(MessageListTest, ReaderCommandsOpenTheReaderOnTheFocusedMessage) {
   EXPECT_EQ(base->lastRead(), 5u);
   EXPECT_NE(area->areaFlags & kAreaCounted, 0);
   EXPECT_EQ(area->areaFlags & kAreaHasUnread, 0);
+}
+
+TEST_F(MessageListTest, WritingCommandsRunOnTheFocusedMessageWithoutTheReader) {
+  openArea(kBaseJam);
+  for (int i = 0; i < 3; ++i) write({.subject = "Message " + std::to_string(i + 1)});
+  area->currentMessage = 1;
+  std::vector<std::pair<uint32_t, int32_t>> calls;
+  setListWritingHandler([&](MessageBase&, uint32_t index, int32_t command) {
+    calls.push_back({index, command});
+    if (command == writing_command::kNewMessage) write({.subject = "Written here"});
+    return true;
+  });
+  // 'r' replies to the focused message, Ins writes a new one; the list stays.
+  EXPECT_EQ(runKeys({kbDown, 0x1372, 0x5200}), cmLeaveToAreaList);
+  setListWritingHandler(nullptr);
+  EXPECT_EQ(calls, (std::vector<std::pair<uint32_t, int32_t>>{{2, writing_command::kReply},
+                                                              {2, writing_command::kNewMessage}}));
+  EXPECT_FALSE(commandListPending());
+  EXPECT_NE(listRow(3).find("Written here"), std::string::npos) << "the rows are read anew";
 }
 
 TEST_F(MessageListTest, MenuMarksAndViewsMarked) {

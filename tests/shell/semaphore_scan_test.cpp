@@ -94,6 +94,17 @@ TEST_F(SemaphoreScanTest, AnEntryWhoseTagFileCannotBeReadSelectsNothingAndIsDele
   EXPECT_FALSE(counted());
 }
 
+TEST_F(SemaphoreScanTest, FilesLeftForTheTosserAreNotTaken) {
+  settings().semaphoreEntries.push_back({word::kEchoScan, dir / "echo.sem", 0, ""});
+  settings().semaphoreEntries.push_back({word::kNetScan, dir / "net.sem", 0, ""});
+  const std::string echo = dir.write("echo.sem", "");
+  const std::string net = dir.write("net.sem", "");
+  semaphoreScanner().scanOnce();
+  EXPECT_TRUE(std::filesystem::exists(echo));
+  EXPECT_TRUE(std::filesystem::exists(net));
+  EXPECT_FALSE(counted());
+}
+
 TEST_F(SemaphoreScanTest, AnIntervalOfZeroTurnsTheScanOff) {
   settings().semaphoreInterval = 0;
   const std::string file = dir.write("scan.sem", "");

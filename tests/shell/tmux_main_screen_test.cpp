@@ -781,6 +781,14 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
             std::string::npos)
       << screen;
   EXPECT_NE(screen.find("second line."), std::string::npos) << screen;
+  // Linked both ways: the reply answers message 1, which lists the reply.
+  EXPECT_NE(lineWith(screen, " Msg ").find("6 of 6 (#6) -1"), std::string::npos) << screen;
+  keys("Escape");
+  screen = waitForPane("Note 5 in FIDO.TECH");
+  keys("Home");
+  keys("Enter");
+  screen = waitForPane("Message 1 of the demo area FIDO.TECH.");
+  EXPECT_NE(lineWith(screen, " Msg ").find("1 of 6 (#1) +6"), std::string::npos) << screen;
   keys("Escape");
   screen = waitForPane("Note 5 in FIDO.TECH");
 
@@ -789,6 +797,12 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
   keys("C-q");
   ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
   EXPECT_EQ(readFile(run_ / "status.txt"), "2\n") << "echomail was written";
+  // What the tosser finds: the JAM export list names the base and the new
+  // message, and the echomail semaphore is there.
+  EXPECT_NE(readFile(run_ / "mail/hudson/echomail.jam").find("jam/tech 6\n"), std::string::npos)
+      << readFile(run_ / "mail/hudson/echomail.jam");
+  EXPECT_TRUE(fs::exists(run_ / "echomail.now"));
+  EXPECT_FALSE(fs::exists(run_ / "netmail.now"));
 }
 
 // Nothing typed is lost: an editor ended from outside (SIGTERM, or the

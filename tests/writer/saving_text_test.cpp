@@ -2,11 +2,13 @@
 // messages being saved.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "base/version.h"
 #include "msgbase/msg_base.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/writer/saving_fixture.h"
 #include "ui/key_codes.h"
 #include "writer/copy_lines.h"
@@ -197,7 +199,7 @@ TEST_F(Kludges, InTheOrderTheyAreWritten) {
         "CHRS: IBMPC 2\n",
         "\x01"
         "FLAGS DIR \n",
-        "\x01TZUTC +0100\n"}},
+        "\x01TZUTC: 0100\n"}},
       {&echo,
        "2:5020/1",
        "",
@@ -212,7 +214,7 @@ TEST_F(Kludges, InTheOrderTheyAreWritten) {
        {"\x01MSGID: 2:5020/1 ", std::string("\x01PID: ") + kPidString + "\n",
         "\x01"
         "CHARSET: LATIN-1 2\n",
-        "\x01TZUTC -0500\n"}},
+        "\x01TZUTC: -0500\n"}},
       {&net,
        "2:5020/1",
        "2:5030/2",
@@ -226,8 +228,17 @@ TEST_F(Kludges, InTheOrderTheyAreWritten) {
        0,
        {"\x01"
         "INTL 2:5030/2 2:5020/1\n",
-        "\x01MSGID: 2:5020/1 ", std::string("\x01PID: ") + kPidString + "\n"}},
+        "\x01MSGID: 2:5020/1 ", std::string("\x01PID: ") + kPidString + "\n",
+        "\x01TZUTC: -0330\n"}},  // none configured: the local zone's (TZ below)
   };
+  // Newfoundland standard time, three and a half hours west of UTC; the
+  // zone is read again once TZ is back (members end in reverse order).
+  struct ZoneReread {
+    ~ZoneReread() { tzset(); }
+  } reread;
+  testing::ScopedEnvironment zone;
+  zone.set("TZ", "NST3:30");
+  tzset();
   for (const Case& c : cases) {
     defaultProfile().writeAreaLine = c.writeArea;
     defaultProfile().useChrsKludge = c.chrs;
