@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "areas/line_choices.h"
 #include "areas/message_reading.h"
 #include "base/text_helpers.h"
 #include "config/area_list.h"

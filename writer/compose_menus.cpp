@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "areas/line_choices.h"
 #include "config/area_record.h"
 #include "config/language.h"
 #include "config/settings.h"

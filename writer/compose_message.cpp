@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "areas/line_choices.h"
 #include "areas/message_base_factory.h"
 #include "config/area_list.h"
 #include "config/area_record.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "areas/message_base_factory.h"
+#include "areas/reply_linking.h"
 #include "areas/saved_mail_notices.h"
 #include "config/area_list.h"
 #include "config/area_record.h"
@@ -18,7 +19,6 @@
 #include "ui/wait_box.h"
 #include "writer/compose_record.h"
 #include "writer/paragraph_wrap.h"
-#include "writer/reply_linking.h"
 
 namespace vt {
 namespace {

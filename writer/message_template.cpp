@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "areas/random_line.h"
 #include "base/file_access.h"
 #include "base/text_helpers.h"
 #include "config/config_text.h"
@@ -16,7 +17,6 @@
 #include "ui/message_box.h"
 #include "writer/compose_record.h"
 #include "writer/paragraph_wrap.h"
-#include "writer/random_line.h"
 #include "writer/template_line.h"
 
 namespace vt {

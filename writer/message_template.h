@@ -31,11 +31,4 @@ TemplateResult expandTemplate(std::unique_ptr<TextLineList> quoteText,
                               std::unique_ptr<TextLineList> messageText, uint32_t writingFlags,
                               const ComposeRecord& record, const SettingsProfile& profile);
 
-// The origin, tagline and tear line for a message into the area, by the
-// area's choices and the profile's lists (literal entries, random lines of
-// files); empty when there is none.
-std::string chooseOrigin(const AreaRecord& area);
-std::string chooseTagline(const AreaRecord& area);
-std::string chooseTearline(const AreaRecord& area);
-
 }  // namespace vt

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "areas/line_choices.h"
+#include "areas/random_line.h"
 #include "config/area_record.h"
 #include "config/language.h"
 #include "config/settings.h"
@@ -19,7 +21,6 @@
 #include "writer/compose_record.h"
 #include "writer/editor_text.h"
 #include "writer/message_template.h"
-#include "writer/random_line.h"
 #include "writer/writing_flags.h"
 
 namespace vt::test {

@@ -1,4 +1,4 @@
-#include "writer/reply_linking.h"
+#include "areas/reply_linking.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -1,15 +1,16 @@
 // The origin, tagline and tear line of a message: the area's fixed choice or
 // a random entry of the profile's list; a file entry gives a random line of
 // the file.
+#include "areas/line_choices.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "areas/random_line.h"
 #include "base/text_helpers.h"
 #include "base/version.h"
 #include "config/area_record.h"
-#include "writer/message_template.h"
-#include "writer/random_line.h"
 
 namespace vt {
 namespace {

@@ -1,4 +1,4 @@
-#include "writer/random_line.h"
+#include "areas/random_line.h"
 
 #include <cstdlib>
 
