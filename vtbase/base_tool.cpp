@@ -8,11 +8,14 @@
 #include <optional>
 #include <ostream>
 
+#include "areas/line_choices.h"
 #include "areas/message_base_factory.h"
 #include "areas/message_reading.h"
 #include "areas/msgid_serial.h"
 #include "areas/new_message_lines.h"
 #include "areas/reply_link_rebuild.h"
+#include "areas/reply_linking.h"
+#include "areas/saved_mail_notices.h"
 #include "base/data_directory.h"
 #include "base/version.h"
 #include "charset/charset_maps.h"
@@ -25,6 +28,7 @@
 #include "fido/address.h"
 #include "fido/attributes.h"
 #include "fido/control_lines.h"
+#include "msgbase/base_creation.h"
 #include "msgbase/message_base.h"
 #include "platform/clock.h"
 #include "vtbase/json_text.h"
@@ -59,8 +63,15 @@ const char kHelp[] =
     "               --from NAME --to NAME --subject TEXT --orig ADDRESS\n"
     "               [--dest ADDRESS] [--attr \"PVT LOC ...\"]\n"
     "               [--date \"YYYY-MM-DD HH:MM:SS\"] [--reply-to NUMBER]\n"
-    "               [--replyid TEXT] [--charset NAME]\n"
+    "               [--replyid TEXT] [--charset NAME] [--raw-text]\n"
     "             The text is read from standard input, lines ended by LF.\n"
+    "             Echomail gets a tear line and an origin line (the area's\n"
+    "             origin, the sender's address) unless the text ends with an\n"
+    "             origin line or --raw-text says the text is complete.\n"
+    "             --reply-to N answers message N: its MSGID becomes the REPLY\n"
+    "             line (unless --replyid is given) and both messages are linked.\n"
+    "             With -c the tosser's notices are written as the editor\n"
+    "             writes them (export lists, echotoss log, semaphore files).\n"
     "             --charset NAME translates names, subject and text from the\n"
     "             IBM PC set into NAME with the write maps (UTF-8 too) and writes\n"
     "             the CHRS kludge the maps give (none when no map fits);\n"
@@ -258,6 +269,13 @@ class Tool {
     const bool reading = command == "count" || command == "list" || command == "show";
     absent_ = reading && base_->baseAbsent();
     if (absent_) return dispatch();
+    // A post makes a missing base with its folder, whatever the format (the
+    // *.MSG and Squish bases make their folders themselves).
+    if (command == "post" && area_->baseType() == kBaseJam && base_->baseAbsent() &&
+        !makeBaseFolder(area_->path)) {
+      err_ << "vtbase: the folder of " << area_->path << " cannot be made\n";
+      return kToolBaseError;
+    }
     if (!base_->open()) return baseError(err_, *base_, "cannot open the area");
     int status = dispatch();
     base_->close();
@@ -400,6 +418,17 @@ class Tool {
     if (area_->kind() == kKindNetmail && !options_.dest) {
       return usage(err_, "netmail needs --dest");
     }
+    // A reply answers a message of this area: its MSGID becomes the REPLY
+    // line unless --replyid gives one, and both are linked after writing.
+    std::string parentId;
+    if (options_.replyTo) {
+      const uint32_t parent = base_->numberToIndex(*options_.replyTo);
+      if (parent == 0 || !readWholeMessage(*base_, parent)) {
+        err_ << "vtbase: there is no message " << *options_.replyTo << " to reply to\n";
+        return kToolBaseError;
+      }
+      parentId = base_->header().msgId;
+    }
     MessageHeader& h = base_->header();
     h.clear();
     h.fromName = *options_.from;
@@ -434,16 +463,43 @@ class Tool {
       h.attributes = area_->attributes == kNoAttributes ? attr::kLocal : area_->attributes;
     }
     if (options_.replyTo) h.replyTo = *options_.replyTo;
-    if (options_.replyId) h.replyId = options_.replyId->substr(0, kMaxKludgeValue);
+    if (options_.replyId) {
+      h.replyId = options_.replyId->substr(0, kMaxKludgeValue);
+    } else {
+      h.replyId = parentId.substr(0, kMaxKludgeValue);
+    }
     if (options_.charset) h.charset = options_.charset->substr(0, kMaxCharsetLength);
 
     readText(h.bodyLines);
+    if (area_->kind() == kKindEchomail && !options_.rawText) addTearAndOrigin(h);
     if (int status = convertCharset(h); status != kToolOk) return status;
     if (int status = addControlLines(h); status != kToolOk) return status;
     if (!base_->writeMessage(false)) return baseError(err_, *base_, "cannot write the message");
-    out_ << base_->indexToNumber(base_->current()) << "\n";
+    const uint32_t number = base_->indexToNumber(base_->current());
+    // The tosser's notices, for a configured area (export lists, echotoss
+    // log, semaphores); a --type area has no configuration to name them.
+    if (!options_.configFile.empty() && !afterSave(*base_, *area_, *settings_)) {
+      err_ << "vtbase: the message is saved, but a notice for the tosser could not be written\n";
+    }
     base_->releaseMessage();
+    if (options_.replyTo && !linkReply(*base_, area_->baseType(), *options_.replyTo, number)) {
+      err_ << "vtbase: the message is saved, but it could not be linked to message "
+           << *options_.replyTo << "\n";
+    }
+    out_ << number << "\n";
     return kToolOk;
+  }
+
+  // Echomail ends with a tear line and an origin line naming the sender's
+  // address, as the editor writes it; a text that ends with an origin line
+  // keeps its own.
+  void addTearAndOrigin(MessageHeader& h) {
+    const TextLine* last = h.bodyLines.last();
+    if (last != nullptr && last->text.starts_with(" * Origin:")) return;
+    std::string origin = chooseOrigin(*area_);
+    if (origin.empty()) origin = kProgramTitle;
+    h.bodyLines.append("--- " + chooseTearline(*area_) + "\n");
+    h.bodyLines.append(" * Origin: " + origin + " (" + formatAddress4D(h.origAddress) + ")\n");
   }
 
   // A bare set name is a profile's charset: the texts are translated into it
@@ -561,6 +617,10 @@ bool parseToolOptions(const std::vector<std::string>& args, ToolOptions& options
     }
     if (arg == "--raw") {
       options.raw = true;
+      continue;
+    }
+    if (arg == "--raw-text") {
+      options.rawText = true;
       continue;
     }
     if (arg.empty() || arg[0] != '-' || arg == "-") {

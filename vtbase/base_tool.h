@@ -34,7 +34,8 @@ struct ToolOptions {
   // directory of programDirectory (base/data_directory.h).
   std::string mapsDirectory;
   std::string programDirectory;
-  bool raw = false;  // show the stored bytes, untranslated
+  bool raw = false;      // show the stored bytes, untranslated
+  bool rawText = false;  // post: the text is complete (no tear or origin line added)
   bool help = false;
 };
 

@@ -53,7 +53,9 @@ TEST(JamTool, PostShowListCountAndDelete) {
   EXPECT_EQ(m.field(6), "Hi");
   EXPECT_EQ(m.field(0), "2:240/5");
   EXPECT_FALSE(m.field(4).empty());  // MSGID
-  EXPECT_EQ(m.text, "Hello\rthere\r");
+  EXPECT_EQ(m.text,
+            "Hello\rthere\r--- Veltrim/Linux 1.51.1+\r * Origin: Veltrim/Linux 1.51.1 (2:240/5)\r")
+      << "echomail gets its tear and origin lines";
   EXPECT_EQ(m.dateWritten, 1709296200u);
   EXPECT_EQ(m.attribute & 0x01000001u, 0x01000001u);  // local, echomail type
   EXPECT_EQ(d.messages[1].replyTo, 1u);

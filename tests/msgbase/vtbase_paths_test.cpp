@@ -67,7 +67,7 @@ TEST(VtbasePaths, ReadingCommandsCreateNoBase) {
 }
 
 TEST(VtbasePaths, PostMakesTheBaseAndItsFolder) {
-  for (const char* type : {"msg", "squish"}) {
+  for (const char* type : {"msg", "squish", "jam"}) {
     SCOPED_TRACE(type);
     ScratchDirectory dir;
     const std::vector<std::string> area = {kVtbase, "--type", type, "--path",

@@ -1,6 +1,8 @@
 // The vtbase program, run as scripts run it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,14 +174,18 @@ TEST_F(VtbaseTest, NetmailPostWritesTheControlLinesAndKeepsEveryByte) {
 }
 
 TEST_F(VtbaseTest, EchomailPostWithReplyAndCharset) {
-  uint32_t number = post(
-      "echomail",
-      {"--from", "Ann", "--to", "All", "--subject", "Re: x", "--orig", "2:240/5@fidonet", "--dest",
-       "2:240/0", "--reply-to", "77", "--replyid", "2:240/1 1234abcd", "--charset", "CP866 2"},
-      "\x8d\x8e\n");
+  const uint32_t parent =
+      post("echomail", {"--from", "Bob", "--to", "All", "--subject", "x", "--orig", "2:240/1"},
+           "question\n");
+  uint32_t number =
+      post("echomail",
+           {"--from", "Ann", "--to", "All", "--subject", "Re: x", "--orig", "2:240/5@fidonet",
+            "--dest", "2:240/0", "--reply-to", std::to_string(parent), "--replyid",
+            "2:240/1 1234abcd", "--charset", "CP866 2"},
+           "\x8d\x8e\n");
   JsonValue m = show(number);
   std::vector<std::string> lines = m["lines"].texts();
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0].substr(0, 24), "\x01MSGID: 2:240/5@fidonet ");
   EXPECT_EQ(lines[1], "\x01REPLY: 2:240/1 1234abcd");
   EXPECT_EQ(lines[2], "\x01PID: VTRLNX 1.51");
@@ -187,10 +193,50 @@ TEST_F(VtbaseTest, EchomailPostWithReplyAndCharset) {
             "\x01"
             "CHRS: CP866 2");
   EXPECT_EQ(lines[4], "\x8d\x8e");  // a letter under a declared charset
-  EXPECT_EQ(m["replyTo"].number, 77);
+  // Echomail ends as the editor ends it.
+  EXPECT_EQ(lines[5], "--- Veltrim/Linux 1.51.1+");
+  EXPECT_EQ(lines[6], " * Origin: Veltrim/Linux 1.51.1 (2:240/5)");
+  EXPECT_EQ(m["replyTo"].number, parent);
   EXPECT_EQ(m["replyid"].text, "2:240/1 1234abcd");
   EXPECT_EQ(m["charset"].text, "CP866 2");
   EXPECT_EQ(m["attributes"].texts(), (std::vector<std::string>{"LOC", "UNS"}));
+  EXPECT_EQ(show(parent)["replies"].numbers(), (std::vector<int64_t>{number}));
+}
+
+TEST_F(VtbaseTest, AReplyTakesTheParentsMsgidAndLinksBoth) {
+  const uint32_t parent =
+      post("echomail", {"--from", "Bob", "--to", "All", "--subject", "x", "--orig", "2:240/1"},
+           "question\n--- other\n * Origin: kept (2:240/1)\n");
+  const JsonValue asked = show(parent);
+  const std::vector<std::string> parentLines = asked["lines"].texts();
+  ASSERT_FALSE(parentLines.empty());
+  EXPECT_EQ(parentLines.back(), " * Origin: kept (2:240/1)") << "a text with an origin keeps it";
+
+  const uint32_t first = post("echomail",
+                              {"--from", "Ann", "--to", "Bob", "--subject", "Re: x", "--orig",
+                               "2:240/5", "--reply-to", std::to_string(parent), "--raw-text"},
+                              "answer\n");
+  const uint32_t second = post("echomail",
+                               {"--from", "Cy", "--to", "Bob", "--subject", "Re: x", "--orig",
+                                "2:240/6", "--reply-to", std::to_string(parent)},
+                               "another\n");
+  const JsonValue reply = show(first);
+  EXPECT_EQ(reply["replyid"].text, asked["msgid"].text);
+  EXPECT_EQ(reply["replyTo"].number, parent);
+  EXPECT_EQ(reply["lines"].texts().back(), "answer") << "--raw-text adds no tear or origin line";
+  EXPECT_EQ(show(second)["replyTo"].number, parent);
+  // *.MSG chains replies: the parent names the first, the first the second.
+  EXPECT_EQ(show(parent)["replies"].numbers(), (std::vector<int64_t>{first}));
+  EXPECT_EQ(show(first)["replies"].numbers(), (std::vector<int64_t>{second}));
+
+  // A reply to a message that is not there writes nothing.
+  ProgramResult r = run(area("echomail"),
+                        {"post", "--from", "A", "--to", "B", "--subject", "s", "--orig", "2:240/5",
+                         "--reply-to", "99"},
+                        "text\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no message 99 to reply to"), std::string::npos) << r.err;
+  EXPECT_EQ(list().size(), 3u);
 }
 
 TEST_F(VtbaseTest, CountListAndDelete) {
@@ -235,7 +281,16 @@ TEST_F(VtbaseTest, ConfiguredAreaUsesTheUserSettings) {
                                         "ADDRESS 2:240/5.2\n"
                                         "FIDOLASTREAD lr.dat\n"
                                         "FIDOUSERNO 3\n"
-                                        "AREADEF NETMAIL \"Net mail\" A NET OPUS " +
+                                        "APPHOMEDIR " +
+                                            dir_.path() +
+                                            "\n"
+                                            "SEMAPHORE NETSCAN " +
+                                            (dir_ / "net.now") +
+                                            "\n"
+                                            "AREADEF ECHO.AREA \"Echo\" A ECHO OPUS " +
+                                            (dir_ / "echo") +
+                                            " 2:240/5\n"
+                                            "AREADEF NETMAIL \"Net mail\" A NET OPUS " +
                                             (dir_ / "net") +
                                             " . \"PVT LOC\"\n"
                                             "AREADEF LOCAL.AREA \"Local\" A LOCAL OPUS " +
@@ -272,6 +327,16 @@ TEST_F(VtbaseTest, ConfiguredAreaUsesTheUserSettings) {
   m = parseJson(run(local, {"show", "2"}).out);
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ((*m)["lines"].texts()[0].substr(0, 7), "\x01MSGID:");
+
+  // The tosser's notices, as the editor leaves them.
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "net.now")) << "the netmail semaphore";
+  std::vector<std::string> echo = {kVtbase, "-c", config, "--area", "ECHO.AREA"};
+  ASSERT_EQ(run(echo, {"post", "--from", "A", "--to", "All", "--subject", "C"}, "x\n").status, 0);
+  EXPECT_EQ(ScratchDirectory::read(dir_ / "echotoss.log"), "ECHO.AREA\n");
+  m = parseJson(run(echo, {"show", "2"}).out);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ((*m)["lines"].texts().back(), " * Origin: Veltrim/Linux 1.51.1 (2:240/5)")
+      << "the area's address, the program's name without a configured origin";
 
   ProgramResult missing = run({kVtbase, "-c", config, "--area", "NOPE"}, {"count"});
   EXPECT_EQ(missing.status, 2);

@@ -724,6 +724,10 @@ TEST_F(TmuxMainScreen, MarkedMessagesAreCopiedToASquishAreaAndOneIsDeleted) {
 }
 
 TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit) {
+  // The demo's sample mail was posted with vtbase, which left the tosser
+  // its semaphores: only what the editor leaves counts here.
+  fs::remove(run_ / "echomail.now");
+  fs::remove(run_ / "netmail.now");
   startOnAreaList();
   focus("FIDO.TECH");
   keys("Enter");
