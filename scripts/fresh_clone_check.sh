@@ -27,10 +27,11 @@ else
   tar -C "$top" --exclude='./build*' --exclude=./demo-run -cf - . | tar -C "$work/veltrim" -xf -
 fi
 cd "$work/veltrim"
-# The demo command as the README gives it; the shell around it records the
-# exit status.
+# The demo command as the README gives it, in the terminal; the shell around
+# it records the exit status, and the pane's output is kept for a failure.
 LANG=C.UTF-8 tmux -u -f /dev/null -L "$socket" new-session -d -s demo -x 80 -y 24 \
-  "bash scripts/demo.sh > '$work/demo.log' 2>&1; echo \$? > '$work/status'; sleep 600"
+  "bash scripts/demo.sh; echo \$? > '$work/status'; sleep 600"
+tmux -L "$socket" pipe-pane -t demo "cat > '$work/demo.log'"
 
 # Building the programs from nothing takes a while; the area list shows when
 # the editor runs.
