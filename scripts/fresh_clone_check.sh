@@ -47,7 +47,7 @@ if ! grep -q "Veltrim area list" <<<"$screen"; then
   tail -n 40 "$work/demo.log" >&2 || true
   exit 1
 fi
-if ! grep -q "FIDO.TECH" <<<"$screen"; then
+if ! grep -q "FIDO.GENERAL" <<<"$screen"; then
   echo "fresh_clone_check: the area list shows no demo areas" >&2
   echo "$screen" >&2
   exit 1
