@@ -809,6 +809,52 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
   EXPECT_FALSE(fs::exists(run_ / "netmail.now"));
 }
 
+// The message list writes without opening the reader: a quoted reply to the
+// focused message of a Squish echo, after which the list shows it and the
+// tosser finds the area's tag in echotoss.log.
+TEST_F(TmuxMainScreen, AReplyFromTheMessageListStaysInTheList) {
+  // The demo's sample mail was posted with vtbase, which logged the tags.
+  fs::remove(run_ / "echotoss.log");
+  startOnAreaList();
+  focus("VELTRIM.SUPPORT");
+  keys("Enter");
+  std::string screen = waitForPane("How do I compile the nodelist?");
+  ASSERT_NE(screen.find("How do I compile the nodelist?"), std::string::npos) << screen;
+  keys("Home");
+  keys("q");
+  screen = waitForPane("of 3 in VELTRIM.SUPPORT");
+  ASSERT_NE(screen.find("of 3 in VELTRIM.SUPPORT"), std::string::npos) << screen;
+  keys("F10");
+  waitForPane("Internal editor");
+  keys("Enter");
+  screen = waitForPane("VELTRM.MSG");
+  ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
+  type("Answered from the list.");
+  keys("F2");
+  waitForPane("save the message");
+  keys("F2");
+  screen = waitForGone("VELTRM.MSG");
+  // Back in the list, which has the reply as its third row.
+  screen = waitForPane("Demo Sysop");
+  int rows = 0;
+  for (const std::string& line : linesOf(screen)) {
+    if (line.find("Demo Point") != std::string::npos &&
+        line.find("How do I compil") != std::string::npos)
+      ++rows;
+  }
+  EXPECT_EQ(rows, 3) << screen;
+  EXPECT_EQ(screen.find("Answered from the list."), std::string::npos)
+      << "the list, not the reader\n"
+      << screen;
+
+  keys("Escape");
+  waitForPane(kAreaListTitle);
+  keys("C-q");
+  ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
+  EXPECT_EQ(readFile(run_ / "status.txt"), "2\n") << "echomail was written";
+  EXPECT_EQ(readFile(run_ / "echotoss.log"), "VELTRIM.SUPPORT\n");
+}
+
 // Nothing typed is lost: an editor ended from outside (SIGTERM, or the
 // terminal going away) leaves its text in a private file in the home
 // directory, and the next start names that file.
