@@ -115,10 +115,16 @@ void readAreaChange(const LineContext& where, const std::string& value) {
     return;
   }
   AreaRecord* area = nullptr;
-  for (auto& record : areaList().records) {
-    if (!record->isSeparator() && equalsNoCase(record->tag, tokens[0].text)) {
-      area = record.get();
-      break;
+  const int found = findAreaByTag(tokens[0].text);
+  if (found >= 0 && !areaList().at(found).isSeparator()) {
+    area = &areaList().at(found);
+  } else if (found >= 0) {
+    // A separator of the same name comes first: the area is further on.
+    for (auto& record : areaList().records) {
+      if (!record->isSeparator() && equalsNoCase(record->tag, tokens[0].text)) {
+        area = record.get();
+        break;
+      }
     }
   }
   if (area == nullptr) {

@@ -65,12 +65,29 @@ AreaList& areaList() {
   return list;
 }
 
-int findAreaByTag(std::string_view tag) {
-  const AreaList& list = areaList();
-  for (int i = 0; i < list.count(); ++i) {
-    if (equalsNoCase(list.at(i).tag, tag)) return i;
+void AreaList::indexNewRecords() const {
+  // Fewer records than indexed: some were removed, the index starts again.
+  if (records.size() < indexed_) forgetTags();
+  for (; indexed_ < records.size(); ++indexed_) {
+    tagIndex_.emplace(asciiUpper(records[indexed_]->tag), static_cast<int>(indexed_));
+  }
+}
+
+int AreaList::find(std::string_view tag) const {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    indexNewRecords();
+    auto found = tagIndex_.find(asciiUpper(std::string(tag)));
+    if (found == tagIndex_.end()) return -1;
+    const int index = found->second;
+    // A record moved since it was indexed: index the list again.
+    if (index < count() && equalsNoCase(at(index).tag, tag)) return index;
+    forgetTags();
   }
   return -1;
+}
+
+int findAreaByTag(std::string_view tag) {
+  return areaList().find(tag);
 }
 
 bool addArea(std::unique_ptr<AreaRecord> area) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "config/area_record.h"
@@ -21,7 +22,26 @@ struct AreaList {
   void clear() {
     records.clear();
     separatorCount = 0;
+    forgetTags();
   }
+
+  // Index of the first record whose tag equals tag without regard to ASCII
+  // case; -1 when none. A hash of the upper-cased tags keeps this constant
+  // in time: records appended since the last look-up are added to it, and
+  // it is built anew when the records were reordered (call forgetTags) or
+  // removed.
+  int find(std::string_view tag) const;
+  // After the records were reordered or a tag changed in place.
+  void forgetTags() const {
+    tagIndex_.clear();
+    indexed_ = 0;
+  }
+
+ private:
+  void indexNewRecords() const;
+
+  mutable std::unordered_map<std::string, int> tagIndex_;
+  mutable size_t indexed_ = 0;
 };
 
 AreaList& areaList();

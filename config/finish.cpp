@@ -89,6 +89,7 @@ void sortAreas(int mode) {
   auto& records = areaList().records;
   std::stable_sort(records.begin(), records.end(),
                    [mode](const auto& a, const auto& b) { return compareAreas(*a, *b, mode) < 0; });
+  areaList().forgetTags();
 }
 
 bool finishConfiguration(bool jamLogDirectorySet) {

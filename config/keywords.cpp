@@ -1,6 +1,7 @@
 #include "config/keywords.h"
 
 #include <iterator>
+#include <vector>
 
 #include "base/keyword_crc.h"
 #include "base/text_helpers.h"
@@ -190,11 +191,18 @@ const KeywordEntry* keywordEntry(Keyword id) {
 }
 
 uint16_t wordCrc(std::string_view text) {
-  uint16_t crc = keywordCrc(text);
-  for (const ValueWordEntry& entry : kValueWords) {
-    if (entry.crc != keywordCrc(entry.name) && equalsNoCase(text, entry.name)) return entry.crc;
+  // The value words whose readable name has a CRC of its own: found once.
+  static const std::vector<const ValueWordEntry*> renamed = [] {
+    std::vector<const ValueWordEntry*> entries;
+    for (const ValueWordEntry& entry : kValueWords) {
+      if (entry.crc != keywordCrc(entry.name)) entries.push_back(&entry);
+    }
+    return entries;
+  }();
+  for (const ValueWordEntry* entry : renamed) {
+    if (equalsNoCase(text, entry->name)) return entry->crc;
   }
-  return crc;
+  return keywordCrc(text);
 }
 
 }  // namespace vt

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "fido/address.h"
 #include "tests/config/config_fixture.h"
@@ -141,6 +142,11 @@ TEST_F(AreaTest, SortModes) {
     int expectedNumber = 0;
     for (const auto& area : areaList().records) {
       EXPECT_EQ(area->number, area->isSeparator() ? 0 : ++expectedNumber);
+    }
+    // Look-ups by tag find the areas where the sort put them.
+    for (int i = 0; i < areaList().count(); ++i) {
+      const AreaRecord& area = areaList().at(i);
+      if (!area.isSeparator()) EXPECT_EQ(findAreaByTag(asciiLower(area.tag)), i) << area.tag;
     }
   }
 }
