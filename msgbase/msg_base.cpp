@@ -11,6 +11,7 @@
 #include "msgbase/msg_date.h"
 #include "msgbase/name_keys.h"
 #include "platform/directory.h"
+#include "platform/file.h"
 
 namespace vt {
 
@@ -345,7 +346,9 @@ bool MsgBase::writeTemporaryFile(const std::string& bytes, std::string& temporar
     char name[32];
     std::snprintf(name, sizeof name, "/vt%08x.tmp", static_cast<unsigned>(names()));
     temporaryPath = path_ + name;
-    file = openShared(temporaryPath, "w+bx");
+    // Exactly this name: the random name needs no look-up of other
+    // spellings, which would list the whole folder for every message.
+    file = platform::File::createExact(temporaryPath);
     if (!file && errno != EEXIST) break;
   }
   if (!file) return fail(kErrorWrite, path_);
@@ -366,6 +369,12 @@ uint32_t MsgBase::highestNumberOnDisk() const {
   return highest;
 }
 
+bool MsgBase::numberTaken(uint32_t number) const {
+  const std::string name = std::to_string(number);
+  return platform::fileStatus(path_ + "/" + name + ".msg").has_value() ||
+         platform::fileStatus(path_ + "/" + name + ".MSG").has_value();
+}
+
 bool MsgBase::publishMessage(const std::string& temporaryPath, uint32_t& number) {
   uint64_t candidate = numbers_.empty() ? 1 : std::max<uint32_t>(numbers_.back(), 1);
   uint64_t gap = kFirstGap;
@@ -377,10 +386,12 @@ bool MsgBase::publishMessage(const std::string& temporaryPath, uint32_t& number)
       return fail(kErrorFull, messagePath(kMaxMsgNumber) + ": message numbers have reached " +
                                   std::to_string(kMaxMsgNumber));
     }
-    // The rename never replaces: a number another program took meanwhile (in
-    // any case of its name) is skipped, never overwritten.
+    // The rename never replaces: a number another program took meanwhile (as
+    // "n.msg" or as DOS tools write it, "n.MSG") is skipped, never
+    // overwritten. Two look-ups, not a listing of the folder: writing many
+    // messages stays linear in a folder of thousands.
     std::string target = messagePath(static_cast<uint32_t>(candidate));
-    if (!fileExists(target)) {
+    if (!numberTaken(static_cast<uint32_t>(candidate))) {
       if (platform::renameFile(temporaryPath, target)) {
         number = static_cast<uint32_t>(candidate);
         return true;

@@ -71,6 +71,8 @@ class MsgBase : public MessageBase {
   bool writeTemporaryFile(const std::string& bytes, std::string& temporaryPath);
   // The highest number of a message file name in the folder now.
   uint32_t highestNumberOnDisk() const;
+  // Whether the number's file exists as "n.msg" or "n.MSG".
+  bool numberTaken(uint32_t number) const;
   // Gives the temporary file the next free number; it is removed on failure.
   bool publishMessage(const std::string& temporaryPath, uint32_t& number);
   // Moves every user's entry of the last-read file from old numbers to new.

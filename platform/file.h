@@ -41,6 +41,11 @@ class File {
   // (mode 0600); fails when the name exists. For texts that are nobody
   // else's business (a rescued message).
   static std::unique_ptr<File> createPrivate(std::string_view path);
+  // Creates a new file for reading and writing under exactly this name (no
+  // look-up of other spellings: a folder of thousands is not listed for it);
+  // fails with EEXIST when the name exists. For names the program makes up
+  // itself, such as a temporary file.
+  static std::unique_ptr<File> createExact(std::string_view path);
 
   ~File();
   File(const File&) = delete;

@@ -104,20 +104,38 @@ std::unique_ptr<File> File::openRegular(std::string_view path, std::string_view 
   return openChecked(path, mode, true, notRegular);
 }
 
-std::unique_ptr<File> File::createPrivate(std::string_view path) {
-  const std::string name = detail::nativePath(path);
+namespace {
+
+// An exclusive create of exactly this name, as a stream of the mode.
+std::FILE* createStream(const std::string& name, int access, mode_t permissions,
+                        const char* streamMode) {
   int fd;
   do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+    fd = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, permissions);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
-  std::FILE* stream = ::fdopen(fd, "wb");
+  std::FILE* stream = ::fdopen(fd, streamMode);
   if (stream == nullptr) {
     int saved = errno;
     ::close(fd);
     errno = saved;
-    return nullptr;
   }
+  return stream;
+}
+
+}  // namespace
+
+std::unique_ptr<File> File::createExact(std::string_view path) {
+  const std::string name = detail::nativePath(path);
+  std::FILE* stream = createStream(name, O_RDWR, 0666, "w+b");
+  if (stream == nullptr) return nullptr;
+  return std::unique_ptr<File>(new File(stream, name, true));
+}
+
+std::unique_ptr<File> File::createPrivate(std::string_view path) {
+  const std::string name = detail::nativePath(path);
+  std::FILE* stream = createStream(name, O_WRONLY, 0600, "wb");
+  if (stream == nullptr) return nullptr;
   return std::unique_ptr<File>(new File(stream, name, true));
 }
 

@@ -55,6 +55,22 @@ TEST(FileOpen, ExclusiveCreateFailsWhenTheFileExistsInAnyCase) {
   EXPECT_EQ(errno, EEXIST);
 }
 
+TEST(FileOpen, CreateExactMakesOnlyThatNameAndCanBeReadBack) {
+  ScratchDirectory dir;
+  dir.write("VT1.TMP", "other");
+  auto made = File::createExact(dir / "vt1.tmp");
+  ASSERT_NE(made, nullptr) << "another spelling is not this name";
+  EXPECT_EQ(made->path(), dir / "vt1.tmp");
+  EXPECT_TRUE(made->write("data"));
+  EXPECT_TRUE(made->seek(0));
+  char text[8] = {};
+  EXPECT_EQ(made->read(text, sizeof text), 4u);
+  made.reset();
+  EXPECT_EQ(ScratchDirectory::read(dir / "VT1.TMP"), "other");
+  EXPECT_EQ(File::createExact(dir / "vt1.tmp"), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+}
+
 TEST(FileOpen, RefusesBadModesAndDirectories) {
   ScratchDirectory dir;
   dir.write("f", "x");
