@@ -16,4 +16,12 @@ bool readWholeMessage(MessageBase& base, uint32_t index) {
   return read;
 }
 
+bool readHeaderOf(MessageBase& base, uint32_t number) {
+  const uint32_t index = base.numberToIndex(number);
+  if (index == 0 || !base.selectMessage(index)) return false;
+  if (base.readMessage(kReadHeader)) return true;
+  base.releaseMessage();
+  return false;
+}
+
 }  // namespace vt

@@ -14,4 +14,9 @@ namespace vt {
 // selected or read; the base's error code tells why.
 bool readWholeMessage(MessageBase& base, uint32_t index);
 
+// Selects the message numbered `number` and reads its header alone (the
+// message stays selected for a rewrite and must be released); false, with
+// nothing held, when the base has no such message or it cannot be read.
+bool readHeaderOf(MessageBase& base, uint32_t number);
+
 }  // namespace vt

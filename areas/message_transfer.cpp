@@ -80,15 +80,6 @@ bool readsBack(MessageBase& target, uint32_t index, const WrittenNames& written)
   return same;
 }
 
-// Reads the header of the message with the number; false when it has none.
-bool readHeaderOf(MessageBase& base, uint32_t number) {
-  const uint32_t index = base.numberToIndex(number);
-  if (index == 0 || !base.selectMessage(index)) return false;
-  if (base.readMessage(kReadHeader)) return true;
-  base.releaseMessage();
-  return false;
-}
-
 void closeChainOver(MessageBase& base, uint32_t index) {
   const uint32_t number = base.indexToNumber(index);
   if (number == 0 || !base.selectMessage(index)) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "areas/message_reading.h"
 #include "fido/area_kinds.h"
 #include "msgbase/squish_format.h"
 
@@ -11,15 +12,6 @@ namespace {
 
 // A chain longer than this is not followed any further.
 constexpr size_t kMaxChainSteps = 4096;
-
-// Selects and reads the header of the message numbered `number`.
-bool readHeaderOf(MessageBase& base, uint32_t number) {
-  const uint32_t index = base.numberToIndex(number);
-  if (index == 0 || !base.selectMessage(index)) return false;
-  if (base.readMessage(kReadHeader)) return true;
-  base.releaseMessage();
-  return false;
-}
 
 bool rewriteAndRelease(MessageBase& base) {
   const bool written = base.rewriteHeader();

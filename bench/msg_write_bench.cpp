@@ -41,8 +41,8 @@ void BM_WriteMsgMessages(benchmark::State& state) {
       }
       base.releaseMessage();
     }
-    perMessage = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                 count;
+    perMessage =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / count;
     state.PauseTiming();
     base.close();
     state.ResumeTiming();

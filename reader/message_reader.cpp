@@ -340,23 +340,14 @@ bool TMessageReader::handleCommand(int32_t code) {
     case rc::kUnused2:
     case rc::kUnused3:
       return true;
-    case writing_command::kNewMessage:
-    case writing_command::kReply:
-    case writing_command::kQuoteReply:
-    case writing_command::kQuoteReplyElsewhere:
-    case writing_command::kReplyToRecipient:
-    case writing_command::kReplyToRecipientElsewhere:
-    case writing_command::kEditHeader:
-    case writing_command::kChangeMessage:
-    case writing_command::kChangeAttributes:
+    default:
+      if (!isWritingCommand(code)) return false;
       // The writing screens carry these out; only a new message needs no
       // message on show.
       if ((shown || code == writing_command::kNewMessage) && writingCommandHandler()) {
         writingCommandHandler()(*this, code);
       }
       return true;
-    default:
-      return false;
   }
 }
 
