@@ -71,12 +71,17 @@ bool addToEchotossLog(const std::string& path, const std::string& tag) {
 }
 
 // Creates the configured semaphore files of the kind (ECHOSCAN after
-// echomail, NETSCAN after netmail); one that exists is left as it is.
+// echomail, NETSCAN after netmail; a relative name is in the home
+// directory); one that exists is left as it is.
 bool touchSemaphores(const Settings& settings, uint16_t kind) {
   bool done = true;
   for (const SemaphoreEntry& entry : settings.semaphoreEntries) {
-    if (entry.kind != kind || entry.fileName.empty() || fileExists(entry.fileName)) continue;
-    if (!openForAppend(entry.fileName)) done = false;
+    if (entry.kind != kind || entry.fileName.empty()) continue;
+    const std::string path = isAbsolute(entry.fileName)
+                                 ? entry.fileName
+                                 : inDirectory(settings.homeDirectory, entry.fileName);
+    if (fileExists(path)) continue;
+    if (!openForAppend(path)) done = false;
   }
   return done;
 }

@@ -30,7 +30,8 @@ void resetSavedMailExitBits();
 // message), in the area given:
 // - the exit bit of the area kind;
 // - echomail and netmail: the configured ECHOSCAN or NETSCAN semaphore
-//   files, created when they do not exist;
+//   files (relative names are in the home directory), created when they do
+//   not exist;
 // - Hudson echomail and netmail: the 16-bit message number appended to
 //   echomail.bbs or netmail.bbs in the base's directory;
 // - JAM echomail and netmail: "<base path> <number>" appended as a line to

@@ -123,14 +123,14 @@ TEST_F(SavedMailNoticesTest, TheEchotossLogIsCreatedAndMayHaveAPathOfItsOwn) {
 }
 
 TEST_F(SavedMailNoticesTest, EchomailAndNetmailCreateTheirSemaphoreFiles) {
-  settings().semaphoreEntries = {{word::kEchoScan, folder / "echo.sem", 0, {}},
+  settings().semaphoreEntries = {{word::kEchoScan, "echo.sem", 0, {}},
                                  {word::kNetScan, folder / "net.sem", 0, {}},
                                  {word::kScan, folder / "scan.sem", word::kAll, {}}};
   ASSERT_TRUE(saveInto("LOCAL", kBaseSquish, kKindLocal));
-  EXPECT_FALSE(exists("echo.sem"));
+  EXPECT_FALSE(exists("home/echo.sem"));
   EXPECT_FALSE(exists("net.sem"));
   ASSERT_TRUE(saveInto("ECHO", kBaseJam, kKindEchomail));
-  EXPECT_TRUE(exists("echo.sem"));
+  EXPECT_TRUE(exists("home/echo.sem")) << "a relative name is in the home directory";
   EXPECT_FALSE(exists("net.sem"));
   folder.write("net.sem", "kept");
   ASSERT_TRUE(saveInto("NET", kBaseMsg, kKindNetmail));
