@@ -31,20 +31,26 @@ constexpr uint64_t kReadAheadLifeMs = 100;
 // A stream that met the end of the file is positioned anyway: that clears the
 // end mark, and the file may have grown since.
 bool positionAt(File& file, int64_t position) {
-  return (!file.atEnd() && file.tell() == position) || seekTo(file, position);
+  if (file.atEnd()) return file.seek(position);
+  const int64_t current = file.tell();
+  if (current == position) return true;
+  if (current >= 0 && position > current) return file.seekRelative(position - current);
+  return file.seek(position);
 }
 
 // Reads at a position. The stream keeps what it read ahead, which another
-// program may have changed since; `fresh` drops it first, so the bytes come
-// from the file as it is now (flushing a stream that was read from discards
-// what it read ahead).
+// program may have changed since; `fresh` drops it (flushing a stream that
+// was read from discards what it read ahead, so the reads after this one see
+// the file as it is now too) and reads with one positioned read.
 bool readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh) {
-  if (fresh && !file.flush()) return false;
+  if (fresh) return file.flush() && file.readAt(position, buffer, size) == size;
   return positionAt(file, position) && file.read(buffer, size) == size;
 }
 
+// A positioned write: the bytes go to the file at once, and what the stream
+// read ahead is dropped so that later reads see them.
 bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
-  return positionAt(file, position) && file.write(buffer, size) == size;
+  return file.writeAt(position, buffer, size) == size;
 }
 
 // Opens an existing base file for update; a file that exists but may only be
