@@ -113,14 +113,15 @@ bool SquishBase::lockBase(bool) {
 bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
   // Other programs write the same files: what the stream read ahead earlier
-  // is dropped (flushing a stream that was read from discards it), so the
-  // bytes come from the file as it is now.
-  return file.flush() && file.seek(static_cast<int64_t>(offset)) && file.read(buffer, size) == size;
+  // is dropped (flushing a stream that was read from discards it), and one
+  // positioned read takes the bytes from the file as it is now.
+  return file.flush() && file.readAt(static_cast<int64_t>(offset), buffer, size) == size;
 }
 
 bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
-  return file.seek(static_cast<int64_t>(offset)) && file.write(buffer, size) == size;
+  // One positioned write; what the stream read ahead is dropped with it.
+  return file.writeAt(static_cast<int64_t>(offset), buffer, size) == size;
 }
 
 bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
