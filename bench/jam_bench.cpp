@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/cat_baseline.h"
 #include "config/area_record.h"
 #include "msgbase/jam_base.h"
 #include "msgbase/name_keys.h"
@@ -79,6 +81,13 @@ std::unique_ptr<vt::JamBase> openBase(benchmark::State& state) {
   return base;
 }
 
+double secondsPerIteration(const benchmark::State& state,
+                           std::chrono::steady_clock::time_point start) {
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
+}
+
 void BM_JamOpen(benchmark::State& state) {
   area();
   for (auto _ : state) {
@@ -90,10 +99,12 @@ void BM_JamOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_JamOpen)->Unit(benchmark::kMillisecond);
 
-// Every header (mode 1), as the message list reads them.
+// Every header (mode 1), as the message list reads them. Limit: 3 × cat of
+// the header and index files.
 void BM_JamReadAllHeaders(benchmark::State& state) {
   auto base = openBase(state);
   uint32_t count = base->messageCount();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     uint32_t read = 0;
     for (uint32_t i = 1; i <= count; ++i) {
@@ -103,13 +114,17 @@ void BM_JamReadAllHeaders(benchmark::State& state) {
     if (read != count) state.SkipWithError("not every header read");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+  vt::bench::reportAgainstCat(state, secondsPerIteration(state, start),
+                              {area().base + ".jhr", area().base + ".jdx"}, 3);
 }
 BENCHMARK(BM_JamReadAllHeaders)->Unit(benchmark::kMillisecond);
 
-// Every message with its subfield lines and text (mode 2).
+// Every message with its subfield lines and text (mode 2). Limit: 3 × cat of
+// all the base files.
 void BM_JamReadAllMessages(benchmark::State& state) {
   auto base = openBase(state);
   uint32_t count = base->messageCount();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     uint32_t read = 0;
     for (uint32_t i = 1; i <= count; ++i) {
@@ -119,6 +134,9 @@ void BM_JamReadAllMessages(benchmark::State& state) {
     if (read != count) state.SkipWithError("not every message read");
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+  vt::bench::reportAgainstCat(
+      state, secondsPerIteration(state, start),
+      {area().base + ".jhr", area().base + ".jdx", area().base + ".jdt", area().base + ".jlr"}, 3);
 }
 BENCHMARK(BM_JamReadAllMessages)->Unit(benchmark::kMillisecond);
 

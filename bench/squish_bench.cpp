@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "areas/reply_link_rebuild.h"
+#include "bench/cat_baseline.h"
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/jam_base.h"
@@ -119,9 +121,12 @@ void squishOpen(benchmark::State& state) {
   }
 }
 
+// Every header (as the message list reads them) or every message in full.
+// Limits: 3 × cat of the index and data files.
 void squishRead(benchmark::State& state, uint32_t mode) {
   auto base = openLarge(state);
   if (!base) return;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (uint32_t index = 1; index <= kLargeArea; ++index) {
       if (!base->selectMessage(index) || !base->readMessage(mode)) {
@@ -133,6 +138,13 @@ void squishRead(benchmark::State& state, uint32_t mode) {
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLargeArea);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (state.iterations() > 0) {
+    const std::string& path = largeSquishArea();
+    vt::bench::reportAgainstCat(state, seconds / static_cast<double>(state.iterations()),
+                                {path + ".sqd", path + ".sqi"}, 3);
+  }
 }
 
 void squishHeaders(benchmark::State& state) {
