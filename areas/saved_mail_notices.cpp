@@ -19,18 +19,6 @@ constexpr int kMaxLogLines = 100000;
 
 int32_t gatheredBits = 0;
 
-bool isAbsolute(const std::string& path) {
-  if (path.empty()) return false;
-  if (path[0] == '/' || path[0] == '\\') return true;
-  return path.size() >= 2 && path[1] == ':';
-}
-
-std::string inDirectory(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  const char last = directory.back();
-  return last == '/' || last == '\\' ? directory + name : directory + "/" + name;
-}
-
 // Opens a file for appending, creating it when missing.
 std::unique_ptr<File> openForAppend(const std::string& path) {
   return openShared(path, "a+b");
@@ -43,7 +31,7 @@ bool appendBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool appendHudsonNumber(const std::string& directory, bool echomail, uint32_t number) {
-  const std::string path = inDirectory(directory, echomail ? "echomail.bbs" : "netmail.bbs");
+  const std::string path = joinPath(directory, echomail ? "echomail.bbs" : "netmail.bbs");
   std::string bytes(2, '\0');
   bytes[0] = static_cast<char>(number & 0xFF);
   bytes[1] = static_cast<char>((number >> 8) & 0xFF);
@@ -52,7 +40,7 @@ bool appendHudsonNumber(const std::string& directory, bool echomail, uint32_t nu
 
 bool appendJamLine(const std::string& directory, bool echomail, const std::string& basePath,
                    uint32_t number) {
-  const std::string path = inDirectory(directory, echomail ? "echomail.jam" : "netmail.jam");
+  const std::string path = joinPath(directory, echomail ? "echomail.jam" : "netmail.jam");
   char digits[24];
   std::snprintf(digits, sizeof digits, " %li\n", static_cast<long>(number));
   return appendBytes(path, basePath + digits);
@@ -77,9 +65,7 @@ bool touchSemaphores(const Settings& settings, uint16_t kind) {
   bool done = true;
   for (const SemaphoreEntry& entry : settings.semaphoreEntries) {
     if (entry.kind != kind || entry.fileName.empty()) continue;
-    const std::string path = isAbsolute(entry.fileName)
-                                 ? entry.fileName
-                                 : inDirectory(settings.homeDirectory, entry.fileName);
+    const std::string path = pathIn(settings.homeDirectory, entry.fileName);
     if (fileExists(path)) continue;
     if (!openForAppend(path)) done = false;
   }
@@ -104,9 +90,7 @@ bool noteInLists(MessageBase& base, const AreaRecord& area, const Settings& sett
     case kBaseMsg:
     case kBaseSquish:
       if (echomail && !area.tag.empty() && !settings.echotossLogName.empty()) {
-        const std::string& name = settings.echotossLogName;
-        return addToEchotossLog(isAbsolute(name) ? name : inDirectory(settings.homeDirectory, name),
-                                area.tag);
+        return addToEchotossLog(pathIn(settings.homeDirectory, settings.echotossLogName), area.tag);
       }
       return true;
     default:

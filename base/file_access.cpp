@@ -144,6 +144,17 @@ bool makePath(std::string_view path) {
   return platform::createDirectory(work) || directoryExists(work);
 }
 
+std::string joinPath(const std::string& directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  if (isPathSeparator(directory.back())) return directory + std::string(name);
+  return directory + "/" + std::string(name);
+}
+
+std::string pathIn(const std::string& directory, const std::string& name) {
+  if (!name.empty() && isPathSeparator(name[0])) return name;
+  return joinPath(directory, name);
+}
+
 std::optional<std::string> fullPath(std::string_view path, size_t maxLength) {
   if (path.size() > kMaxPathLength) return std::nullopt;
   std::string work;

@@ -71,6 +71,13 @@ bool directoryExists(std::string_view path);
 // Creates the directory and every missing parent; true when it exists after.
 bool makePath(std::string_view path);
 
+// directory + "/" + name (no separator doubled; the name alone for an empty
+// directory).
+std::string joinPath(const std::string& directory, std::string_view name);
+// The name as it stands when it is absolute (begins with "/" or "\"),
+// otherwise joined to the directory.
+std::string pathIn(const std::string& directory, const std::string& name);
+
 // The absolute, normalized form of a path (`.` and `..` resolved against the
 // current directory); none when `..` climbs above the root or the result does
 // not fit maxLength characters. Each separator keeps the character the input

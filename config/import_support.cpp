@@ -109,12 +109,6 @@ std::string foreignDirectory(std::string_view text) {
   return path;
 }
 
-std::string joinPath(const std::string& directory, std::string_view name) {
-  if (directory.empty()) return std::string(name);
-  if (isPathSeparator(directory.back())) return directory + std::string(name);
-  return directory + "/" + std::string(name);
-}
-
 int16_t groupCharacter(int code, char fallback) {
   if (code >= 0x20 && code < 0x7F) return static_cast<int16_t>(code);
   return static_cast<int16_t>(fallback);

@@ -65,8 +65,6 @@ bool readAt(platform::File& file, int64_t offset, size_t count, std::vector<uint
 std::string foreignPath(std::string_view text);
 // foreignPath with one trailing separator removed.
 std::string foreignDirectory(std::string_view text);
-// directory + "/" + name.
-std::string joinPath(const std::string& directory, std::string_view name);
 
 // A group character from a foreign byte: printable ASCII stays, anything else
 // becomes the fallback.

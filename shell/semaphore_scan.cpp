@@ -1,5 +1,6 @@
 #include "shell/semaphore_scan.h"
 
+#include <string>
 #include <vector>
 
 #include "areas/semaphore_entries.h"
@@ -30,10 +31,12 @@ void SemaphoreScanner::scanOnce() {
   // A copy: a scan may show windows whose loops run the idle task again.
   const std::vector<SemaphoreEntry> entries = settings().semaphoreEntries;
   for (const SemaphoreEntry& entry : entries) {
-    if (entry.fileName.empty() || !fileExists(entry.fileName)) continue;
     // Files left for the tosser (NETSCAN, ECHOSCAN) are not the editor's to take.
-    if (semaphoreAction(entry) == SemaphoreAction::None) continue;
-    switch (semaphoreAction(entry)) {
+    const SemaphoreAction action = semaphoreAction(entry);
+    if (entry.fileName.empty() || action == SemaphoreAction::None) continue;
+    const std::string file = pathIn(settings().homeDirectory, entry.fileName);
+    if (!fileExists(file)) continue;
+    switch (action) {
       case SemaphoreAction::Exit:
         requestExit();
         break;
@@ -41,14 +44,14 @@ void SemaphoreScanner::scanOnce() {
       case SemaphoreAction::PersonalCount: {
         const std::vector<int> areas = semaphoreAreas(areaList(), entry);
         if (!areas.empty()) {
-          rescanAreas(semaphoreAction(entry) == SemaphoreAction::PersonalCount, areas);
+          rescanAreas(action == SemaphoreAction::PersonalCount, areas);
         }
         break;
       }
       case SemaphoreAction::None:
         break;
     }
-    platform::removeFile(entry.fileName);
+    platform::removeFile(file);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "fido/control_lines.h"
 #include "msgbase/msg_base.h"
+#include "tests/support/crashmail_setup.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -18,67 +19,12 @@ namespace vt {
 namespace {
 
 using vt::testing::findProgram;
+using vt::testing::PackedMessage;
 using vt::testing::ProgramResult;
 using vt::testing::runProgram;
 using vt::testing::ScratchDirectory;
 
 const std::string kVtbase = std::string(VT_BINARY_DIR) + "/bin/vtbase";
-
-// One message of a type-2 packet.
-struct PackedMessage {
-  uint16_t origNode = 0, destNode = 0, origNet = 0, destNet = 0, attributes = 0, cost = 0;
-  std::string date, to, from, subject, text;
-  std::vector<std::string> lines() const {  // the text split at carriage returns
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\r', start);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return out;
-  }
-};
-
-uint16_t word(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                               (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-
-// Reads the messages of a packet; false when its layout is broken.
-bool readPacket(const std::string& bytes, std::vector<PackedMessage>& messages) {
-  constexpr size_t kPacketHeader = 58;
-  if (bytes.size() < kPacketHeader + 2 || word(bytes, 18) != 2) return false;
-  size_t pos = kPacketHeader;
-  auto cString = [&](size_t limit, std::string& out) {
-    size_t end = bytes.find('\0', pos);
-    if (end == std::string::npos || end - pos > limit) return false;
-    out = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    return true;
-  };
-  while (pos + 2 <= bytes.size()) {
-    uint16_t type = word(bytes, pos);
-    if (type == 0) return true;
-    if (type != 2 || pos + 34 > bytes.size()) return false;
-    PackedMessage m;
-    m.origNode = word(bytes, pos + 2);
-    m.destNode = word(bytes, pos + 4);
-    m.origNet = word(bytes, pos + 6);
-    m.destNet = word(bytes, pos + 8);
-    m.attributes = word(bytes, pos + 10);
-    m.cost = word(bytes, pos + 12);
-    m.date = bytes.substr(pos + 14, 19);
-    pos += 34;
-    if (!cString(36, m.to) || !cString(36, m.from) || !cString(72, m.subject) ||
-        !cString(1 << 20, m.text)) {
-      return false;
-    }
-    messages.push_back(m);
-  }
-  return false;
-}
 
 class CrashmailInterop : public ::testing::Test {
  protected:
@@ -95,52 +41,7 @@ class CrashmailInterop : public ::testing::Test {
 
   void SetUp() override {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
-    for (const char* d : {"in", "out", "tmp", "netmail", "echo", "bad"}) {
-      std::filesystem::create_directory(dir_ / d);
-    }
-    const std::string root = dir_.path();
-    prefs_ = dir_.write("crashmail.prefs",
-                        "SYSOP \"Test Sysop\"\n"
-                        "LOGFILE \"" +
-                            root +
-                            "/log\"\n"
-                            "LOGLEVEL 3\n"
-                            "DUPEFILE \"" +
-                            root +
-                            "/dupes\" 200\n"
-                            "DUPEMODE IGNORE\n"
-                            "INBOUND \"" +
-                            root +
-                            "/in\"\n"
-                            "OUTBOUND \"" +
-                            root +
-                            "/out\"\n"
-                            "TEMPDIR \"" +
-                            root +
-                            "/tmp\"\n"
-                            "CREATEPKTDIR \"" +
-                            root +
-                            "/tmp\"\n"
-                            "PACKETDIR \"" +
-                            root +
-                            "/out\"\n"
-                            "STATSFILE \"" +
-                            root +
-                            "/stats\"\n"
-                            "AKA 2:240/5\n"
-                            "NODE 2:240/1 \"\" \"\" PACKNETMAIL\n"
-                            "ROUTE \"*:*/*.*\" \"2:240/1\" 2:240/5\n"
-                            "MSG_HIGHWATER\n"
-                            "NETMAIL \"NETMAIL\" 2:240/5 MSG \"" +
-                            root +
-                            "/netmail\"\n"
-                            "AREA \"BAD\" 2:240/5 MSG \"" +
-                            root +
-                            "/bad\"\n"
-                            "AREA \"TEST.ECHO\" 2:240/5 MSG \"" +
-                            root +
-                            "/echo\"\n"
-                            "EXPORT 2:240/1\n");
+    prefs_ = testing::writeCrashmailSetup(dir_);
   }
 
   void crashmail(const char* mode) {
@@ -172,18 +73,7 @@ class CrashmailInterop : public ::testing::Test {
     header = std::move(base.header());
   }
 
-  std::vector<PackedMessage> exportedMessages() {
-    std::vector<PackedMessage> messages;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) {
-      std::string ext = entry.path().extension().string();
-      if (ext != ".pkt" && ext != ".cut" && ext != ".out" && ext != ".hut" && ext != ".dut") {
-        continue;
-      }
-      EXPECT_TRUE(readPacket(ScratchDirectory::read(entry.path().string()), messages))
-          << entry.path();
-    }
-    return messages;
-  }
+  std::vector<PackedMessage> exportedMessages() { return testing::exportedMessages(dir_); }
 
   static constexpr int kBaseMsgType = 1;
   static inline std::string skipReason_;

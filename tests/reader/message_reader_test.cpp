@@ -415,8 +415,7 @@ TEST_F(ReaderTest, AResizedScreenGetsTheReaderAtItsNewSize) {
 TEST_F(ReaderTest, WideScreensShowFullWidthLines) {
   reader.reset();
   useScreen(200, 30);
-  for (int i = 1; i <= kColourCount; ++i)
-    setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
+  setNumberedColours();
   setColour(Colour::ReaderFrameStyle, 1);
   resetSettings("", 200);
   EXPECT_EQ(defaultProfile().internetHeaderWidth, 200);

@@ -38,8 +38,7 @@ class ReaderScreen : public HeadlessReaderScreen {
   void SetUp() override {
     HeadlessReaderScreen::SetUp();
     resetSettings("", 80);
-    for (int i = 1; i <= kColourCount; ++i)
-      setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
+    setNumberedColours();
     setColour(Colour::ReaderFrameStyle, 1);  // a single rule
     texts.assign(400, std::string());
     texts[63] = "This area holds no messages.";

@@ -94,6 +94,14 @@ TEST_F(SemaphoreScanTest, AnEntryWhoseTagFileCannotBeReadSelectsNothingAndIsDele
   EXPECT_FALSE(counted());
 }
 
+TEST_F(SemaphoreScanTest, ARelativeNameIsInTheHomeDirectory) {
+  settings().semaphoreEntries = {{word::kScan, "relative.sem", word::kAll, ""}};
+  const std::string file = dir.write("relative.sem", "");  // the home directory
+  semaphoreScanner().scanOnce();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(counted());
+}
+
 TEST_F(SemaphoreScanTest, FilesLeftForTheTosserAreNotTaken) {
   settings().semaphoreEntries.push_back({word::kEchoScan, dir / "echo.sem", 0, ""});
   settings().semaphoreEntries.push_back({word::kNetScan, dir / "net.sem", 0, ""});

@@ -195,6 +195,27 @@ class TmuxMainScreen : public ::testing::Test {
     ASSERT_EQ(std::system((tmux_ + " send-keys -t vt -l " + quote(text)).c_str()), 0);
   }
 
+  // From the header dialog: F10 accepts it, the menu after the header picks
+  // the internal editor; answers the editor's screen.
+  std::string acceptHeaderIntoTheEditor() {
+    keys("F10");
+    std::string screen = waitForPane("Internal editor");
+    EXPECT_NE(screen.find("Internal editor"), std::string::npos) << screen;
+    keys("Enter");
+    screen = waitForPane("VELTRM.MSG");
+    EXPECT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
+    return screen;
+  }
+  // From the editor: F2 ends it, F2 in the menu after editing saves; waits
+  // until the editor is gone and answers the screen.
+  std::string saveThroughTheMenu() {
+    keys("F2");
+    const std::string screen = waitForPane("save the message");
+    EXPECT_NE(screen.find("save the message"), std::string::npos) << screen;
+    keys("F2");
+    return waitForGone("VELTRM.MSG");
+  }
+
   // Waits until the pane shows the text (or the time is up); answers the pane.
   std::string waitForPane(const std::string& text, int seconds = 10) {
     std::string shown;
@@ -742,12 +763,7 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
   screen = waitForPane("of 6 in FIDO.TECH");
   ASSERT_NE(screen.find("of 6 in FIDO.TECH"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Zed Zebra"), std::string::npos) << screen;
-  keys("F10");
-  // The menu after the header: the internal editor.
-  screen = waitForPane("Internal editor");
-  ASSERT_NE(screen.find("Internal editor"), std::string::npos) << screen;
-  keys("Enter");
-  screen = waitForPane("VELTRM.MSG");
+  screen = acceptHeaderIntoTheEditor();
   ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Message 1 of the demo area FIDO.TECH."), std::string::npos)
       << "the text answered is quoted\n"
@@ -757,12 +773,7 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
   type(
       "A reply typed in tmux. It goes on well past the right margin of the "
       "editor so that the paragraph wraps onto a second line.");
-  keys("F2");
-  // The menu after editing: F2 saves.
-  screen = waitForPane("save the message");
-  ASSERT_NE(screen.find("save the message"), std::string::npos) << screen;
-  keys("F2");
-  screen = waitForGone("VELTRM.MSG");
+  screen = saveThroughTheMenu();
 
   // The message list holds the reply.
   keys("Escape");
@@ -824,16 +835,10 @@ TEST_F(TmuxMainScreen, AReplyFromTheMessageListStaysInTheList) {
   keys("q");
   screen = waitForPane("of 3 in VELTRIM.SUPPORT");
   ASSERT_NE(screen.find("of 3 in VELTRIM.SUPPORT"), std::string::npos) << screen;
-  keys("F10");
-  waitForPane("Internal editor");
-  keys("Enter");
-  screen = waitForPane("VELTRM.MSG");
+  screen = acceptHeaderIntoTheEditor();
   ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
   type("Answered from the list.");
-  keys("F2");
-  waitForPane("save the message");
-  keys("F2");
-  screen = waitForGone("VELTRM.MSG");
+  screen = saveThroughTheMenu();
   // Back in the list, which has the reply as its third row.
   screen = waitForPane("Demo Sysop");
   int rows = 0;
@@ -884,10 +889,7 @@ TEST_F(TmuxMainScreen, TextBeingWrittenIsKeptWhenTheEditorIsEndedFromOutside) {
     waitForPane("Message 1 of the demo area FIDO.TECH.");
     keys("q");
     waitForPane("of 6 in FIDO.TECH");
-    keys("F10");
-    waitForPane("Internal editor");
-    keys("Enter");
-    std::string screen = waitForPane("VELTRM.MSG");
+    std::string screen = acceptHeaderIntoTheEditor();
     ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
     const std::string typed = std::string("Typed before the end, ") + how;
     type(typed);

@@ -71,6 +71,14 @@ class HeadlessScreen : public ::testing::Test {
     saveColours();
     colourTable()[static_cast<size_t>(entry)] = attribute;
   }
+  // Every colour entry gets its own number as attribute, so that a test can
+  // tell which entry drew a cell.
+  void setNumberedColours() {
+    saveColours();
+    for (int i = 1; i <= kColourCount; ++i) {
+      colourTable()[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    }
+  }
   // Sets every entry.
   void setAllColours(uint8_t attribute) {
     saveColours();

@@ -75,8 +75,7 @@ class ComposingScreen : public HeadlessScreen {
   void SetUp() override {
     HeadlessScreen::SetUp();
     resetSettings("", 80);
-    for (int i = 1; i <= kColourCount; ++i)
-      setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
+    setNumberedColours();
     std::vector<std::string> texts(400, std::string());
     texts[static_cast<size_t>(Text::YesNoPrompt)] = "Y/N";
     texts[static_cast<size_t>(Text::AbortEditing)] = "Abort?";

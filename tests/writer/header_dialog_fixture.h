@@ -53,8 +53,7 @@ class HeaderDialogScreen : public HeadlessScreen {
   void SetUp() override {
     HeadlessScreen::SetUp();
     resetSettings("", 80);
-    for (int i = 1; i <= kColourCount; ++i)
-      setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
+    setNumberedColours();
     setColour(Colour::ReaderFrameStyle, 1);  // a single rule
     setColour(Colour::DialogFrameStyle, 2);  // a double frame
     texts.assign(400, std::string());

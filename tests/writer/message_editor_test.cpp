@@ -42,9 +42,7 @@ class EditorScreen : public HeadlessScreen {
   }
   void prepare() {
     resetSettings("", console->width());
-    for (int i = 1; i <= kColourCount; ++i) {
-      setColour(static_cast<Colour>(i), static_cast<uint8_t>(i));
-    }
+    setNumberedColours();
     setColour(Colour::ReaderFrameStyle, 1);  // a single rule
     texts.assign(400, std::string());
     texts[static_cast<size_t>(Text::EditorInsertMode)] = "Insert";

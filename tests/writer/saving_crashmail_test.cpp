@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/version.h"
+#include "tests/support/crashmail_setup.h"
 #include "tests/support/run_program.h"
 #include "tests/writer/saving_fixture.h"
 
@@ -15,60 +16,9 @@ namespace vt::test {
 namespace {
 
 using vt::testing::findProgram;
+using vt::testing::PackedMessage;
 using vt::testing::ProgramResult;
 using vt::testing::runProgram;
-
-struct PackedMessage {
-  uint16_t origNode = 0, destNode = 0, origNet = 0, destNet = 0;
-  std::string to, from, subject, text;
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t end = text.find('\r', start);
-      if (end == std::string::npos) end = text.size();
-      out.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return out;
-  }
-};
-
-uint16_t word(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                               (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-
-// The messages of a type-2 packet; false when its layout is broken.
-bool readPacket(const std::string& bytes, std::vector<PackedMessage>& messages) {
-  constexpr size_t kPacketHeader = 58;
-  if (bytes.size() < kPacketHeader + 2 || word(bytes, 18) != 2) return false;
-  size_t pos = kPacketHeader;
-  auto cString = [&](size_t limit, std::string& out) {
-    size_t end = bytes.find('\0', pos);
-    if (end == std::string::npos || end - pos > limit) return false;
-    out = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    return true;
-  };
-  while (pos + 2 <= bytes.size()) {
-    const uint16_t type = word(bytes, pos);
-    if (type == 0) return true;
-    if (type != 2 || pos + 34 > bytes.size()) return false;
-    PackedMessage m;
-    m.origNode = word(bytes, pos + 2);
-    m.destNode = word(bytes, pos + 4);
-    m.origNet = word(bytes, pos + 6);
-    m.destNet = word(bytes, pos + 8);
-    pos += 34;
-    if (!cString(36, m.to) || !cString(36, m.from) || !cString(72, m.subject) ||
-        !cString(1 << 20, m.text)) {
-      return false;
-    }
-    messages.push_back(m);
-  }
-  return false;
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
   for (const std::string& l : lines) {
@@ -89,22 +39,7 @@ class SavedForCrashmail : public SavingScreen {
   void SetUp() override {
     SavingScreen::SetUp();
     if (findProgram("crashmail").empty()) GTEST_SKIP() << "crashmail is not installed";
-    for (const char* d : {"in", "out", "tmp", "netmail", "echo", "bad"}) {
-      std::filesystem::create_directory(dir / d);
-    }
-    const std::string root = dir.path();
-    prefs_ = dir.write(
-        "crashmail.prefs",
-        "SYSOP \"Test Sysop\"\nLOGFILE \"" + root + "/log\"\nLOGLEVEL 3\nDUPEFILE \"" + root +
-            "/dupes\" 200\nDUPEMODE IGNORE\nINBOUND \"" + root + "/in\"\nOUTBOUND \"" + root +
-            "/out\"\nTEMPDIR \"" + root + "/tmp\"\nCREATEPKTDIR \"" + root +
-            "/tmp\"\nPACKETDIR \"" + root + "/out\"\nSTATSFILE \"" + root +
-            "/stats\"\nAKA 2:240/5\n"
-            "NODE 2:240/1 \"\" \"\" PACKNETMAIL\n"
-            "ROUTE \"*:*/*.*\" \"2:240/1\" 2:240/5\n"
-            "MSG_HIGHWATER\nNETMAIL \"NETMAIL\" 2:240/5 MSG \"" +
-            root + "/netmail\"\nAREA \"BAD\" 2:240/5 MSG \"" + root +
-            "/bad\"\nAREA \"TEST.ECHO\" 2:240/5 MSG \"" + root + "/echo\"\nEXPORT 2:240/1\n");
+    prefs_ = testing::writeCrashmailSetup(dir);
     net_ = &addMsgArea("NETMAIL", kKindNetmail, dir / "netmail");
     echo_ = &addMsgArea("TEST.ECHO", kKindEchomail, dir / "echo");
   }
@@ -121,15 +56,7 @@ class SavedForCrashmail : public SavingScreen {
   std::vector<PackedMessage> scan() {
     ProgramResult r = runProgram({"crashmail", "SETTINGS", prefs_, "SCAN"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    std::vector<PackedMessage> messages;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
-      const std::string ext = entry.path().extension().string();
-      if (ext != ".pkt" && ext != ".cut" && ext != ".out" && ext != ".hut" && ext != ".dut") {
-        continue;
-      }
-      EXPECT_TRUE(readPacket(testing::ScratchDirectory::read(entry.path().string()), messages));
-    }
-    return messages;
+    return testing::exportedMessages(dir);
   }
 
   void save(const std::vector<std::string>& lines) {
