@@ -1,10 +1,13 @@
 // Message text as a doubly-linked list of lines. Each line owns its text,
-// which ends in a line feed; the list owns its lines.
+// which ends in a line feed; the list owns its lines. Lines the list lets go
+// of are kept (a bounded number, with their text's room) for the next ones:
+// reading message after message then allocates next to nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vt {
@@ -20,7 +23,10 @@ struct TextLine {
 class TextLineList {
  public:
   TextLineList() = default;
-  ~TextLineList() { clear(); }
+  ~TextLineList() {
+    clear();
+    while (spare_ != nullptr) delete std::exchange(spare_, spare_->next);
+  }
   TextLineList(const TextLineList&) = delete;
   TextLineList& operator=(const TextLineList&) = delete;
   TextLineList(TextLineList&& other) noexcept { take(other); }
@@ -40,24 +46,22 @@ class TextLineList {
   // Adds a line at the end; the text is taken as given (callers add the line
   // feed).
   TextLine* append(std::string text) { return insertAfter(last_, std::move(text)); }
+  // Adds a line of these bytes followed by a line feed, in the room of a
+  // line let go of before when there is one.
+  TextLine* appendLine(std::string_view bytes) {
+    TextLine* line = newLine();
+    line->text.reserve(bytes.size() + 1);
+    line->text.append(bytes);
+    line->text += '\n';
+    link(last_, line);
+    return line;
+  }
 
   // Inserts a line after `where`; at the front when `where` is null.
   TextLine* insertAfter(TextLine* where, std::string text) {
-    auto* line = new TextLine;
+    TextLine* line = newLine();
     line->text = std::move(text);
-    line->prev = where;
-    line->next = where != nullptr ? where->next : first_;
-    if (line->next != nullptr) {
-      line->next->prev = line;
-    } else {
-      last_ = line;
-    }
-    if (where != nullptr) {
-      where->next = line;
-    } else {
-      first_ = line;
-    }
-    ++size_;
+    link(where, line);
     return line;
   }
 
@@ -66,7 +70,7 @@ class TextLineList {
     if (line == nullptr) return;
     (line->prev != nullptr ? line->prev->next : first_) = line->next;
     (line->next != nullptr ? line->next->prev : last_) = line->prev;
-    delete line;
+    release(line);
     --size_;
   }
 
@@ -74,7 +78,7 @@ class TextLineList {
     TextLine* line = first_;
     while (line != nullptr) {
       TextLine* next = line->next;
-      delete line;
+      release(line);
       line = next;
     }
     first_ = last_ = nullptr;
@@ -101,6 +105,49 @@ class TextLineList {
   Iterator end() const { return Iterator(nullptr); }
 
  private:
+  // At most this many lines are kept for reuse, and only those whose text
+  // takes little room.
+  static constexpr size_t kMaxSpares = 4096;
+  static constexpr size_t kMaxSpareText = 1024;
+
+  TextLine* newLine() {
+    if (spare_ == nullptr) return new TextLine;
+    TextLine* line = std::exchange(spare_, spare_->next);
+    --spares_;
+    line->hidden = false;
+    line->mark = 0;
+    return line;
+  }
+
+  void release(TextLine* line) {
+    if (spares_ >= kMaxSpares || line->text.capacity() > kMaxSpareText) {
+      delete line;
+      return;
+    }
+    line->text.clear();
+    line->prev = nullptr;
+    line->next = spare_;
+    spare_ = line;
+    ++spares_;
+  }
+
+  // Links a new line in after `where`; at the front when `where` is null.
+  void link(TextLine* where, TextLine* line) {
+    line->prev = where;
+    line->next = where != nullptr ? where->next : first_;
+    if (line->next != nullptr) {
+      line->next->prev = line;
+    } else {
+      last_ = line;
+    }
+    if (where != nullptr) {
+      where->next = line;
+    } else {
+      first_ = line;
+    }
+    ++size_;
+  }
+
   void take(TextLineList& other) {
     first_ = std::exchange(other.first_, nullptr);
     last_ = std::exchange(other.last_, nullptr);
@@ -110,6 +157,8 @@ class TextLineList {
   TextLine* first_ = nullptr;
   TextLine* last_ = nullptr;
   size_t size_ = 0;
+  TextLine* spare_ = nullptr;  // lines kept for reuse, linked by next
+  size_t spares_ = 0;
 };
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 
 #include "base/text_helpers.h"
 #include "msgbase/name_keys.h"
+#include "platform/clock.h"
 
 namespace vt {
 
@@ -19,7 +20,9 @@ constexpr const char* kTextName = "msgtxt.bbs";
 constexpr const char* kLastReadName = "lastread.bbs";
 
 // Texts are read in runs of this many bytes (eight blocks).
-constexpr size_t kTextReadSize = 2048;
+// Full reads that follow each other within this time (a search going through
+// the area) share what the read-ahead windows hold.
+constexpr uint64_t kReadAheadLifeMs = 100;
 
 // A reply link as the header stores it: numbers beyond the 16-bit range
 // cannot be links of this base.
@@ -113,6 +116,7 @@ bool HudsonBase::takeLock(bool& took) {
 void HudsonBase::invalidateWindows() {
   headerWindow_.invalidate();
   toIndexWindow_.invalidate();
+  textWindow_.drop();
 }
 
 uint32_t HudsonBase::readAheadSpan(const HudsonRecordWindow& window) const {
@@ -396,15 +400,17 @@ bool HudsonBase::readMessage(uint32_t mode) {
     return true;
   }
 
-  // The lists read header after header through the window; a read with the
-  // text (the reader) always goes to the file.
+  // Reads go through the read-ahead windows. A read with the text that does
+  // not go on with a walk through the area (the reader opening a message, a
+  // message read again, a read after a pause) drops them first and so sees
+  // the files as they are now.
   bool headerOnly = (mode & kReadHeader) != 0 || mode == kReadLinks;
-  // Nothing buffered from earlier reads: the header as it is now. (Text
-  // blocks are only ever appended, never rewritten in place, so what the
-  // text file's buffer holds stays true.)
-  if (!headerOnly) headerFile_->flush();
+  if (!continuesWalk(record, headerOnly)) {
+    headerWindow_.invalidate();
+    textWindow_.drop();
+  }
   HudsonHeaderRecord stored;
-  if (!readHeaderRecord(static_cast<uint32_t>(record), stored, headerOnly)) {
+  if (!readHeaderRecord(static_cast<uint32_t>(record), stored, true)) {
     return fail(kErrorRead, filePath(kHeaderName));
   }
   header_->clear();
@@ -413,18 +419,35 @@ bool HudsonBase::readMessage(uint32_t mode) {
   return readText(stored);
 }
 
+bool HudsonBase::continuesWalk(int64_t record, bool headerOnly) {
+  const uint64_t now = platform::coarseTickCountMs();
+  // Header lists keep the window as they always did; they end a walk of
+  // full reads.
+  if (headerOnly) {
+    walkRecord_ = -1;
+    walkTick_ = 0;
+    return true;
+  }
+  const bool continues =
+      walkRecord_ >= 0 && record > walkRecord_ && now - walkTick_ <= kReadAheadLifeMs;
+  walkRecord_ = record;
+  walkTick_ = now;
+  return continues;
+}
+
 bool HudsonBase::readText(const HudsonHeaderRecord& r) {
   TextAssembler assembler(header_->bodyLines);
   bool complete = true;
   uint32_t remaining = r.blockCount;
-  if (remaining > 0 && !seekTo(*textFile_, static_cast<int64_t>(r.firstBlock) * kHudsonBlockSize)) {
-    complete = false;
-  }
-  unsigned char buffer[kTextReadSize];
+  int64_t position = static_cast<int64_t>(r.firstBlock) * kHudsonBlockSize;
+  const size_t most = textWindow_.capacity() / kHudsonBlockSize * kHudsonBlockSize;
   while (complete && remaining > 0) {
-    size_t want =
-        std::min<size_t>(static_cast<size_t>(remaining) * kHudsonBlockSize, sizeof buffer);
-    size_t got = textFile_->read(buffer, want);
+    size_t want = std::min<size_t>(static_cast<size_t>(remaining) * kHudsonBlockSize, most);
+    // The last block of the file may be short: what the file holds is taken.
+    std::string_view bytes = textWindow_.viewAvailable(*textFile_, position, want);
+    const auto* buffer = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t got = bytes.size();
+    position += static_cast<int64_t>(want);
     for (size_t at = 0; at < want; at += kHudsonBlockSize) {
       // The last block of the file may be short as long as its text is there.
       if (at >= got) {

@@ -15,6 +15,7 @@
 #include "base/file_access.h"
 #include "msgbase/hudson_format.h"
 #include "msgbase/hudson_record_window.h"
+#include "msgbase/read_window.h"
 #include "msgbase/message_base.h"
 
 namespace vt {
@@ -79,6 +80,9 @@ class HudsonBase : public MessageBase {
   // reads of the lists).
   bool readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed = false);
   void invalidateWindows();
+  // Whether a read of `record` goes on with a walk of full reads through the
+  // area (forward, soon after the one before); header-only reads end one.
+  bool continuesWalk(int64_t record, bool headerOnly);
   // Records worth reading ahead from the current message's: up to the last
   // following message of the board that still fits the window.
   uint32_t readAheadSpan(const HudsonRecordWindow& window) const;
@@ -121,6 +125,9 @@ class HudsonBase : public MessageBase {
   int64_t lockedRecord_ = -1;  // record of the message lockMessage marked
   HudsonRecordWindow headerWindow_{kHudsonHeaderSize, 64};
   HudsonRecordWindow toIndexWindow_{kHudsonToIndexSize, 128};
+  ReadWindow textWindow_;
+  int64_t walkRecord_ = -1;  // the record of the last full read
+  uint64_t walkTick_ = 0;    // and when it ran
 };
 
 }  // namespace vt

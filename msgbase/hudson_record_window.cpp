@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/file_access.h"
 
 namespace vt {
 
@@ -11,11 +10,10 @@ bool HudsonRecordWindow::read(platform::File& file, uint32_t record, unsigned ch
                               uint32_t span) {
   if (count_ == 0 || record < first_ || record - first_ >= count_) {
     count_ = 0;
-    if (!seekTo(file, static_cast<int64_t>(record) * static_cast<int64_t>(recordSize_))) {
-      return false;
-    }
     span = std::clamp<uint32_t>(span, 1, capacity());
-    size_t got = file.read(bytes_.data(), static_cast<size_t>(span) * recordSize_);
+    // One positioned read: nothing the stream may have buffered is used.
+    size_t got = file.readAt(static_cast<int64_t>(record) * static_cast<int64_t>(recordSize_),
+                             bytes_.data(), static_cast<size_t>(span) * recordSize_);
     first_ = record;
     count_ = static_cast<uint32_t>(got / recordSize_);
     if (count_ == 0) return false;

@@ -7,6 +7,7 @@
 #include "msgbase/base_creation.h"
 #include "msgbase/jam_subfields.h"
 #include "msgbase/name_keys.h"
+#include "msgbase/read_window.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
 
@@ -19,39 +20,11 @@ namespace {
 
 constexpr int kReadAttempts = 3;          // a torn header is read up to three times
 constexpr size_t kScanChunk = 64 * 1024;  // index records read at once by the scan
-constexpr size_t kTextChunk = 64 * 1024;  // text bytes read at once
 constexpr size_t kAddressFieldLength = 100;
 // Reads that follow each other within this time (a list or a search going
 // through the area) share what the streams read ahead; a read after a longer
 // pause reads the files anew.
 constexpr uint64_t kReadAheadLifeMs = 100;
-
-// Positions the stream; no call at all when it stands there already (a pass
-// through consecutive records), as every positioning call costs a system call.
-// A stream that met the end of the file is positioned anyway: that clears the
-// end mark, and the file may have grown since.
-bool positionAt(File& file, int64_t position) {
-  if (file.atEnd()) return file.seek(position);
-  const int64_t current = file.tell();
-  if (current == position) return true;
-  if (current >= 0 && position > current) return file.seekRelative(position - current);
-  return file.seek(position);
-}
-
-// Reads at a position. The stream keeps what it read ahead, which another
-// program may have changed since; `fresh` drops it (flushing a stream that
-// was read from discards what it read ahead, so the reads after this one see
-// the file as it is now too) and reads with one positioned read.
-bool readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh) {
-  if (fresh) return file.flush() && file.readAt(position, buffer, size) == size;
-  return positionAt(file, position) && file.read(buffer, size) == size;
-}
-
-// A positioned write: the bytes go to the file at once, and what the stream
-// read ahead is dropped so that later reads see them.
-bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
-  return file.writeAt(position, buffer, size) == size;
-}
 
 // Opens an existing base file for update; a file that exists but may only be
 // read (a base on read-only media) is opened for reading, and writes to it
@@ -110,6 +83,31 @@ JamBase::~JamBase() {
 
 std::string JamBase::filePath(const char* extension) const {
   return path_ + extension;
+}
+
+ReadWindow& JamBase::windowOf(const File& file) {
+  if (&file == jhr_.get()) return jhrWindow_;
+  if (&file == jdt_.get()) return jdtWindow_;
+  if (&file == jdx_.get()) return jdxWindow_;
+  return jlrWindow_;
+}
+
+// Reads at a position through the file's read-ahead window, which another
+// program may have changed since; `fresh` drops the window (so the reads
+// after this one see the file as it is now too) and reads with one
+// positioned read.
+bool JamBase::readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh) {
+  ReadWindow& window = windowOf(file);
+  if (!fresh) return window.read(file, position, buffer, size);
+  window.drop();
+  return file.flush() && file.readAt(position, buffer, size) == size;
+}
+
+// A positioned write: the bytes go to the file at once, and what was read
+// ahead of it is dropped so that later reads see them.
+bool JamBase::writeAt(File& file, int64_t position, const void* buffer, size_t size) {
+  windowOf(file).drop();
+  return file.writeAt(position, buffer, size) == size;
 }
 
 bool JamBase::baseAbsent() const {
@@ -251,6 +249,9 @@ void JamBase::close() {
   lastReadPosition_ = -1;
   buffer_.clear();
   buffer_.shrink_to_fit();
+  for (ReadWindow* window : {&jhrWindow_, &jdtWindow_, &jdxWindow_, &jlrWindow_}) {
+    *window = ReadWindow();
+  }
 }
 
 uint32_t JamBase::loadBaseHeader(bool rereadOnMismatch) {
@@ -425,13 +426,14 @@ bool JamBase::readText(const MessageHeaderRecord& stored, TextLineList& lines, u
     if (end > jdtLength_) return false;
   }
   if (stored.textLength > 0) {
-    if (!positionAt(*jdt_, stored.textOffset)) return false;
-    buffer_.resize(std::min<size_t>(kTextChunk, stored.textLength));
+    int64_t position = stored.textOffset;
     uint32_t left = stored.textLength;
     while (left > 0) {
-      size_t piece = std::min<size_t>(left, buffer_.size());
-      if (jdt_->read(buffer_.data(), piece) != piece) return false;
-      assembler.add(buffer_.data(), piece);
+      size_t piece = std::min<size_t>(left, jdtWindow_.capacity());
+      std::string_view bytes = jdtWindow_.view(*jdt_, position, piece);
+      if (bytes.size() != piece) return false;
+      assembler.add(bytes.data(), piece);
+      position += static_cast<int64_t>(piece);
       left -= static_cast<uint32_t>(piece);
     }
   }
@@ -474,7 +476,7 @@ bool JamBase::readMessage(uint32_t mode) {
   if (!isOpen()) return fail(kErrorRead);
   if (current_ == 0 || currentNumber_ == 0) return fail(kErrorRange);
   MessageHeader& h = *header_;
-  uint64_t now = platform::tickCountMs();
+  uint64_t now = platform::coarseTickCountMs();
   if (now - lastReadTick_ > kReadAheadLifeMs || lastReadTick_ == 0) dropReadAhead();
   lastReadTick_ = now;
 
@@ -601,6 +603,7 @@ bool JamBase::writeBaseHeader() {
 }
 
 void JamBase::dropReadAhead() {
+  for (ReadWindow* window : {&jhrWindow_, &jdtWindow_, &jdxWindow_, &jlrWindow_}) window->drop();
   for (File* file : {jhr_.get(), jdt_.get(), jdx_.get()}) {
     if (file != nullptr) file->flush();
   }

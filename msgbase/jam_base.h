@@ -12,6 +12,7 @@
 #include "base/file_access.h"
 #include "msgbase/jam_format.h"
 #include "msgbase/message_base.h"
+#include "msgbase/read_window.h"
 
 namespace vt {
 
@@ -107,6 +108,11 @@ class JamBase : public MessageBase {
   // Finds the user's .jlr record; answers its position, or the record count
   // when there is none, and the record when found.
   bool findLastReadRecord(uint32_t& position, jam::LastReadRecord& record, bool& found);
+  // Positioned reads through the file's read-ahead window, and positioned
+  // writes that drop it.
+  ReadWindow& windowOf(const File& file);
+  bool readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh);
+  bool writeAt(File& file, int64_t position, const void* buffer, size_t size);
   void forgetLock() {
     lockedMessage_ = 0;
     lockedNumber_ = 0;
@@ -131,7 +137,11 @@ class JamBase : public MessageBase {
   int64_t jdtLength_ = 0;
   unsigned rereadPauseMs_ = 50;
   uint64_t lastReadTick_ = 0;  // when readMessage last ran
-  std::string buffer_;         // reused for subfield blocks and text
+  std::string buffer_;         // reused for subfield blocks
+  ReadWindow jhrWindow_;
+  ReadWindow jdtWindow_;
+  ReadWindow jdxWindow_;
+  ReadWindow jlrWindow_;
 };
 
 }  // namespace vt

@@ -64,24 +64,63 @@ bool isCharsetLine(std::string_view line) {
 
 void TextAssembler::add(const char* bytes, size_t size) {
   size_ += size;
+  if (!softReturnAdded_ &&
+      std::memchr(bytes, static_cast<unsigned char>(kSoftReturn), size) != nullptr) {
+    softReturnAdded_ = true;
+  }
   const char* end = bytes + size;
   const char* p = bytes;
-  while (p < end) {
-    // Copy the run up to the next byte that needs attention.
-    const char* run = p;
-    while (p < end && *p != '\r' && *p != '\n' && *p != '\0') ++p;
-    if (p > run) {
-      pending_.append(run, static_cast<size_t>(p - run));
+  // Most texts hold neither line feeds nor NUL bytes: then each line is the
+  // run up to its carriage return, found with one search.
+  if (pending_.empty() && std::memchr(bytes, '\n', size) == nullptr &&
+      std::memchr(bytes, '\0', size) == nullptr) {
+    for (;;) {
+      const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+      if (cr == nullptr) break;
+      lines_.appendLine(std::string_view(p, static_cast<size_t>(cr - p)));
+      p = cr + 1;
+    }
+    pendingStarted_ = false;
+    if (p < end) {
+      pending_.append(p, static_cast<size_t>(end - p));
       pendingStarted_ = true;
     }
-    if (p == end) break;
-    if (*p == '\r') {
-      pending_ += '\n';
-      lines_.append(std::move(pending_));
-      pending_.clear();
+    return;
+  }
+  while (p < end) {
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    const char* stop = cr != nullptr ? cr : end;
+    // A line feed after the carriage return before (CR LF texts) is dropped
+    // here, so that the line itself mostly needs no byte-by-byte look.
+    while (p < stop && (*p == '\n' || *p == '\0')) ++p;
+    const size_t length = stop > p ? static_cast<size_t>(stop - p) : 0;
+    const bool clean =
+        std::memchr(p, '\n', length) == nullptr && std::memchr(p, '\0', length) == nullptr;
+    if (clean && cr != nullptr && pending_.empty()) {
+      // The common case: a whole line in one piece, made with one allocation.
+      lines_.appendLine(std::string_view(p, length));
       pendingStarted_ = false;
+      p = cr + 1;
+      continue;
     }
-    ++p;
+    if (clean) {
+      if (length > 0) {
+        pending_.append(p, length);
+        pendingStarted_ = true;
+      }
+    } else {
+      for (const char* q = p; q < stop; ++q) {
+        if (*q == '\n' || *q == '\0') continue;
+        pending_ += *q;
+        pendingStarted_ = true;
+      }
+    }
+    if (cr == nullptr) break;
+    pending_ += '\n';
+    lines_.append(std::move(pending_));
+    pending_ = std::string();
+    pendingStarted_ = false;
+    p = cr + 1;
   }
 }
 
@@ -94,13 +133,25 @@ uint32_t TextAssembler::finish() {
   }
   if (lines_.empty()) lines_.append("\n");
 
-  bool hasSoftReturn = false;
+  // Soft returns in the added bytes were seen as they came; lines that were
+  // in the list before (control lines) are looked at here.
+  bool hasSoftReturn = softReturnAdded_;
+  if (lastBefore_ != nullptr) {
+    for (const TextLine* line = lines_.first(); !hasSoftReturn && line != nullptr;
+         line = line->next) {
+      hasSoftReturn = line->text.find(kSoftReturn) != std::string::npos;
+      if (line == lastBefore_) break;
+    }
+  }
+  if (!hasSoftReturn) return size_ > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size_);
   bool declaresCharset = false;
   for (const TextLine& line : lines_) {
-    if (!hasSoftReturn && line.text.find(kSoftReturn) != std::string::npos) hasSoftReturn = true;
-    if (!declaresCharset && isCharsetLine(line.text)) declaresCharset = true;
+    if (isCharsetLine(line.text)) {
+      declaresCharset = true;
+      break;
+    }
   }
-  if (hasSoftReturn && !declaresCharset) {
+  if (!declaresCharset) {
     for (TextLine& line : lines_) {
       std::erase(line.text, kSoftReturn);
     }

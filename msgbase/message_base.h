@@ -130,7 +130,7 @@ class MessageBase {
 // a letter.
 class TextAssembler {
  public:
-  explicit TextAssembler(TextLineList& lines) : lines_(lines) {}
+  explicit TextAssembler(TextLineList& lines) : lines_(lines), lastBefore_(lines.last()) {}
   // Adds a block of stored bytes.
   void add(const char* bytes, size_t size);
   // Ends the text: the last line without a carriage return becomes a line,
@@ -140,7 +140,9 @@ class TextAssembler {
 
  private:
   TextLineList& lines_;
+  const TextLine* lastBefore_;  // the last line the list held before (null: none)
   std::string pending_;
+  bool softReturnAdded_ = false;
   uint64_t size_ = 0;
   bool pendingStarted_ = false;
 };

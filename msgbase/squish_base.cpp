@@ -6,11 +6,17 @@
 
 #include "base/text_helpers.h"
 #include "msgbase/base_creation.h"
+#include "platform/clock.h"
 #include "platform/directory.h"
 
 namespace vt {
 
 namespace {
+
+// Reads that follow each other within this time (a list or a search going
+// through the area) share what the read window holds; a read after a longer
+// pause reads the file anew.
+constexpr uint64_t kReadAheadLifeMs = 100;
 
 // Opens a base file for update, or for reading when the file or its medium is
 // read-only. Answers null when neither works.
@@ -72,6 +78,17 @@ void splitControlInformation(std::string_view info, TextLineList& lines) {
 // Cyrillic code pages that Squish areas carry use it as a letter.
 void appendTextLines(std::string_view text, TextLineList& lines) {
   text = text.substr(0, text.find('\0'));
+  if (text.find('\n') == std::string_view::npos) {
+    // No line feeds (the usual case): each line is the run up to its
+    // carriage return.
+    while (!text.empty()) {
+      const size_t end = text.find('\r');
+      lines.appendLine(text.substr(0, end));
+      if (end == std::string_view::npos) break;
+      text.remove_prefix(end + 1);
+    }
+    return;
+  }
   std::string line;
   for (char c : text) {
     if (c == '\n') continue;
@@ -120,35 +137,28 @@ bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) 
 
 bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+  if (&file == sqd_.get()) window_.drop();
   // One positioned write; what the stream read ahead is dropped with it.
   return file.writeAt(static_cast<int64_t>(offset), buffer, size) == size;
 }
 
-bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
-  // A walk goes forward: a read behind the last one (the same message read
-  // again, a new walk), or one the window does not hold, fills it again from
-  // the file.
-  bool held = windowLength_ > 0 && offset >= windowStart_ && offset >= windowServed_ &&
-              offset + size <= windowStart_ + windowLength_;
-  if (!held) {
-    windowLength_ = 0;
-    windowServed_ = 0;
-    if (size > kReadWindow) return readAt(*sqd_, offset, buffer, size);
-    window_.resize(kReadWindow);
-    if (!sqd_->flush() || offset > static_cast<uint64_t>(INT64_MAX) ||
-        !sqd_->seek(static_cast<int64_t>(offset))) {
-      return false;
-    }
-    windowStart_ = offset;
-    windowLength_ = sqd_->read(window_.data(), window_.size());
-    if (windowLength_ < size) {
-      windowLength_ = 0;
-      return false;
-    }
-  }
-  std::memcpy(buffer, window_.data() + (offset - windowStart_), size);
+void SquishBase::prepareWindow(uint64_t offset, size_t size) {
+  const uint64_t now = platform::coarseTickCountMs();
+  if (offset < windowServed_ || now - windowTick_ > kReadAheadLifeMs) window_.drop();
+  windowTick_ = now;
   windowServed_ = offset + size;
-  return true;
+}
+
+bool SquishBase::readThroughWindow(uint64_t offset, void* buffer, size_t size) {
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
+  prepareWindow(offset, size);
+  return window_.read(*sqd_, static_cast<int64_t>(offset), buffer, size);
+}
+
+std::string_view SquishBase::viewThroughWindow(uint64_t offset, size_t size) {
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return {};
+  prepareWindow(offset, size);
+  return window_.view(*sqd_, static_cast<int64_t>(offset), size);
 }
 
 int64_t SquishBase::sqdLength() {
@@ -277,7 +287,8 @@ void SquishBase::close() {
   sql_.reset();
   index_.clear();
   index_.shrink_to_fit();
-  windowLength_ = 0;
+  window_ = ReadWindow();
+  windowServed_ = 0;
   open_ = false;
   handleOpen_ = false;
 }
@@ -317,7 +328,7 @@ bool SquishBase::beginUpdate() {
   if (readOnly_) return fail(kErrorWrite);
   if (!lockStreamRegion(*sqd_, 0, 1)) return fail(kErrorSquishLocked);
   updating_ = true;
-  windowLength_ = 0;
+  window_.drop();
   baseChanged_ = false;
   indexChangedFrom_ = UINT32_MAX;
   indexChangedTo_ = 0;
@@ -841,12 +852,12 @@ bool SquishBase::readMessage(uint32_t mode) {
   // listed but never looked up or linked to, so it counts as damage.
   if (record.umsgid == 0) return fail(kErrorRead);
 
-  // Header lists walk the area: their reads go through the read window. A
-  // full read takes the frame from the file as it is now.
+  // Reads go through the read window: a walk over the area reads the file
+  // in large pieces, and a message read again is read from the file anew.
   const bool headerOnly = (mode & kReadHeader) || mode == kReadLinks;
   FrameRef ref;
   unsigned char raw[kSquishMessageHeaderSize];
-  if (!openMessageFrame(current_ - 1, ref, raw, headerOnly)) return false;
+  if (!openMessageFrame(current_ - 1, ref, raw, true)) return false;
   handleUmsgid_ = decodeMessageHeader(raw, h);
   if (handleUmsgid_ == 0) handleUmsgid_ = record.umsgid;
   h.number = record.umsgid;
@@ -859,12 +870,18 @@ bool SquishBase::readMessage(uint32_t mode) {
   if (control == kSquishInvalidControlLength || control > stored) {
     return fail(kErrorSquishControlLength);
   }
-  std::string bytes(stored, '\0');
   uint64_t at =
       static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength + kSquishMessageHeaderSize;
-  if (stored > 0 && !readAt(*sqd_, at, bytes.data(), bytes.size())) return fail(kErrorRead);
-
-  std::string_view all(bytes);
+  std::string bytes;
+  std::string_view all;
+  if (stored <= window_.capacity() && !updating_) {
+    all = viewThroughWindow(at, stored);
+    if (all.size() != stored) return fail(kErrorRead);
+  } else if (stored > 0) {
+    bytes.resize(stored);
+    if (!readAt(*sqd_, at, bytes.data(), bytes.size())) return fail(kErrorRead);
+    all = bytes;
+  }
   splitControlInformation(all.substr(0, control), h.bodyLines);
   appendTextLines(all.substr(control), h.bodyLines);
   if (h.bodyLines.empty()) h.bodyLines.append("\n");

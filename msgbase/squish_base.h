@@ -12,6 +12,7 @@
 
 #include "base/file_access.h"
 #include "msgbase/message_base.h"
+#include "msgbase/read_window.h"
 #include "msgbase/squish_format.h"
 
 namespace vt {
@@ -100,10 +101,16 @@ class SquishBase : public MessageBase {
   bool openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw = nullptr,
                         bool windowed = false);
   // Reads from a window of `.sqd` kept from an earlier read, so that a walk
-  // over the headers reads the file in large pieces. It serves only reads
-  // that go forward; any other read, and every change this object makes,
-  // fill it again, so another program's changes show at the next walk.
+  // over the area reads the file in large pieces. It serves only reads that
+  // go forward and follow each other closely; any other read, and every
+  // change this object makes, fill it again, so another program's changes
+  // show at the next walk (and at once when a message is read again).
   bool readThroughWindow(uint64_t offset, void* buffer, size_t size);
+  // The same for a view of the bytes (at most the window's capacity), which
+  // lives until the next read.
+  std::string_view viewThroughWindow(uint64_t offset, size_t size);
+  // Drops the window when the walk went back or paused.
+  void prepareWindow(uint64_t offset, size_t size);
   // Under the base lock: where the message now stands that stood at index
   // record `position` with the record `seen` when it was chosen. Positions
   // hold while the area keeps its messages; otherwise the message is looked
@@ -167,12 +174,10 @@ class SquishBase : public MessageBase {
   bool indexStale_ = false;                 // records in memory may be older than the file's
   uint32_t indexChangedFrom_ = UINT32_MAX;  // index records to write back
   uint32_t indexChangedTo_ = 0;
-  uint64_t sqdSize_ = 0;  // length of `.sqd` when last taken
-  static constexpr size_t kReadWindow = 64 * 1024;
-  std::vector<unsigned char> window_;
-  uint64_t windowStart_ = 0;
-  size_t windowLength_ = 0;
+  uint64_t sqdSize_ = 0;            // length of `.sqd` when last taken
+  ReadWindow window_;               // over .sqd
   uint64_t windowServed_ = 0;       // end of the last read served from the window
+  uint64_t windowTick_ = 0;         // when it last served one
   SquishIndexRecord lockedRecord_;  // the index record of lockedMessage_
   // The message handle: the frame last opened for reading.
   bool handleOpen_ = false;

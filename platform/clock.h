@@ -26,6 +26,9 @@ int64_t fromLocalTime(const LocalTime& time);
 
 // Milliseconds from a monotonic clock; only differences are meaningful.
 uint64_t tickCountMs();
+// The same clock read cheaply, to a few milliseconds (for deciding whether a
+// pause was long, many times a second).
+uint64_t coarseTickCountMs();
 void sleepMs(unsigned milliseconds);
 
 }  // namespace vt::platform

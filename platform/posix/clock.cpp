@@ -46,6 +46,12 @@ uint64_t tickCountMs() {
   return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
 }
 
+uint64_t coarseTickCountMs() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+}
+
 void sleepMs(unsigned milliseconds) {
   struct timespec remaining {};
   remaining.tv_sec = milliseconds / 1000;

@@ -74,11 +74,38 @@ TEST(TextAssembler, LineRules) {
        {"\x8d\n",
         "\x01"
         "charset: IBMPC\n"}},
+      {"line feeds and NULs inside a line vanish",
+       {std::string("A\nB\0C\rD\r", 8)},
+       {"ABC\n", "D\n"}},
+      {"a clean block after a line begun in the block before",
+       {"Hel", "lo\rWor\r"},
+       {"Hello\n", "Wor\n"}},
       {"a CHRS word in plain text is no declaration",
        {"CHRS: CP866\r\x8d\r"},
        {"CHRS: CP866\n", "\n"}},
   };
   for (const Case& c : cases) EXPECT_EQ(assemble(c.blocks), c.lines) << c.what;
+}
+
+TEST(TextAssembler, SoftReturnInALineAlreadyThereCountsToo) {
+  TextLineList lines;
+  lines.append("\x01PID: Ed\x8d\n");
+  TextAssembler text(lines);
+  text.add(
+      "a\x8d"
+      "b\r",
+      4);
+  text.finish();
+  std::vector<std::string> texts;
+  for (const TextLine& line : lines) texts.push_back(line.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"\x01PID: Ed\n", "ab\n"}));
+
+  TextLineList plain;
+  plain.append("\x01PID: Ed\x8d\n");
+  TextAssembler other(plain);
+  other.add("ab\r", 3);
+  other.finish();
+  EXPECT_EQ(plain.first()->text, "\x01PID: Ed\n");
 }
 
 TEST(TextAssembler, CountsEveryByteRead) {

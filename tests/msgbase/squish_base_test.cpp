@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "msgbase/name_keys.h"
+#include "platform/clock.h"
 #include "tests/msgbase/squish_test_area.h"
 #include "tests/support/other_process_lock.h"
 
@@ -795,27 +796,38 @@ TEST(SquishBase, IndexRecordsChangedByAnotherObjectSurvive) {
   EXPECT_EQ(d.index[0].hash, testing::referenceSquishHash("Joe") | 0x80000000u);
 }
 
-TEST(SquishBase, HeaderWalksSeeAnotherObjectsChangesOnTheNextWalk) {
-  SquishTestArea area;
-  area.write(SquishAreaBuilder().add(messageWithText(5)).add(messageWithText(5)).build());
-  auto reader = area.base();
-  auto writer = area.base();
-  ASSERT_TRUE(reader->open());
-  ASSERT_TRUE(writer->open());
-  auto subjectOf = [&](uint32_t index) {
-    EXPECT_TRUE(reader->selectMessage(index));
-    EXPECT_TRUE(reader->readMessage(kReadHeader));
-    return reader->header().subject;
-  };
-  EXPECT_EQ(subjectOf(1), "Subject");
-  for (uint32_t index : {1u, 2u}) {
-    ASSERT_TRUE(writer->selectMessage(index));
-    ASSERT_TRUE(writer->readMessage(kReadHeader));
-    writer->header().subject = "Changed " + std::to_string(index);
-    ASSERT_TRUE(writer->rewriteHeader());
+TEST(SquishBase, WalksSeeAnotherObjectsChangesOnTheNextWalkOrAfterAPause) {
+  for (uint32_t mode : {kReadHeader, kReadText}) {
+    SquishTestArea area;
+    area.write(SquishAreaBuilder()
+                   .add(messageWithText(5))
+                   .add(messageWithText(5))
+                   .add(messageWithText(5))
+                   .build());
+    auto reader = area.base();
+    auto writer = area.base();
+    ASSERT_TRUE(reader->open());
+    ASSERT_TRUE(writer->open());
+    auto subjectOf = [&](uint32_t index) {
+      EXPECT_TRUE(reader->selectMessage(index));
+      EXPECT_TRUE(reader->readMessage(mode));
+      return reader->header().subject;
+    };
+    auto change = [&](uint32_t index) {
+      ASSERT_TRUE(writer->selectMessage(index));
+      ASSERT_TRUE(writer->readMessage(kReadHeader));
+      writer->header().subject = "Changed " + std::to_string(index);
+      ASSERT_TRUE(writer->rewriteHeader());
+    };
+    EXPECT_EQ(subjectOf(1), "Subject");
+    change(1);
+    change(2);
+    EXPECT_EQ(subjectOf(1), "Changed 1") << mode;  // read again
+    EXPECT_EQ(subjectOf(2), "Changed 2") << mode;
+    change(3);
+    platform::sleepMs(150);  // a pause: what was read ahead is old
+    EXPECT_EQ(subjectOf(3), "Changed 3") << mode;
   }
-  EXPECT_EQ(subjectOf(1), "Changed 1");  // read again
-  EXPECT_EQ(subjectOf(2), "Changed 2");
 }
 
 TEST(SquishBase, ReadOnlyFilesOpenForReading) {
