@@ -81,55 +81,96 @@ std::unordered_map<uint32_t, std::vector<uint32_t>> groupByCrc(const std::vector
   return groups;
 }
 
+// The links every message should end with, worked out in memory from one
+// pass of reads; a second pass writes only the messages whose stored links
+// differ, so a rebuild of an area whose links hold writes nothing.
+struct WantedLinks {
+  explicit WantedLinks(uint32_t n)
+      : readable(n + 1, false), replyTo(n + 1, 0), oldReplyTo(n + 1, 0) {}
+  std::vector<bool> readable;
+  std::vector<uint32_t> replyTo;     // the number answered (0: none)
+  std::vector<uint32_t> oldReplyTo;  // as read
+};
+
+// Writes the messages whose links differ: `differs` tells from what was
+// noted in the first pass whether a message may need writing, `matches`
+// whether its header as read again holds the wanted links, `apply` sets
+// them. Messages linked to what they answer count as linked.
+template <typename Differs, typename Matches, typename Apply>
+void writeChanged(Rebuild& run, const WantedLinks& wanted, Differs differs, Matches matches,
+                  Apply apply) {
+  MessageBase& base = run.base();
+  const uint32_t n = run.count();
+  for (uint32_t i = 1; i <= n; ++i) {
+    if (wanted.readable[i]) {
+      bool ok = true;
+      if (differs(i)) {
+        if (!readAt(base, i, kReadHeader)) {
+          ok = false;
+        } else if (!matches(run.header(), i)) {
+          apply(run.header(), i);
+          ok = rewriteAndRelease(base);
+        } else {
+          base.releaseMessage();
+        }
+      }
+      if (!ok) {
+        run.skipped();
+      } else if (wanted.replyTo[i] != 0) {
+        run.linked();
+      }
+    }
+    run.step(n + i);
+  }
+}
+
 // *.MSG and Hudson: the messages of one thread subject form a chain in index
 // order, forward through the first reply entry and back through replyTo.
 void bySubject(Rebuild& run) {
   MessageBase& base = run.base();
   const uint32_t n = run.count();
+  WantedLinks wanted(n);
   std::vector<uint32_t> crcs(n + 1, kNoCrc);
-  std::vector<bool> readable(n + 1, false);
+  std::vector<uint32_t> next(n + 1, 0);
+  std::vector<uint32_t> oldNext(n + 1, 0);
   for (uint32_t i = 1; i <= n; ++i) {
     if (readAt(base, i, kReadHeader)) {
       MessageHeader& h = run.header();
       crcs[i] = crc32Update(kCrc32Start, threadSubject(h.subject));
-      readable[i] = true;
-      h.replyTo = 0;
-      h.replies[0] = 0;
-      if (!rewriteAndRelease(base)) run.skipped();
+      wanted.readable[i] = true;
+      wanted.oldReplyTo[i] = h.replyTo;
+      oldNext[i] = h.replies[0];
+      base.releaseMessage();
     } else {
       run.skipped();
     }
     run.step(i);
   }
 
-  // One chain per subject; a message that joined a chain earlier in the pass
-  // would only write the same links again.
+  // One chain per subject.
   std::unordered_map<uint32_t, std::vector<uint32_t>> threads;
   for (uint32_t i = 1; i <= n; ++i) {
-    if (readable[i]) threads[crcs[i]].push_back(i);
+    if (wanted.readable[i]) threads[crcs[i]].push_back(i);
   }
-  std::vector<bool> done(n + 1, false);
-  for (uint32_t i = 1; i <= n; ++i) {
-    if (readable[i] && !done[i]) {
-      const std::vector<uint32_t>& chain = threads[crcs[i]];
-      for (size_t k = 0; k + 1 < chain.size(); ++k) {
-        uint32_t earlier = chain[k];
-        uint32_t later = chain[k + 1];
-        uint32_t earlierNumber = base.indexToNumber(earlier);
-        uint32_t laterNumber = base.indexToNumber(later);
-        if (readAt(base, earlier, kReadHeader)) {
-          run.header().replies[0] = laterNumber;
-          rewriteAndRelease(base);
-        }
-        if (readAt(base, later, kReadHeader)) {
-          run.header().replyTo = earlierNumber;
-          if (rewriteAndRelease(base)) run.linked();
-        }
-      }
-      for (uint32_t member : chain) done[member] = true;
+  for (const auto& [crc, chain] : threads) {
+    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+      next[chain[k]] = base.indexToNumber(chain[k + 1]);
+      wanted.replyTo[chain[k + 1]] = base.indexToNumber(chain[k]);
     }
-    run.step(n + i);
   }
+
+  writeChanged(
+      run, wanted,
+      [&](uint32_t i) {
+        return wanted.replyTo[i] != wanted.oldReplyTo[i] || next[i] != oldNext[i];
+      },
+      [&](const MessageHeader& h, uint32_t i) {
+        return h.replyTo == wanted.replyTo[i] && h.replies[0] == next[i];
+      },
+      [&](MessageHeader& h, uint32_t i) {
+        h.replyTo = wanted.replyTo[i];
+        h.replies[0] = next[i];
+      });
 }
 
 // The JAM links of a header as read: its first reply and its next-reply link.
@@ -154,16 +195,23 @@ void setJamLinks(MessageHeader& h, uint32_t firstReply, uint32_t nextReply) {
 void byHeaderCrcs(Rebuild& run) {
   MessageBase& base = run.base();
   const uint32_t n = run.count();
+  WantedLinks wanted(n);
   std::vector<uint32_t> msgIds(n + 1, kNoCrc);
   std::vector<uint32_t> replyIds(n + 1, kNoCrc);
+  std::vector<uint32_t> first(n + 1, 0);
+  std::vector<uint32_t> next(n + 1, 0);
+  std::vector<uint32_t> oldFirst(n + 1, 0);
+  std::vector<uint32_t> oldNext(n + 1, 0);
   for (uint32_t i = 1; i <= n; ++i) {
     if (readAt(base, i, kReadHeader)) {
       MessageHeader& h = run.header();
       msgIds[i] = h.msgIdCrc;
       replyIds[i] = h.replyIdCrc;
-      h.replyTo = 0;
-      setJamLinks(h, 0, 0);
-      if (!rewriteAndRelease(base)) run.skipped();
+      wanted.readable[i] = true;
+      wanted.oldReplyTo[i] = h.replyTo;
+      oldFirst[i] = jamFirstReply(h);
+      oldNext[i] = jamNextReply(h);
+      base.releaseMessage();
     } else {
       run.skipped();
     }
@@ -173,31 +221,34 @@ void byHeaderCrcs(Rebuild& run) {
   std::unordered_map<uint32_t, std::vector<uint32_t>> answers = groupByCrc(replyIds);
   for (uint32_t i = 1; i <= n; ++i) {
     auto found = msgIds[i] == kNoCrc ? answers.end() : answers.find(msgIds[i]);
-    if (found != answers.end()) {
-      const uint32_t number = base.indexToNumber(i);
-      uint32_t last = i;
-      for (uint32_t j : found->second) {
-        if (j == i) continue;  // a message does not answer itself
-        const uint32_t answerNumber = base.indexToNumber(j);
-        if (!readAt(base, j, kReadHeader)) continue;
-        run.header().replyTo = number;
-        if (rewriteAndRelease(base)) run.linked();
-        if (readAt(base, last, kReadHeader)) {
-          MessageHeader& h = run.header();
-          // A message that is itself an answer keeps its next-reply link when
-          // it gets a first reply, and the reverse.
-          if (last == i) {
-            setJamLinks(h, answerNumber, jamNextReply(h));
-          } else {
-            setJamLinks(h, jamFirstReply(h), answerNumber);
-          }
-          rewriteAndRelease(base);
-        }
-        last = j;
-      }
+    if (found == answers.end()) continue;
+    const uint32_t number = base.indexToNumber(i);
+    uint32_t last = i;
+    for (uint32_t j : found->second) {
+      if (j == i || !wanted.readable[j]) continue;  // a message does not answer itself
+      const uint32_t answerNumber = base.indexToNumber(j);
+      wanted.replyTo[j] = number;
+      // A message that is itself an answer keeps its next-reply link when it
+      // gets a first reply, and the reverse.
+      (last == i ? first : next)[last] = answerNumber;
+      last = j;
     }
-    run.step(n + i);
   }
+
+  writeChanged(
+      run, wanted,
+      [&](uint32_t i) {
+        return wanted.replyTo[i] != wanted.oldReplyTo[i] || first[i] != oldFirst[i] ||
+               next[i] != oldNext[i];
+      },
+      [&](const MessageHeader& h, uint32_t i) {
+        return h.replyTo == wanted.replyTo[i] && jamFirstReply(h) == first[i] &&
+               jamNextReply(h) == next[i];
+      },
+      [&](MessageHeader& h, uint32_t i) {
+        h.replyTo = wanted.replyTo[i];
+        setJamLinks(h, first[i], next[i]);
+      });
 }
 
 // The value of the first control line of the text with the prefix: the rest
@@ -215,13 +266,20 @@ bool findControlValue(const TextLineList& lines, std::string_view prefix, std::s
   return false;
 }
 
+bool anyReply(const MessageHeader& h) {
+  return std::any_of(h.replies.begin(), h.replies.end(), [](uint32_t r) { return r != 0; });
+}
+
 // Squish: each answer points back at the message it answers, which lists up
 // to ten of its answers.
 void byControlLines(Rebuild& run) {
   MessageBase& base = run.base();
   const uint32_t n = run.count();
+  WantedLinks wanted(n);
   std::vector<uint32_t> msgIds(n + 1, kNoCrc);
   std::vector<uint32_t> replyIds(n + 1, kNoCrc);
+  std::vector<bool> hadReplies(n + 1, false);
+  std::unordered_map<uint32_t, std::vector<uint32_t>> noted;  // by index
   for (uint32_t i = 1; i <= n; ++i) {
     if (readAt(base, i, kReadText)) {
       MessageHeader& h = run.header();
@@ -230,9 +288,10 @@ void byControlLines(Rebuild& run) {
         msgIds[i] = crc32Update(kCrc32Start, value);
       if (findControlValue(h.bodyLines, "\x01REPLY:", value))
         replyIds[i] = crc32Update(kCrc32Start, value);
-      h.replyTo = 0;
-      h.replies.fill(0);
-      if (!rewriteAndRelease(base)) run.skipped();
+      wanted.readable[i] = true;
+      wanted.oldReplyTo[i] = h.replyTo;
+      hadReplies[i] = anyReply(h);
+      base.releaseMessage();
       h.bodyLines.clear();
     } else {
       run.skipped();
@@ -243,25 +302,40 @@ void byControlLines(Rebuild& run) {
   std::unordered_map<uint32_t, std::vector<uint32_t>> answers = groupByCrc(replyIds);
   for (uint32_t i = 1; i <= n; ++i) {
     auto found = msgIds[i] == kNoCrc ? answers.end() : answers.find(msgIds[i]);
-    if (found != answers.end()) {
-      const uint32_t number = base.indexToNumber(i);
-      std::vector<uint32_t> noted;
-      for (uint32_t j : found->second) {
-        if (j == i) continue;  // a message does not answer itself
-        if (!readAt(base, j, kReadHeader)) continue;
-        run.header().replyTo = number;
-        if (rewriteAndRelease(base)) run.linked();
-        if (noted.size() < kSquishNotedAnswers) noted.push_back(base.indexToNumber(j));
-      }
-      if (!noted.empty() && readAt(base, i, kReadHeader)) {
-        MessageHeader& h = run.header();
-        h.replies.fill(0);
-        for (size_t k = 0; k < noted.size(); ++k) h.replies[k] = noted[k];
-        rewriteAndRelease(base);
-      }
+    if (found == answers.end()) continue;
+    const uint32_t number = base.indexToNumber(i);
+    for (uint32_t j : found->second) {
+      if (j == i || !wanted.readable[j]) continue;  // a message does not answer itself
+      wanted.replyTo[j] = number;
+      std::vector<uint32_t>& list = noted[i];
+      if (list.size() < kSquishNotedAnswers) list.push_back(base.indexToNumber(j));
     }
-    run.step(n + i);
   }
+
+  static const std::vector<uint32_t> kNone;
+  auto notedOf = [&](uint32_t i) -> const std::vector<uint32_t>& {
+    auto found = noted.find(i);
+    return found != noted.end() ? found->second : kNone;
+  };
+  writeChanged(
+      run, wanted,
+      [&](uint32_t i) {
+        return wanted.replyTo[i] != wanted.oldReplyTo[i] || hadReplies[i] || !notedOf(i).empty();
+      },
+      [&](const MessageHeader& h, uint32_t i) {
+        const std::vector<uint32_t>& list = notedOf(i);
+        if (h.replyTo != wanted.replyTo[i]) return false;
+        for (size_t k = 0; k < h.replies.size(); ++k) {
+          if (h.replies[k] != (k < list.size() ? list[k] : 0)) return false;
+        }
+        return true;
+      },
+      [&](MessageHeader& h, uint32_t i) {
+        const std::vector<uint32_t>& list = notedOf(i);
+        h.replyTo = wanted.replyTo[i];
+        h.replies.fill(0);
+        std::copy(list.begin(), list.end(), h.replies.begin());
+      });
 }
 
 }  // namespace
@@ -273,6 +347,9 @@ bool rebuildReplyLinks(MessageBase& base, RelinkProgress* progress, RelinkSummar
 
 void rebuildReplyLinks(MessageBase& base, RelinkMethod method, RelinkProgress* progress,
                        RelinkSummary* summary) {
+  // The base lock, where the format has one, is held for the whole rebuild:
+  // each header write then goes without taking it again.
+  const bool locked = base.holdForBatch(true);
   Rebuild run(base, progress, summary);
   switch (method) {
     case RelinkMethod::Subject:
@@ -285,6 +362,7 @@ void rebuildReplyLinks(MessageBase& base, RelinkMethod method, RelinkProgress* p
       byControlLines(run);
       break;
   }
+  if (locked) base.holdForBatch(false);
 }
 
 }  // namespace vt

@@ -32,9 +32,11 @@ struct RelinkSummary {
   uint32_t linked = 0;    // messages given a link to the message they answer
 };
 
-// Rebuilds the links of every message of an open base: clears them in a
-// first pass and sets them in a second, with the method of the base's format;
-// messages that cannot be read are skipped. Answers true.
+// Rebuilds the links of every message of an open base with the method of the
+// base's format: a first pass reads every message and works out the links
+// they should hold, a second writes those whose stored links differ (links
+// that lead nowhere are cleared); messages that cannot be read are skipped.
+// Answers true.
 bool rebuildReplyLinks(MessageBase& base, RelinkProgress* progress = nullptr,
                        RelinkSummary* summary = nullptr);
 void rebuildReplyLinks(MessageBase& base, RelinkMethod method, RelinkProgress* progress = nullptr,

@@ -23,6 +23,7 @@
 
 #include "areas/reply_link_rebuild.h"
 #include "bench/cat_baseline.h"
+#include "bench/syscall_counter.h"
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/jam_base.h"
@@ -218,11 +219,23 @@ void relink(benchmark::State& state, Format format) {
     return;
   }
   vt::RelinkSummary summary;
+  vt::bench::SyscallCounter calls;
+  uint64_t made = 0;
   for (auto _ : state) {
-    if (!vt::rebuildReplyLinks(*base, nullptr, &summary)) {
+    calls.start();
+    const bool rebuilt = vt::rebuildReplyLinks(*base, nullptr, &summary);
+    made += calls.stop();
+    if (!rebuilt) {
       state.SkipWithError("no method for the base");
       return;
     }
+  }
+  // Limit: 5 system calls a message on average.
+  if (calls.available() && state.iterations() > 0) {
+    const double perMessage =
+        static_cast<double>(made) / static_cast<double>(state.iterations()) / count;
+    state.counters["calls_per_msg"] = perMessage;
+    state.counters["of_limit"] = perMessage / 5;
   }
   state.counters["linked"] = summary.linked;
   state.counters["skipped"] = summary.skipped;

@@ -50,12 +50,9 @@ std::unique_ptr<File> openBaseFile(const std::string& path) {
   return file;
 }
 
+// One positioned read: nothing a stream buffered is used.
 bool readAt(File& file, int64_t position, void* buffer, size_t size) {
-  return seekTo(file, position) && file.read(buffer, size) == size;
-}
-
-bool writeAt(File& file, int64_t position, const void* buffer, size_t size) {
-  return seekTo(file, position) && file.write(buffer, size) == size;
+  return file.readAt(position, buffer, size) == size;
 }
 
 }  // namespace
@@ -94,22 +91,37 @@ bool HudsonBase::lockBase(bool lock) {
                    : unlockStreamRegion(*infoFile_, 0, kHudsonInfoSize);
   if (!done) return fail(kErrorBaseLock, filePath(kInfoName));
   baseLocked_ = lock;
+  // What was read ahead or buffered before the lock may be old; what is read
+  // under it stays true while it is held (this object's writes go into the
+  // windows).
+  if (lock) {
+    invalidateWindows();
+    for (File* file : {infoFile_.get(), indexFile_.get(), toIndexFile_.get(), headerFile_.get(),
+                       textFile_.get()}) {
+      if (file != nullptr) file->flush();
+    }
+  }
+  return true;
+}
+
+// One positioned write; the read-ahead windows over the file take the bytes
+// too, so that what was read under the lock stays true.
+bool HudsonBase::writeAt(File& file, int64_t position, const void* buffer, size_t size) {
+  if (file.writeAt(position, buffer, size) != size) {
+    invalidateWindows();
+    return false;
+  }
+  if (&file == headerFile_.get()) headerWindow_.patch(position, buffer, size);
+  if (&file == toIndexFile_.get()) toIndexWindow_.patch(position, buffer, size);
+  if (&file == textFile_.get()) textWindow_.patch(position, buffer, size);
   return true;
 }
 
 bool HudsonBase::takeLock(bool& took) {
   took = false;
-  if (!baseLocked_) {
-    if (!lockBase(true)) return fail(kErrorBaseLock, filePath(kInfoName));
-    took = true;
-  }
-  // What the streams buffered before may have been changed by other writers
-  // since: every read under the lock goes to the files again.
-  invalidateWindows();
-  for (File* file : {infoFile_.get(), indexFile_.get(), toIndexFile_.get(), headerFile_.get(),
-                     textFile_.get()}) {
-    if (file != nullptr) file->flush();
-  }
+  if (baseLocked_) return true;
+  if (!lockBase(true)) return fail(kErrorBaseLock, filePath(kInfoName));
+  took = true;
   return true;
 }
 
@@ -133,9 +145,9 @@ uint32_t HudsonBase::readAheadSpan(const HudsonRecordWindow& window) const {
 }
 
 void HudsonBase::releaseLock(bool took) {
-  // Whatever was written is read from the files again.
-  invalidateWindows();
   if (!took) return;
+  // Other programs may write once the lock is gone.
+  invalidateWindows();
   uint32_t saved = error_;
   std::string savedDetail = errorDetail_;
   lockBase(false);
@@ -636,7 +648,7 @@ bool HudsonBase::rewriteHeader() {
     if (!ensureToIndex()) return fail(kErrorWrite, filePath(kToIndexName));
     uint32_t at = static_cast<uint32_t>(record);
     HudsonHeaderRecord old;
-    if (!readHeaderRecord(at, old)) return fail(kErrorWrite, filePath(kHeaderName));
+    if (!readHeaderRecord(at, old, true)) return fail(kErrorWrite, filePath(kHeaderName));
     int32_t number = static_cast<int32_t>(table_[current_ - 1].number);
     HudsonHeaderRecord stored = buildHeader(number, old.firstBlock, old.blockCount);
     stored.attributes = static_cast<uint16_t>((stored.attributes & ~hudson::kExportMarks) |

@@ -15,8 +15,8 @@
 #include "base/file_access.h"
 #include "msgbase/hudson_format.h"
 #include "msgbase/hudson_record_window.h"
-#include "msgbase/read_window.h"
 #include "msgbase/message_base.h"
+#include "msgbase/read_window.h"
 
 namespace vt {
 
@@ -80,6 +80,7 @@ class HudsonBase : public MessageBase {
   // reads of the lists).
   bool readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed = false);
   void invalidateWindows();
+  bool writeAt(File& file, int64_t position, const void* buffer, size_t size);
   // Whether a read of `record` goes on with a walk of full reads through the
   // area (forward, soon after the one before); header-only reads end one.
   bool continuesWalk(int64_t record, bool headerOnly);

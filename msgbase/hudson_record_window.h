@@ -23,6 +23,9 @@ class HudsonRecordWindow {
   bool read(platform::File& file, uint32_t record, unsigned char* out, uint32_t span);
   uint32_t capacity() const { return static_cast<uint32_t>(bytes_.size() / recordSize_); }
   void invalidate() { count_ = 0; }
+  // Puts bytes just written at this byte position of the file into the
+  // records the window holds.
+  void patch(int64_t position, const void* bytes, size_t size);
 
  private:
   size_t recordSize_;

@@ -95,19 +95,25 @@ ReadWindow& JamBase::windowOf(const File& file) {
 // Reads at a position through the file's read-ahead window, which another
 // program may have changed since; `fresh` drops the window (so the reads
 // after this one see the file as it is now too) and reads with one
-// positioned read.
+// positioned read. Under the base lock the window is as fresh as the file:
+// it was filled under the lock, and this object's own writes go into it.
 bool JamBase::readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh) {
   ReadWindow& window = windowOf(file);
-  if (!fresh) return window.read(file, position, buffer, size);
+  if (!fresh || baseLocked_) return window.read(file, position, buffer, size);
   window.drop();
   return file.flush() && file.readAt(position, buffer, size) == size;
 }
 
-// A positioned write: the bytes go to the file at once, and what was read
-// ahead of it is dropped so that later reads see them.
+// A positioned write: the bytes go to the file at once, and into what was
+// read ahead of it so that later reads see them.
 bool JamBase::writeAt(File& file, int64_t position, const void* buffer, size_t size) {
-  windowOf(file).drop();
-  return file.writeAt(position, buffer, size) == size;
+  ReadWindow& window = windowOf(file);
+  if (file.writeAt(position, buffer, size) != size) {
+    window.drop();
+    return false;
+  }
+  window.patch(position, buffer, size);
+  return true;
 }
 
 bool JamBase::baseAbsent() const {
@@ -118,9 +124,13 @@ bool JamBase::baseAbsent() const {
 bool JamBase::lockBase(bool lock) {
   if (lock == baseLocked_) return false;
   if (jhr_ == nullptr) return fail(kErrorRead);
+  baseHeaderCurrent_ = false;
   if (lock) {
     if (!lockStreamRegion(*jhr_, 0, 1)) return fail(kErrorBaseLock);
     baseLocked_ = true;
+    // What was read before the lock may be old; what is read under it stays
+    // true until the lock goes, as every writer takes it.
+    dropReadAhead();
     return true;
   }
   if (!unlockStreamRegion(*jhr_, 0, 1)) return fail(kErrorBaseLock);
@@ -235,6 +245,7 @@ void JamBase::close() {
     lockBase(false);
   }
   baseLocked_ = false;
+  baseHeaderCurrent_ = false;
   jhr_.reset();
   jdt_.reset();
   jdx_.reset();
@@ -255,6 +266,8 @@ void JamBase::close() {
 }
 
 uint32_t JamBase::loadBaseHeader(bool rereadOnMismatch) {
+  // Under the base lock the header read once stays what this object keeps.
+  if (baseLocked_ && baseHeaderCurrent_) return kErrorNone;
   for (int attempt = 1;; ++attempt) {
     jam::BaseHeader loaded;
     if (!readAt(*jhr_, 0, loaded.raw.data(), loaded.raw.size(), true)) return kErrorRead;
@@ -264,6 +277,7 @@ uint32_t JamBase::loadBaseHeader(bool rereadOnMismatch) {
       // record, so such a base is damaged, not read.
       if (loaded.baseNumber() == 0) return kErrorRead;
       baseHeader_ = loaded;
+      baseHeaderCurrent_ = baseLocked_;
       return kErrorNone;
     }
     if (!rereadOnMismatch || attempt >= kReadAttempts) return kErrorRead;

@@ -136,8 +136,9 @@ class JamBase : public MessageBase {
   int64_t jhrLength_ = 0;          // cached; read again when a bound fails
   int64_t jdtLength_ = 0;
   unsigned rereadPauseMs_ = 50;
-  uint64_t lastReadTick_ = 0;  // when readMessage last ran
-  std::string buffer_;         // reused for subfield blocks
+  uint64_t lastReadTick_ = 0;       // when readMessage last ran
+  std::string buffer_;              // reused for subfield blocks
+  bool baseHeaderCurrent_ = false;  // baseHeader_ was read under the lock held now
   ReadWindow jhrWindow_;
   ReadWindow jdtWindow_;
   ReadWindow jdxWindow_;

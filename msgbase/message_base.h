@@ -49,6 +49,10 @@ class MessageBase {
   // Takes or releases the base-wide write lock; false when already in the
   // asked state, and for formats without one.
   virtual bool lockBase(bool lock) = 0;
+  // Holds the base for a batch of changes that follow each other (true) and
+  // lets it go (false): the format's base lock where it has one, taken once
+  // for all of them. Answers whether it was taken or let go.
+  virtual bool holdForBatch(bool hold) { return lockBase(hold); }
   // open; on success count and lastRead are filled; then close in any case.
   virtual bool scanArea(uint32_t& count, uint32_t& lastRead);
   virtual bool open() = 0;

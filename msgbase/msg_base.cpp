@@ -213,7 +213,7 @@ bool MsgBase::openMessageFile(uint32_t index) {
   file_ = openShared(name, "r+b");
   // A read-only file is opened read-only even where the process could write
   // it anyway (root): the mode is the lock.
-  fileReadOnly_ = !file_ || platform::isReadOnly(file_->path());
+  fileReadOnly_ = !file_ || file_->readOnlyMode();
   if (fileReadOnly_) file_ = openShared(name, "rb");
   fileAtStart_ = true;
   return file_ != nullptr;
@@ -306,8 +306,12 @@ bool MsgBase::readMessage(uint32_t mode) {
   // A file just opened is at its start: one system call less per message.
   bool atStart = fileAtStart_;
   fileAtStart_ = false;
-  if (atStart ? file_->read(raw, kMsgHeaderSize) != kMsgHeaderSize
-              : !readStoredHeader(*file_, raw)) {
+  // Header reads take the header with one positioned read (a list or a link
+  // rebuild reads nothing else of the file).
+  const bool headerOnly = (mode & kReadHeader) || mode == kReadLinks || mode == kReadToKey;
+  if (headerOnly ? file_->readAt(0, raw, kMsgHeaderSize) != kMsgHeaderSize
+      : atStart  ? file_->read(raw, kMsgHeaderSize) != kMsgHeaderSize
+                 : !readStoredHeader(*file_, raw)) {
     return fail(kErrorRead, file_->path());
   }
 
@@ -469,7 +473,7 @@ bool MsgBase::rewriteHeader() {
   fileAtStart_ = false;
   unsigned char raw[kMsgHeaderSize];
   buildHeader(raw);
-  if (!file_->seek(0) || file_->write(raw, kMsgHeaderSize) != kMsgHeaderSize || !file_->flush()) {
+  if (file_->writeAt(0, raw, kMsgHeaderSize) != kMsgHeaderSize) {
     return fail(kErrorWrite, file_->path());
   }
   return true;

@@ -41,4 +41,13 @@ bool ReadWindow::read(platform::File& file, int64_t position, void* out, size_t 
   return true;
 }
 
+void ReadWindow::patch(int64_t position, const void* bytes, size_t size) {
+  const int64_t from = std::max(position, start_);
+  const int64_t to =
+      std::min(position + static_cast<int64_t>(size), start_ + static_cast<int64_t>(held_));
+  if (from >= to) return;
+  std::memcpy(bytes_.data() + (from - start_), static_cast<const char*>(bytes) + (from - position),
+              static_cast<size_t>(to - from));
+}
+
 }  // namespace vt

@@ -30,6 +30,10 @@ class ReadWindow {
   // than the capacity is asked for; false when the file does not hold them.
   bool read(platform::File& file, int64_t position, void* out, size_t size);
 
+  // Puts bytes just written to the file into the window where it holds
+  // their place.
+  void patch(int64_t position, const void* bytes, size_t size);
+
   size_t capacity() const { return capacity_; }
   void drop() {
     held_ = 0;

@@ -127,6 +127,25 @@ bool SquishBase::lockBase(bool) {
   return false;
 }
 
+// A batch of changes (the link rebuild) holds the base lock from the first
+// to the last: each change is written at once, as always, but the lock, the
+// base header and the index are taken once for all of them.
+bool SquishBase::holdForBatch(bool hold) {
+  if (!hold) {
+    if (!batch_) return false;
+    batch_ = false;
+    return endUpdate();
+  }
+  if (batch_ || !open_ || readOnly_ || updating_) return false;
+  if (!beginUpdate()) return false;
+  if (!freshIndex()) {
+    endUpdate();
+    return false;
+  }
+  batch_ = true;
+  return true;
+}
+
 bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
   // Other programs write the same files: what the stream read ahead earlier
@@ -135,16 +154,25 @@ bool SquishBase::readAt(File& file, uint64_t offset, void* buffer, size_t size) 
   return file.flush() && file.readAt(static_cast<int64_t>(offset), buffer, size) == size;
 }
 
+// One positioned write; the read window takes the bytes too.
 bool SquishBase::writeAt(File& file, uint64_t offset, const void* buffer, size_t size) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return false;
-  if (&file == sqd_.get()) window_.drop();
-  // One positioned write; what the stream read ahead is dropped with it.
-  return file.writeAt(static_cast<int64_t>(offset), buffer, size) == size;
+  const bool written = file.writeAt(static_cast<int64_t>(offset), buffer, size) == size;
+  if (&file == sqd_.get()) {
+    if (written) {
+      window_.patch(static_cast<int64_t>(offset), buffer, size);
+    } else {
+      window_.drop();
+    }
+  }
+  return written;
 }
 
 void SquishBase::prepareWindow(uint64_t offset, size_t size) {
   const uint64_t now = platform::coarseTickCountMs();
-  if (offset < windowServed_ || now - windowTick_ > kReadAheadLifeMs) window_.drop();
+  if (!updating_ && (offset < windowServed_ || now - windowTick_ > kReadAheadLifeMs)) {
+    window_.drop();
+  }
   windowTick_ = now;
   windowServed_ = offset + size;
 }
@@ -281,6 +309,7 @@ bool SquishBase::open() {
 }
 
 void SquishBase::close() {
+  batch_ = false;
   if (updating_) endUpdate();
   sqd_.reset();
   sqi_.reset();
@@ -324,7 +353,7 @@ bool SquishBase::loadIndex() {
 
 bool SquishBase::beginUpdate() {
   if (!open_) return fail(kErrorRead);
-  if (updating_) return fail(kErrorSquishLocked);
+  if (updating_) return batch_ ? true : fail(kErrorSquishLocked);
   if (readOnly_) return fail(kErrorWrite);
   if (!lockStreamRegion(*sqd_, 0, 1)) return fail(kErrorSquishLocked);
   updating_ = true;
@@ -386,6 +415,16 @@ bool SquishBase::freshRecord(uint32_t position) {
 
 bool SquishBase::endUpdate() {
   if (!updating_) return fail(kErrorBaseLock);
+  bool ok = writeUpdate();
+  if (batch_) return ok ? true : fail(kErrorWrite);
+  ok = sqd_->flush() && ok;
+  unlockStreamRegion(*sqd_, 0, 1);
+  updating_ = false;
+  indexStale_ = false;
+  return ok ? true : fail(kErrorWrite);
+}
+
+bool SquishBase::writeUpdate() {
   bool ok = true;
   if (indexChangedFrom_ != UINT32_MAX) {
     size_t from = std::min<size_t>(indexChangedFrom_, index_.size());
@@ -405,14 +444,10 @@ bool SquishBase::endUpdate() {
     encodeBaseHeader(base_);
     ok = writeAt(*sqd_, 0, base_.raw.data(), base_.raw.size()) && ok;
   }
-  ok = sqd_->flush() && ok;
-  unlockStreamRegion(*sqd_, 0, 1);
-  updating_ = false;
-  indexStale_ = false;
   indexChangedFrom_ = UINT32_MAX;
   indexChangedTo_ = 0;
   baseChanged_ = false;
-  return ok ? true : fail(kErrorWrite);
+  return ok;
 }
 
 void SquishBase::markIndexChanged(uint32_t position, bool toEnd) {
@@ -446,8 +481,10 @@ bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned cha
   const uint32_t headerLength = base_.frameHeaderLength;
   unsigned char buffer[kSquishMaxFrameHeaderLength + kSquishMessageHeaderSize];
   size_t size = raw != nullptr ? headerLength + kSquishMessageHeaderSize : kSquishFrameHeaderSize;
-  bool read = windowed && !updating_ ? readThroughWindow(offset, buffer, size)
-                                     : readAt(*sqd_, offset, buffer, size);
+  // Under the lock the window was filled under it and takes this object's
+  // own writes: it is as fresh as the file.
+  bool read = windowed || updating_ ? readThroughWindow(offset, buffer, size)
+                                    : readAt(*sqd_, offset, buffer, size);
   if (!read) return fail(kErrorRead);
   decodeFrameHeader(buffer, ref.frame);
   const SquishFrameHeader& frame = ref.frame;

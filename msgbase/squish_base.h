@@ -32,6 +32,7 @@ class SquishBase : public MessageBase {
   ~SquishBase() override;
 
   bool lockBase(bool lock) override;
+  bool holdForBatch(bool hold) override;
   bool open() override;
   void close() override;
   uint32_t numberToIndex(uint32_t number) override;
@@ -82,6 +83,8 @@ class SquishBase : public MessageBase {
   // and index again; ending writes back what changed and unlocks.
   bool beginUpdate();
   bool endUpdate();
+  // Writes the index records and the base header changed so far.
+  bool writeUpdate();
   // Under the base lock: the whole index, or one record, as the file holds
   // it now.
   bool freshIndex();
@@ -170,6 +173,7 @@ class SquishBase : public MessageBase {
   std::vector<SquishIndexRecord> index_;
   bool indexSorted_ = true;  // UMSGIDs never fall along the index
   bool updating_ = false;
+  bool batch_ = false;  // lockBase holds the lock over many changes
   bool baseChanged_ = false;
   bool indexStale_ = false;                 // records in memory may be older than the file's
   uint32_t indexChangedFrom_ = UINT32_MAX;  // index records to write back

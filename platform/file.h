@@ -85,6 +85,9 @@ class File {
   // The descriptor under the stream; byte-range locks work on it.
   int handle() const;
   bool isWritable() const { return writable_; }
+  // The file's own read-only mark (no write permission at all), as it was
+  // when opened.
+  bool readOnlyMode() const { return readOnlyMode_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -101,6 +104,7 @@ class File {
   std::FILE* stream_;
   std::string path_;
   bool writable_;
+  bool readOnlyMode_ = false;
   bool sawEndOfText_ = false;
   Direction direction_ = Direction::None;
 };

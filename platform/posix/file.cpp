@@ -205,7 +205,9 @@ std::unique_ptr<File> File::openChecked(std::string_view path, std::string_view 
     errno = saved;
     return nullptr;
   }
-  return std::unique_ptr<File>(new File(stream, std::move(name), flags.writable));
+  auto file = std::unique_ptr<File>(new File(stream, std::move(name), flags.writable));
+  file->readOnlyMode_ = statusKnown && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+  return file;
 }
 
 File::File(std::FILE* stream, std::string path, bool writable)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,6 +239,51 @@ TEST(RebuildReplyLinks, ByControlLinesInSquish) {
     std::vector<uint32_t> replies = numbersOf(base, want[i - 1].replies);
     replies.resize(kReplySlots, 0);
     EXPECT_EQ(std::vector<uint32_t>(h.replies.begin(), h.replies.end()), replies);
+  }
+}
+
+// Every file of the directory with its bytes.
+std::map<std::string, std::string> filesIn(const std::string& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file())
+      files[entry.path().string()] = ScratchDirectory::read(entry.path());
+  }
+  return files;
+}
+
+TEST(RebuildReplyLinks, ASecondRebuildWritesNothing) {
+  const std::vector<PlannedMessage> plan = {
+      {"Hello", "1:1/1 a1", ""},
+      {"Re: Hello", "1:1/1 a2", "1:1/1 a1"},
+      {"Other", "1:1/1 a3", ""},
+      {"Re: Hello", "1:1/1 a4", "1:1/1 a1"},
+  };
+  for (const std::string kind : {"msg", "hudson", "jam", "squish"}) {
+    SCOPED_TRACE(kind);
+    ScratchDirectory dir;
+    std::unique_ptr<MessageBase> base;
+    if (kind == "jam") {
+      base = std::make_unique<JamBase>(dir / "area", 0);
+    } else if (kind == "squish") {
+      base = std::make_unique<SquishBase>(dir / "area", 0);
+    }
+    if (base != nullptr) {
+      base->setAreaKind(kKindEchomail);
+      ASSERT_TRUE(base->open());
+    } else {
+      base = openSubjectBase(kind, dir);
+    }
+    writeArea(*base, plan);
+    RelinkSummary first;
+    ASSERT_TRUE(rebuildReplyLinks(*base, nullptr, &first));
+    EXPECT_EQ(first.linked, 2u);
+    const std::map<std::string, std::string> before = filesIn(dir.path());
+    RelinkSummary second;
+    ASSERT_TRUE(rebuildReplyLinks(*base, nullptr, &second));
+    EXPECT_EQ(second.linked, first.linked);
+    EXPECT_EQ(second.skipped, 0u);
+    EXPECT_TRUE(filesIn(dir.path()) == before);
   }
 }
 

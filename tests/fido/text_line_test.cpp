@@ -24,8 +24,8 @@ TEST(TextLineList, LinesLetGoOfComeBackClean) {
     first->hidden = true;
     first->mark = 7;
     second->mark = 1;
-    ASSERT_EQ(textsOf(lines), (std::vector<std::string>{"head\n", "first\n",
-                                                         std::string(2000, 'x') + "\n", "\n"}));
+    ASSERT_EQ(textsOf(lines),
+              (std::vector<std::string>{"head\n", "first\n", std::string(2000, 'x') + "\n", "\n"}));
     for (const TextLine& line : lines) {
       if (&line != first && &line != second) {
         EXPECT_FALSE(line.hidden);

@@ -61,5 +61,17 @@ TEST(ReadWindow, HoldsWhatItReadUntilDroppedAndSeesTheFileGrow) {
   EXPECT_EQ(window.view(*reader, 0, 4), "ab23");
 }
 
+TEST(ReadWindow, TakesTheBytesItsOwnerWrites) {
+  testing::ScratchDirectory dir;
+  auto file = platform::File::open(dir.write("f", "0123456789"), "rb");
+  ASSERT_NE(file, nullptr);
+  ReadWindow window;
+  ASSERT_EQ(window.view(*file, 2, 6), "234567");
+  window.patch(0, "abcd", 4);  // overlaps the front
+  window.patch(7, "XYZ", 3);   // overlaps the end
+  window.patch(20, "??", 2);   // outside
+  EXPECT_EQ(window.view(*file, 2, 6), "cd456X");
+}
+
 }  // namespace
 }  // namespace vt

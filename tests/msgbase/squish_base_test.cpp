@@ -653,6 +653,34 @@ TEST(SquishBase, RewritingAHeaderLeavesTheTextAndKeepsForeignFields) {
   EXPECT_EQ(sqd.substr(headerAt + 238), built.sqd.substr(headerAt + 238));
 }
 
+TEST(SquishBase, ABatchHoldsTheLockAndWritesEachChangeAtOnce) {
+  SquishTestArea area;
+  area.write(SquishAreaBuilder().add(messageWithText(5)).add(messageWithText(5)).build());
+  auto base = area.base();
+  ASSERT_TRUE(base->open());
+  EXPECT_FALSE(base->lockBase(true));  // the write path locks by itself
+  ASSERT_TRUE(base->holdForBatch(true));
+  EXPECT_FALSE(base->holdForBatch(true));
+  EXPECT_FALSE(testing::otherProcessCanLock(area.file(".sqd"), 0, 1));
+  for (uint32_t index : {2u, 1u}) {
+    ASSERT_TRUE(base->selectMessage(index));
+    ASSERT_TRUE(base->readMessage(kReadHeader));
+    base->header().subject = "Batch " + std::to_string(index);
+    ASSERT_TRUE(base->rewriteHeader()) << base->error();
+    // In the files at once, though the lock is still held.
+    DecodedArea d = area.decode();
+    ASSERT_EQ(d.problem, "");
+    EXPECT_EQ(d.messages[index - 1].subject, "Batch " + std::to_string(index));
+  }
+  ASSERT_TRUE(base->selectMessage(2));
+  ASSERT_TRUE(base->readMessage(kReadHeader));
+  EXPECT_EQ(base->header().subject, "Batch 2");  // read back under the lock
+  EXPECT_TRUE(base->holdForBatch(false));
+  EXPECT_FALSE(base->holdForBatch(false));
+  EXPECT_TRUE(testing::otherProcessCanLock(area.file(".sqd"), 0, 1));
+  EXPECT_EQ(area.decode().problem, "");
+}
+
 TEST(SquishBase, SelectingOutOfRange) {
   SquishTestArea area;
   area.write(SquishAreaBuilder().add(messageWithText(5)).add(messageWithText(5)).build());
