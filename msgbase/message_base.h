@@ -81,6 +81,11 @@ class MessageBase {
   // whose open() makes nothing and reports the missing files. A reader that
   // must not create a base asks this before it opens.
   virtual bool baseAbsent() const = 0;
+  // The next open serves writing new messages only (a post): the base may
+  // leave out what only reading needs. A *.MSG folder is then listed by name
+  // alone, without looking at each file, so its numbers include files too
+  // short to be messages, and new messages go above them.
+  virtual void setOpenForPosting(bool posting) { (void)posting; }
 
   const AreaRecord* area() const { return area_; }
   void setArea(const AreaRecord* area) { area_ = area; }

@@ -172,12 +172,20 @@ bool MsgBase::baseAbsent() const {
 bool MsgBase::scanDirectory() {
   numbers_.clear();
   numbers_.reserve(256);
-  for (const platform::DirectoryEntry& entry : platform::listDirectory(path_, "*.msg")) {
-    if (entry.status.isDirectory || entry.status.size < static_cast<int64_t>(kMsgHeaderSize)) {
-      continue;
+  if (openForPosting_) {
+    // Names alone: no file of a large folder is looked at for a post.
+    for (const std::string& name : platform::listNames(path_, "*.msg")) {
+      uint32_t number = numberOfName(name);
+      if (number != 0) numbers_.push_back(number);
     }
-    uint32_t number = numberOfName(entry.name);
-    if (number != 0) numbers_.push_back(number);
+  } else {
+    for (const platform::DirectoryEntry& entry : platform::listDirectory(path_, "*.msg")) {
+      if (entry.status.isDirectory || entry.status.size < static_cast<int64_t>(kMsgHeaderSize)) {
+        continue;
+      }
+      uint32_t number = numberOfName(entry.name);
+      if (number != 0) numbers_.push_back(number);
+    }
   }
   std::sort(numbers_.begin(), numbers_.end());
   // Two spellings of one name (5.msg, 5.MSG) are one message number.

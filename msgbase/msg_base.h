@@ -27,6 +27,7 @@ class MsgBase : public MessageBase {
 
   bool lockBase(bool lock) override;
   bool open() override;
+  void setOpenForPosting(bool posting) override { openForPosting_ = posting; }
   void close() override;
   uint32_t numberToIndex(uint32_t number) override;
   uint32_t indexToNumber(uint32_t index) override;
@@ -86,6 +87,7 @@ class MsgBase : public MessageBase {
   std::unique_ptr<File> file_;     // the open message, at most one
   bool fileReadOnly_ = false;      // its file has no write permission
   bool fileAtStart_ = false;       // nothing read or written since it was opened
+  bool openForPosting_ = false;    // the next scans list names only
 };
 
 }  // namespace vt

@@ -276,6 +276,7 @@ class Tool {
       err_ << "vtbase: the folder of " << area_->path << " cannot be made\n";
       return kToolBaseError;
     }
+    base_->setOpenForPosting(command == "post");
     if (!base_->open()) return baseError(err_, *base_, "cannot open the area");
     int status = dispatch();
     base_->close();

@@ -121,6 +121,33 @@ TEST_F(MsgBaseTest, ScanNumbersOnlyWholeMessageFiles) {
   }
 }
 
+TEST_F(MsgBaseTest, APostListsNamesOnlyAndWritesAboveEveryOne) {
+  putMessage(1);
+  putMessage(2);
+  dir_.write("area/7.msg", "short");  // being written by a tosser, say
+  std::filesystem::create_directory(area() + "/9.msg");
+  {
+    MsgBase reading(area(), "lastread", 0);
+    ASSERT_TRUE(reading.open());
+    EXPECT_EQ(numbersOf(reading), (std::vector<uint32_t>{1, 2}));
+  }
+  MsgBase posting(area(), "lastread", 0);
+  posting.setOpenForPosting(true);
+  ASSERT_TRUE(posting.open());
+  EXPECT_EQ(posting.numberToIndex(2), 2u);  // a reply can find its parent
+  MessageHeader& h = posting.header();
+  h.clear();
+  h.fromName = "Poster";
+  h.bodyLines.append("Text\n");
+  ASSERT_TRUE(posting.writeMessage(false)) << posting.error();
+  EXPECT_EQ(posting.header().number, 10u);
+  EXPECT_EQ(ScratchDirectory::read(area() + "/7.msg"), "short");
+  posting.close();
+  posting.setOpenForPosting(false);
+  ASSERT_TRUE(posting.open());
+  EXPECT_EQ(numbersOf(posting), (std::vector<uint32_t>{1, 2, 10}));
+}
+
 TEST_F(MsgBaseTest, ReadConvertsTheStoredHeader) {
   RawMsg msg;
   msg.from = "Joe Sender";
