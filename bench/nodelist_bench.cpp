@@ -1,17 +1,30 @@
-// Compiling a generated nodelist and point list of 50,000 entries in all.
+// Compiling a generated nodelist and point list of 100,000 entries in all,
+// against `sort` of the same keys (each entry's number and sysop name, one
+// line each) in the same run ("of_sort"; limit 3) and, where it is
+// installed, crashlist compiling the same nodelist ("of_crashlist").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "compiler/compiler_config.h"
 #include "compiler/compiler_output.h"
 #include "compiler/nodelist_compiler.h"
 #include "tests/support/nodelist_generator.h"
+#include "tests/support/run_program.h"
 
 namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class NullOutput : public vt::CompilerOutput {
  public:
@@ -40,18 +53,79 @@ struct Workspace {
   }
 };
 
+// The keys of every entry of the lists, one per line: the second field (the
+// number) and the fifth (the sysop's name).
+std::string keysOf(const std::string& lists) {
+  std::string keys;
+  size_t start = 0;
+  while (start < lists.size()) {
+    size_t end = lists.find('\n', start);
+    if (end == std::string::npos) end = lists.size();
+    std::string_view line(lists.data() + start, end - start);
+    start = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    size_t field = 0;
+    size_t from = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+      if (i < line.size() && line[i] != ',') continue;
+      if (field == 1 || field == 4) {
+        keys.append(line.substr(from, i - from));
+        keys += '\n';
+      }
+      ++field;
+      from = i + 1;
+    }
+  }
+  return keys;
+}
+
+// Wall seconds of a program run, the best of three; 0 when it fails.
+double bestRunSeconds(const std::vector<std::string>& command) {
+  double best = 0;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    vt::testing::ProgramResult r = vt::testing::runProgram(command);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (r.status != 0) return 0;
+    best = round == 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
+
 void BM_CompileNodelist(benchmark::State& state) {
   Workspace workspace(static_cast<size_t>(state.range(0)));
   NullOutput output;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     vt::NodelistCompiler compiler(workspace.config, output);
     vt::CompileTotals totals = compiler.run();
     if (totals.entries != workspace.entries) state.SkipWithError("not every entry was compiled");
   }
+  const double perRun =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(workspace.entries));
+
+  const std::string keys = workspace.directory + "/keys.txt";
+  std::ofstream(keys, std::ios::binary) << keysOf(readAll(workspace.directory + "/NODELIST.123") +
+                                                  readAll(workspace.directory + "/POINTS24.123"));
+  const double sort =
+      bestRunSeconds({"env", "LC_ALL=C", "sort", "-o", workspace.directory + "/sorted.txt", keys});
+  if (sort > 0) {
+    state.counters["of_sort"] = perRun / sort;
+    state.counters["of_limit"] = perRun / (3 * sort);
+  }
+  if (!vt::testing::findProgram("crashlist").empty()) {
+    // crashlist reads the nodelist named in its own settings file (points
+    // lists are a format of their own to it): the nodelist alone.
+    std::ofstream(workspace.directory + "/cmnodelist.prefs") << "NODELIST.123\n";
+    const double crashlist = bestRunSeconds({"crashlist", workspace.directory});
+    if (crashlist > 0) state.counters["of_crashlist"] = perRun / crashlist;
+  }
 }
-BENCHMARK(BM_CompileNodelist)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompileNodelist)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

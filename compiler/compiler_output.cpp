@@ -34,7 +34,9 @@ void ConsoleOutput::flush() {
 }
 
 bool ConsoleOutput::interactive() const {
-  return ::isatty(STDOUT_FILENO) != 0;
+  // Asked for every entry: the terminal is looked at once.
+  static const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+  return terminal;
 }
 
 std::string printable(std::string_view text) {

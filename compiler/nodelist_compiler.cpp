@@ -17,6 +17,9 @@ constexpr const char* kNamesFile = "nodelist.vtn";
 constexpr const char* kNodeIndexFile = "nodelist.vti";
 constexpr const char* kUserIndexFile = "userlist.vti";
 constexpr size_t kMaxStoredName = 255;
+// Nodes the compiler keeps in memory (1 KiB each, made as needed): the two
+// indexes of about 150,000 entries.
+constexpr size_t kCompileCacheNodes = 16384;
 
 }  // namespace
 
@@ -66,6 +69,9 @@ bool NodelistCompiler::createOutputIndex(const char* name, IndexHandle& index) {
 
 CompileTotals NodelistCompiler::run() {
   totals_ = {};
+  // The indexes are built in memory: the nodes of a large nodelist's two
+  // indexes fit the cache.
+  setIndexCacheSize(kCompileCacheNodes);
   const std::string namesPath = newPath(kNamesFile);
   names_ = openShared(namesPath, "wb");
   bool going = names_ != nullptr || fail(kIndexOpenError, 0, indexOpenFailure(namesPath));
@@ -85,6 +91,7 @@ CompileTotals NodelistCompiler::run() {
   if (names_ && !names_->flush()) fail(kIndexWriteError, 0, names_->path());
   names_.reset();
   releaseIndexCache();
+  setIndexCacheSize(0);
   installNewFiles(!totals_.failed() && totals_.missingLists == 0 && totals_.emptyLists == 0);
   return totals_;
 }

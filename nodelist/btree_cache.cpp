@@ -1,8 +1,11 @@
 #include "nodelist/btree_cache.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <new>
+#include <vector>
 
 #include "nodelist/btree_node.h"
 #include "platform/out_of_memory.h"
@@ -18,11 +21,50 @@ struct CacheSlot {
   uint8_t image[kIndexNodeSize] = {};
 };
 
-constexpr int kSlots = 8;
+// Eight slots, unless a program that builds large indexes asks for more.
+constexpr size_t kDefaultSlots = 8;
+size_t wantedSlots = kDefaultSlots;
 
+// Slots are made as they are first needed, up to the capacity; from then on
+// they are reused round robin.
 struct NodeCache {
-  std::array<CacheSlot, kSlots> slots;
-  int lastUsed = kSlots - 1;  // a node is read into the slot after it
+  explicit NodeCache(size_t count) : capacity(count) {}
+  size_t capacity;
+  std::deque<CacheSlot> slots;
+  size_t lastUsed = 0;  // a node is read into the slot after it
+
+  // Each handle notes the slot of each of its nodes held, by address / 1024
+  // (nodes lie at least a node's size apart); a note is trusted only when
+  // the slot still holds that node.
+  static size_t noteOf(int32_t address) { return static_cast<size_t>(address) >> 10; }
+  void forget(CacheSlot& slot) {
+    if (slot.address != -1 && slot.owner != nullptr) {
+      std::vector<uint32_t>& notes = slot.owner->cacheSlots;
+      const size_t note = noteOf(slot.address);
+      if (note < notes.size()) notes[note] = 0;
+    }
+    slot.address = -1;
+    slot.owner = nullptr;
+    slot.dirty = false;
+  }
+  void hold(CacheSlot& slot, IndexHandle& owner, int32_t address, size_t index) {
+    slot.address = address;
+    slot.owner = &owner;
+    const size_t note = noteOf(address);
+    if (note >= owner.cacheSlots.size()) owner.cacheSlots.resize(note + 1 + note / 2, 0);
+    owner.cacheSlots[note] = static_cast<uint32_t>(index + 1);
+  }
+  CacheSlot* held(IndexHandle& owner, int32_t address) {
+    if (address < 0) return nullptr;
+    const size_t note = noteOf(address);
+    if (note >= owner.cacheSlots.size() || owner.cacheSlots[note] == 0) return nullptr;
+    const size_t index = owner.cacheSlots[note] - 1;
+    if (index >= slots.size()) return nullptr;
+    CacheSlot& slot = slots[index];
+    if (slot.owner != &owner || slot.address != address) return nullptr;
+    lastUsed = index;
+    return &slot;
+  }
 };
 
 NodeCache* cache = nullptr;
@@ -46,25 +88,22 @@ const std::array<uint8_t, kIndexNodeSize> kBrokenNode = [] {
 }();
 
 CacheSlot* find(IndexHandle& handle, int32_t address) {
-  for (int i = 0; i < kSlots; ++i) {
-    CacheSlot& slot = cache->slots[static_cast<size_t>(i)];
-    if (slot.address == address && slot.owner == &handle) {
-      cache->lastUsed = i;
-      return &slot;
-    }
-  }
-  return nullptr;
+  return cache->held(handle, address);
 }
 
 // Takes the slot after the most recently used one (round robin) for this
 // file's node, writing back what it held.
 CacheSlot& claim(IndexHandle& handle, int32_t address) {
-  cache->lastUsed = (cache->lastUsed + 1) % kSlots;
-  CacheSlot& slot = cache->slots[static_cast<size_t>(cache->lastUsed)];
+  if (cache->slots.size() < cache->capacity) {
+    cache->slots.emplace_back();
+    cache->lastUsed = cache->slots.size() - 1;
+  } else {
+    cache->lastUsed = (cache->lastUsed + 1) % cache->slots.size();
+  }
+  CacheSlot& slot = cache->slots[cache->lastUsed];
   writeBack(slot);
-  slot.address = address;
-  slot.owner = &handle;
-  slot.dirty = false;
+  cache->forget(slot);
+  cache->hold(slot, handle, address, cache->lastUsed);
   return slot;
 }
 
@@ -102,8 +141,17 @@ bool writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t s
 
 bool prepareCache() {
   if (cache != nullptr) return true;
-  cache = new (std::nothrow) NodeCache;
+  try {
+    cache = new NodeCache(wantedSlots);
+  } catch (const std::bad_alloc&) {
+    cache = nullptr;
+  }
   return cache != nullptr;
+}
+
+void setCacheSize(size_t slots) {
+  releaseCache();
+  wantedSlots = std::max<size_t>(slots, kDefaultSlots);
 }
 
 void releaseCache() {
@@ -132,15 +180,13 @@ const uint8_t* loadNode(IndexHandle& handle, int32_t address, bool check) {
   }
   CacheSlot& slot = claim(handle, address);
   // Until the image is read and checked the slot holds nothing.
-  slot.address = -1;
-  slot.owner = nullptr;
+  cache->forget(slot);
   if (!readAt(handle, filePosition(address), slot.image, kIndexNodeSize)) return brokenNode();
   if (check && (!nodeIsSound(slot.image) || NodeView{slot.image}.address() != address)) {
     fail(handle, kIndexReadError, static_cast<long>(filePosition(address)));
     return brokenNode();
   }
-  slot.address = address;
-  slot.owner = &handle;
+  cache->hold(slot, handle, address, cache->lastUsed);
   return slot.image;
 }
 
@@ -176,11 +222,7 @@ void flushCache(IndexHandle& handle, bool forget) {
   for (CacheSlot& slot : cache->slots) {
     if (slot.owner != &handle) continue;
     if (slot.address != -1) writeBack(slot);
-    if (forget) {
-      slot.address = -1;
-      slot.owner = nullptr;
-      slot.dirty = false;
-    }
+    if (forget) cache->forget(slot);
   }
 }
 

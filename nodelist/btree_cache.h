@@ -5,6 +5,7 @@
 // operation can run out safely before it reports the failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "nodelist/btree_file.h"
@@ -26,6 +27,8 @@ bool writeAt(IndexHandle& handle, int64_t position, const void* buffer, size_t s
 // memory cannot be had.
 bool prepareCache();
 void releaseCache();
+// The number of slots of the next cache set up.
+void setCacheSize(size_t slots);
 
 // The image of the node at `address` (not the root), read through the cache
 // and checked for soundness when it comes from the file (a broken node fails

@@ -220,6 +220,7 @@ void startOver(IndexHandle& handle) {
   handle.error = kIndexNoError;
   handle.errorPosition = 0;
   handle.errorDetail.clear();
+  handle.cacheSlots.clear();
 }
 
 // An open or creation that failed keeps no file open.
@@ -476,6 +477,10 @@ size_t getData(const IndexEntry& entry, void* destination, size_t capacity) {
 
 void releaseIndexCache() {
   releaseCache();
+}
+
+void setIndexCacheSize(size_t nodes) {
+  setCacheSize(nodes);
 }
 
 }  // namespace vt

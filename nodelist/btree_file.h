@@ -16,7 +16,8 @@
 //
 // Every key lives in exactly one entry, in a leaf or an inner node; an
 // in-order walk visits the entries in key order. Nodes are cached in a
-// process-wide cache of eight slots shared by all open index files.
+// process-wide cache of eight slots shared by all open index files (a
+// program building large indexes may ask for more).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -109,9 +111,10 @@ struct IndexHandle {
   IndexCompare compare = compareKeyBytes;
   PathStep path[kIndexMaxLevels];
   uint8_t rootBlock[kIndexRootBlockSize] = {};
-  int error = kIndexNoError;  // the first I/O error met
-  long errorPosition = 0;     // its file position; 0 when none
-  std::string errorDetail;    // the file concerned, and the system's reason for a failed open
+  std::vector<uint32_t> cacheSlots;  // the node cache's own notes
+  int error = kIndexNoError;         // the first I/O error met
+  long errorPosition = 0;            // its file position; 0 when none
+  std::string errorDetail;  // the file concerned, and the system's reason for a failed open
 
   bool isOpen() const { return file != nullptr; }
   bool failed() const { return error != kIndexNoError; }
@@ -178,5 +181,11 @@ size_t getData(const IndexEntry& entry, void* destination, size_t capacity);
 // Frees the process-wide node cache (writing back nothing: close the indexes
 // first).
 void releaseIndexCache();
+// Sets up the next node cache with this many nodes (at least the eight of
+// the default), first releasing the present one. A program that builds large
+// indexes (the compiler) keeps them in memory this way: changed nodes reach
+// the file when their slot is reused or the index is closed, new ones at
+// once (so that a full disk stops the work where it happens).
+void setIndexCacheSize(size_t nodes);
 
 }  // namespace vt

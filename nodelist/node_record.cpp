@@ -28,10 +28,16 @@ int compareBytes(const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLen
 }
 
 // Folded comparison of the first `length` bytes.
+// (Every insert of the compiler compares names many times: equal bytes are
+// passed over without folding.)
 int compareFolded(const uint8_t* a, const uint8_t* b, size_t length) {
+  auto fold = [](uint8_t c) {
+    return static_cast<uint8_t>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  };
   for (size_t i = 0; i < length; ++i) {
-    auto x = static_cast<unsigned char>(asciiLower(static_cast<char>(a[i])));
-    auto y = static_cast<unsigned char>(asciiLower(static_cast<char>(b[i])));
+    if (a[i] == b[i]) continue;
+    const uint8_t x = fold(a[i]);
+    const uint8_t y = fold(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return 0;
