@@ -1,7 +1,8 @@
 // Compiling a generated nodelist and point list of 100,000 entries in all,
 // against `sort` of the same keys (each entry's number and sysop name, one
-// line each) in the same run ("of_sort"; limit 3) and, where it is
-// installed, crashlist compiling the same nodelist ("of_crashlist").
+// line each) in the same run ("of_sort"; limit 3) and, where they are
+// installed, crashlist and ifindex indexing the nodelist ("of_crashlist",
+// "of_ifindex"; limit 1).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -123,6 +124,16 @@ void BM_CompileNodelist(benchmark::State& state) {
     std::ofstream(workspace.directory + "/cmnodelist.prefs") << "NODELIST.123\n";
     const double crashlist = bestRunSeconds({"crashlist", workspace.directory});
     if (crashlist > 0) state.counters["of_crashlist"] = perRun / crashlist;
+  }
+  // ifindex (Debian's ifcico) indexes the nodelist named in its settings.
+  const std::string ifindex = "/usr/lib/ifmail/ifindex";
+  if (std::filesystem::exists(ifindex)) {
+    const std::string& d = workspace.directory;
+    std::ofstream(d + "/ifmail.cfg")
+        << "logfile " << d << "/iflog\ndebugfile " << d << "/ifdebug\naddress 2:240/5\nnodelist "
+        << d << "/NODELIST.123\noutbound " << d << "\ninbound " << d << "\n";
+    const double seconds = bestRunSeconds({ifindex, "-I", d + "/ifmail.cfg"});
+    if (seconds > 0) state.counters["of_ifindex"] = perRun / seconds;
   }
 }
 BENCHMARK(BM_CompileNodelist)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

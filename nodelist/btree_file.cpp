@@ -104,12 +104,15 @@ bool locate(IndexHandle& handle, const EntryView& key, bool stopAtEqual) {
 int32_t allocateNode(IndexHandle& handle) {
   int32_t head = getInt32(handle.rootBlock + kRootFreeHead);
   if (head == kNoChild) {
-    int64_t length = handle.file->length();
+    // The file's end is asked once; from then on this handle's own new
+    // nodes are what makes it grow.
+    int64_t length = handle.knownLength > 0 ? handle.knownLength : handle.file->length();
     if (length < kIndexHeaderSize + kIndexRootBlockSize ||
         length > INT32_MAX - 2 * kIndexNodeSize) {
       fail(handle, kIndexWriteError, static_cast<long>(length));
       return kNoChild;
     }
+    handle.knownLength = length + kIndexHeaderSize + kIndexNodeSize;
     return static_cast<int32_t>(length);
   }
   if (head <= 0) {
@@ -221,6 +224,7 @@ void startOver(IndexHandle& handle) {
   handle.errorPosition = 0;
   handle.errorDetail.clear();
   handle.cacheSlots.clear();
+  handle.knownLength = 0;
 }
 
 // An open or creation that failed keeps no file open.

@@ -112,6 +112,7 @@ struct IndexHandle {
   PathStep path[kIndexMaxLevels];
   uint8_t rootBlock[kIndexRootBlockSize] = {};
   std::vector<uint32_t> cacheSlots;  // the node cache's own notes
+  int64_t knownLength = 0;           // the file's length once asked (0: not yet)
   int error = kIndexNoError;         // the first I/O error met
   long errorPosition = 0;            // its file position; 0 when none
   std::string errorDetail;  // the file concerned, and the system's reason for a failed open

@@ -19,9 +19,11 @@ uint16_t getSwapped(const uint8_t* in) {
 }
 
 int compareBytes(const uint8_t* a, size_t aLength, const uint8_t* b, size_t bLength, size_t limit) {
-  size_t common = std::min({aLength, bLength, limit});
-  int c = std::memcmp(a, b, common);
-  if (c != 0) return c;
+  // Keys of a few bytes: a loop in place costs less than a call.
+  const size_t common = std::min({aLength, bLength, limit});
+  for (size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
   aLength = std::min(aLength, limit);
   bLength = std::min(bLength, limit);
   return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
