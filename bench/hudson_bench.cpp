@@ -8,11 +8,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "areas/hudson_board_scan.h"
+#include "bench/cat_baseline.h"
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
 #include "tests/support/hudson_fixture.h"
@@ -47,10 +49,19 @@ struct Workspace {
   }
 };
 
+void reportAgainstCat(benchmark::State& state, std::chrono::steady_clock::time_point start,
+                      const std::vector<std::string>& files) {
+  if (state.iterations() == 0) return;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  vt::bench::reportAgainstCat(state, seconds / static_cast<double>(state.iterations()), files, 3);
+}
+
 // Opens every board and reads every header, as the message list does.
 void BM_HudsonReadAllHeaders(benchmark::State& state) {
   Workspace workspace(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   size_t read = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     read = 0;
     for (int board = 1; board <= workspace.boards; ++board) {
@@ -66,6 +77,9 @@ void BM_HudsonReadAllHeaders(benchmark::State& state) {
   }
   if (read != static_cast<size_t>(state.range(0))) state.SkipWithError("not every header read");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  // Limit: 3 × cat of the index and header files.
+  reportAgainstCat(state, start,
+                   {workspace.directory + "/msgidx.bbs", workspace.directory + "/msghdr.bbs"});
 }
 BENCHMARK(BM_HudsonReadAllHeaders)
     ->Args({50000, 200})  // worst case: every board's messages scattered over the files
@@ -76,6 +90,7 @@ BENCHMARK(BM_HudsonReadAllHeaders)
 // Reads every message with its text.
 void BM_HudsonReadAllTexts(benchmark::State& state) {
   Workspace workspace(static_cast<int>(state.range(0)), 1);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     vt::HudsonBase base(1, workspace.directory, "", 0);
     if (!base.open()) state.SkipWithError("open failed");
@@ -84,6 +99,11 @@ void BM_HudsonReadAllTexts(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  // Limit: 3 × cat of every file of the base.
+  reportAgainstCat(state, start,
+                   {workspace.directory + "/msgidx.bbs", workspace.directory + "/msghdr.bbs",
+                    workspace.directory + "/msgtxt.bbs", workspace.directory + "/msginfo.bbs",
+                    workspace.directory + "/msgtoidx.bbs"});
 }
 BENCHMARK(BM_HudsonReadAllTexts)->Arg(32767)->Unit(benchmark::kMillisecond);
 

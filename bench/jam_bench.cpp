@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/area_size.h"
 #include "bench/cat_baseline.h"
 #include "config/area_record.h"
 #include "msgbase/jam_base.h"
@@ -18,8 +19,6 @@
 #include "tests/support/jam_fixture.h"
 
 namespace {
-
-constexpr int kMessages = 100000;
 
 std::string textOf(int i) {
   // Lines of 40-75 characters; 200 to 1,850 bytes, about 1 KB on average.
@@ -44,8 +43,8 @@ struct Area {
     directory = ::mkdtemp(pattern.data()) != nullptr ? pattern : ".";
     base = directory + "/area";
     vt::testing::JamFixture fixture;
-    fixture.messages.reserve(kMessages);
-    for (int i = 0; i < kMessages; ++i) {
+    fixture.messages.reserve(vt::bench::largeAreaMessages());
+    for (int i = 0; i < vt::bench::largeAreaMessages(); ++i) {
       vt::testing::JamFixtureMessage m = vt::testing::JamFixtureMessage::simple(
           "Writer " + std::to_string(i % 89), "Reader " + std::to_string(i % 97),
           "Subject of message " + std::to_string(i), textOf(i));

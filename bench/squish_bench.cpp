@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "areas/reply_link_rebuild.h"
+#include "bench/area_size.h"
 #include "bench/cat_baseline.h"
 #include "bench/syscall_counter.h"
 #include "config/area_record.h"
@@ -33,8 +34,6 @@
 #include "tests/support/squish_fixture.h"
 
 namespace {
-
-constexpr int kLargeArea = 100000;
 
 struct WorkFolder {
   WorkFolder() {
@@ -76,7 +75,7 @@ std::string msgIdOf(int i) {
 const std::string& largeSquishArea() {
   static std::string path = [] {
     vt::testing::SquishAreaBuilder builder;
-    for (int i = 0; i < kLargeArea; ++i) {
+    for (int i = 0; i < vt::bench::largeAreaMessages(); ++i) {
       vt::testing::FixtureMessage m;
       m.from = "Writer " + std::to_string(i % 89);
       m.to = "Reader " + std::to_string(i % 97);
@@ -103,22 +102,31 @@ const std::string& largeSquishArea() {
 std::unique_ptr<vt::SquishBase> openLarge(benchmark::State& state) {
   const std::string& path = largeSquishArea();
   auto base = std::make_unique<vt::SquishBase>(path, 0);
-  if (path.empty() || !base->open() || base->messageCount() != kLargeArea) {
+  if (path.empty() || !base->open() ||
+      base->messageCount() != static_cast<uint32_t>(vt::bench::largeAreaMessages())) {
     state.SkipWithError("the large area cannot be built");
     return nullptr;
   }
   return base;
 }
 
+// Opening the area and counting it. Limit: 2 × cat of the index file.
 void squishOpen(benchmark::State& state) {
   auto base = openLarge(state);
   if (!base) return;
   base->close();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     bool opened = base->open();
     benchmark::DoNotOptimize(opened);
     benchmark::DoNotOptimize(base->messageCount());
     base->close();
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (state.iterations() > 0) {
+    vt::bench::reportAgainstCat(state, seconds / static_cast<double>(state.iterations()),
+                                {largeSquishArea() + ".sqi"}, 2);
   }
 }
 
@@ -129,7 +137,8 @@ void squishRead(benchmark::State& state, uint32_t mode) {
   if (!base) return;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    for (uint32_t index = 1; index <= kLargeArea; ++index) {
+    for (uint32_t index = 1; index <= static_cast<uint32_t>(vt::bench::largeAreaMessages());
+         ++index) {
       if (!base->selectMessage(index) || !base->readMessage(mode)) {
         state.SkipWithError("a message does not read");
         return;
@@ -138,7 +147,8 @@ void squishRead(benchmark::State& state, uint32_t mode) {
       base->releaseMessage();
     }
   }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLargeArea);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          vt::bench::largeAreaMessages());
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (state.iterations() > 0) {

@@ -1,6 +1,7 @@
 #include "msgbase/squish_base.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -338,11 +339,19 @@ bool SquishBase::loadIndex() {
   uint64_t needed = static_cast<uint64_t>(base_.count) * kSquishIndexRecordSize;
   int64_t length = streamLength(*sqi_);
   if (length < 0 || static_cast<uint64_t>(length) < needed) return fail(kErrorRead);
-  std::vector<unsigned char> raw(static_cast<size_t>(needed));
-  if (needed > 0 && !readAt(*sqi_, 0, raw.data(), raw.size())) return fail(kErrorRead);
   std::vector<SquishIndexRecord> records(base_.count);
-  for (size_t i = 0; i < records.size(); ++i) {
-    decodeIndexRecord(raw.data() + i * kSquishIndexRecordSize, records[i]);
+  if constexpr (std::endian::native == std::endian::little &&
+                sizeof(SquishIndexRecord) == kSquishIndexRecordSize) {
+    // The records in memory are laid out as in the file: one read fills them.
+    if (needed > 0 && !readAt(*sqi_, 0, records.data(), static_cast<size_t>(needed))) {
+      return fail(kErrorRead);
+    }
+  } else {
+    std::vector<unsigned char> raw(static_cast<size_t>(needed));
+    if (needed > 0 && !readAt(*sqi_, 0, raw.data(), raw.size())) return fail(kErrorRead);
+    for (size_t i = 0; i < records.size(); ++i) {
+      decodeIndexRecord(raw.data() + i * kSquishIndexRecordSize, records[i]);
+    }
   }
   index_ = std::move(records);
   indexSorted_ = std::is_sorted(

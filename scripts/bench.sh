@@ -4,7 +4,14 @@
 # ("of_limit", "growth"). Build: RelWithDebInfo in build/.
 #   scripts/bench.sh                  every benchmark
 #   scripts/bench.sh startup_bench    only these
+#   scripts/bench.sh --large [NAME…]  the JAM and Squish areas with 1,000,000
+#                                     messages instead of 100,000 (about 2 GB
+#                                     of scratch files and a few minutes)
 set -euo pipefail
+if [ "${1:-}" = "--large" ]; then
+  export VT_BENCH_MESSAGES=1000000
+  shift
+fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=deps.sh
 . "$top/scripts/deps.sh"
