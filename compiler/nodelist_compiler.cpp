@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/file_access.h"
+#include "compiler/nodelist_find.h"
 #include "compiler/nodelist_parser.h"
 #include "compiler/nodelist_reader.h"
 #include "nodelist/node_record.h"
@@ -17,6 +18,7 @@ constexpr const char* kNamesFile = "nodelist.vtn";
 constexpr const char* kNodeIndexFile = "nodelist.vti";
 constexpr const char* kUserIndexFile = "userlist.vti";
 constexpr size_t kMaxStoredName = 255;
+constexpr int kFoundEntriesShown = 10;  // vtnc --find
 // Nodes the compiler keeps in memory (1 KiB each, made as needed): the two
 // indexes of about 150,000 entries.
 constexpr size_t kCompileCacheNodes = 16384;
@@ -191,22 +193,34 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
   if (argc > 1 && argv[1] != nullptr &&
       (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     output.print(
-        "Usage: vtnc [configuration file]\n\n"
+        "Usage: vtnc [configuration file]\n"
+        "       vtnc --find NAME-OR-ADDRESS [configuration file]\n\n"
         "Reads the configuration (vtnc.cfg when none is named), compiles the nodelists it\n"
         "names and writes nodelist.vtn, nodelist.vti and userlist.vti to its NODEPATH.\n"
         "The old files are replaced only when every nodelist was read and gave entries.\n"
         "Exit status: 0 done; 1 a nodelist missing or empty, or none configured (old\n"
-        "files kept); 255 configuration or output errors.\n");
+        "files kept); 255 configuration or output errors.\n\n"
+        "--find looks a sysop name (\"John Smith\", or the start of \"Smith, John\") or an\n"
+        "address up in the compiled files of NODEPATH, as the editor does, and prints the\n"
+        "entries from the best match on. Exit status: 0 found; 1 no entries; 255 the\n"
+        "files are missing or broken.\n");
     return 0;
   }
+  const bool finding = argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "--find") == 0;
+  if (finding && (argc < 3 || argv[2] == nullptr)) {
+    output.print("--find needs a name or an address.\n");
+    return -1;
+  }
+  const int configArgument = finding ? 3 : 1;
   std::string configPath = "vtnc.cfg";
-  if (argc > 1 && argv[1] != nullptr) {
-    configPath = argv[1];
+  if (argc > configArgument && argv[configArgument] != nullptr) {
+    configPath = argv[configArgument];
     output.print("Using configuration file %s.\n\n", printable(configPath).c_str());
   }
   CompilerConfig config;
   readCompilerConfig(configPath, config, output, yearDay);
   if (config.errorCount > 0) return -1;
+  if (finding) return findInCompiledNodelist(config.nodePath, argv[2], kFoundEntriesShown, output);
   if (config.nodelists.empty()) {
     output.print("No NODELIST line in %s: nothing to compile; the old index files are kept.\n",
                  printable(configPath).c_str());

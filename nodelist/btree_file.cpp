@@ -271,10 +271,26 @@ bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDupli
   return true;
 }
 
+namespace {
+bool openExistingIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates,
+                       bool forUpdate);
+}  // namespace
+
 bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
+  return openExistingIndex(fileName, handle, allowDuplicates, true);
+}
+
+bool openIndexForReading(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
+  return openExistingIndex(fileName, handle, allowDuplicates, false);
+}
+
+namespace {
+
+bool openExistingIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates,
+                       bool forUpdate) {
   if (!prepareCache()) return false;
   startOver(handle);
-  handle.file = openShared(fileName, "r+b");
+  if (forUpdate) handle.file = openShared(fileName, "r+b");
   if (!handle.file) handle.file = openShared(fileName, "rb");
   if (!handle.file) {
     fail(handle, kIndexOpenError, 0);
@@ -306,6 +322,8 @@ bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplica
   handle.rootDirty = false;
   return true;
 }
+
+}  // namespace
 
 bool closeIndex(IndexHandle& handle) {
   if (!handle.isOpen()) return !handle.failed();

@@ -143,6 +143,9 @@ bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDupli
 // broken root block a read error; the file is then not kept open. Falls back
 // to read-only when the file cannot be opened for writing.
 bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates);
+// The same, for reading only (a lookup beside a compiler that may rewrite the
+// file): nothing is ever written through the handle.
+bool openIndexForReading(std::string_view fileName, IndexHandle& handle, bool allowDuplicates);
 // Writes back the root block (when changed) and the file's dirty nodes, and
 // closes the file. False when the handle has met an I/O error, before or now
 // (the error stays readable in the handle).

@@ -1,0 +1,194 @@
+#include "nodelist/compiled_nodelist.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/file_access.h"
+#include "nodelist/node_record.h"
+#include "nodelist/nodelist_line.h"
+
+namespace vt {
+
+namespace {
+
+constexpr size_t kDetailBytes = 200;  // read of a nodelist line at most
+
+std::string cut(std::string_view text, size_t most) {
+  return std::string(text.substr(0, most));
+}
+
+// The next comma-separated field; empty fields are passed over.
+bool nextField(std::string_view& rest, std::string_view& field) {
+  while (!rest.empty() && rest.front() == ',') rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  const size_t comma = rest.find(',');
+  field = rest.substr(0, comma);
+  rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  return true;
+}
+
+}  // namespace
+
+CompiledNodelist::~CompiledNodelist() {
+  close();
+}
+
+bool CompiledNodelist::open(const std::string& directory, std::string& problem) {
+  close();
+  const std::string names = joinPath(directory, "nodelist.vtn");
+  std::unique_ptr<platform::File> file = openShared(names, "rb");
+  if (!file) {
+    problem = indexOpenFailure(names);
+    return false;
+  }
+  // Length-prefixed names, one nodelist file each, in list-number order.
+  while (lists_.size() < kMaxLists) {
+    unsigned char length = 0;
+    if (file->read(&length, 1) != 1) break;
+    std::string name(length, '\0');
+    if (length > 0 && file->read(name.data(), length) != length) break;
+    lists_.push_back(name.empty() ? nullptr : openRegularFile(name, "rb"));
+  }
+  for (auto [index, name] : {std::pair{&users_, "userlist.vti"}, {&nodes_, "nodelist.vti"}}) {
+    if (!openIndexForReading(joinPath(directory, name), *index, true)) {
+      problem = index->failed() ? indexErrorMessage(*index)
+                                : std::string("the node cache cannot be set up");
+      close();
+      return false;
+    }
+  }
+  users_.compare = compareUserNamePrefix;
+  nodes_.compare = compareNodeNoPoint;
+  current_ = &users_;
+  return true;
+}
+
+void CompiledNodelist::close() {
+  closeIndex(users_);
+  closeIndex(nodes_);
+  lists_.clear();
+  positioned_ = false;
+}
+
+std::string CompiledNodelist::failure() const {
+  for (const IndexHandle* index : {&users_, &nodes_}) {
+    if (index->failed()) return indexErrorMessage(*index);
+  }
+  return {};
+}
+
+bool CompiledNodelist::moved(int result) {
+  positioned_ = result == 1 || result == 0;
+  return positioned_;
+}
+
+bool CompiledNodelist::locate(std::string_view text) {
+  if (!users_.isOpen() || !nodes_.isOpen()) return false;
+  if (isFullAddressText(text)) {
+    FidoAddress wanted;
+    parseAddress(wanted, text);
+    current_ = &nodes_;
+    NodeRecord key;
+    key.zone = static_cast<uint16_t>(wanted.zone);
+    key.net = static_cast<uint16_t>(wanted.net);
+    key.node = static_cast<uint16_t>(wanted.node);
+    key.point = static_cast<uint16_t>(wanted.point);
+    uint8_t bytes[NodeRecord::kSize];
+    encodeNodeRecord(key, bytes);
+    setKey(at_, bytes, NodeRecord::kAddressSize);
+    const int found = findEntry(at_, nodes_);
+    if (found == -2) return moved(lastEntry(at_, nodes_));
+    if (!moved(found)) return false;
+    // The node's own entry comes first; its points follow in order: go on to
+    // the highest point not above the searched one.
+    int steps = 0;
+    for (;;) {
+      IndexEntry ahead = at_;
+      NodeRecord here = decodeNodeRecord(ahead.key());
+      if (here.zone != key.zone || here.net != key.net || here.node != key.node ||
+          key.point < here.point) {
+        break;
+      }
+      if (nextEntry(at_, nodes_) != 1) {
+        at_ = ahead;
+        if (lastEntry(at_, nodes_) != 1) return moved(-2);
+        return true;
+      }
+      ++steps;
+    }
+    if (steps > 0 && prevEntry(at_, nodes_) != 1) return moved(-2);
+    return true;
+  }
+  current_ = &users_;
+  setKey(at_, turnName(text));
+  const int found = findEntry(at_, users_);
+  if (found == -2) return moved(lastEntry(at_, users_));
+  return moved(found);
+}
+
+bool CompiledNodelist::first() {
+  return moved(firstEntry(at_, *current_));
+}
+
+bool CompiledNodelist::last() {
+  return moved(lastEntry(at_, *current_));
+}
+
+bool CompiledNodelist::next() {
+  if (!positioned_) return false;
+  IndexEntry ahead = at_;
+  if (nextEntry(ahead, *current_) != 1) return false;
+  at_ = ahead;
+  return true;
+}
+
+bool CompiledNodelist::previous() {
+  if (!positioned_) return false;
+  IndexEntry behind = at_;
+  if (prevEntry(behind, *current_) != 1) return false;
+  at_ = behind;
+  return true;
+}
+
+NodelistEntry CompiledNodelist::entry() {
+  NodelistEntry entry;
+  if (!positioned_) return entry;
+  const bool byAddress = current_ == &nodes_;
+  const size_t size = byAddress ? at_.keyLength : at_.dataLength;
+  if (size < NodeRecord::kSize) return entry;
+  const NodeRecord record = decodeNodeRecord(byAddress ? at_.key() : at_.data());
+  entry.address.zone = static_cast<int16_t>(record.zone);
+  entry.address.net = static_cast<int16_t>(record.net);
+  entry.address.node = static_cast<int16_t>(record.node);
+  entry.address.point = static_cast<int16_t>(record.point);
+  if (!byAddress) entry.sysopName = cut(getKey(at_), NodelistEntry::kMaxSysopName);
+  readDetails(record.listNumber, record.fileOffset, entry);
+  return entry;
+}
+
+void CompiledNodelist::readDetails(uint16_t listNumber, uint32_t offset, NodelistEntry& entry) {
+  std::array<char, kDetailBytes> bytes{};
+  const size_t got = listNumber < lists_.size() && lists_[listNumber] != nullptr
+                         ? lists_[listNumber]->readAt(offset, bytes.data(), bytes.size())
+                         : 0;
+  if (got == 0) {
+    entry.systemName = entry.location = entry.phone = entry.baudText = "n/a";
+    entry.flagsText.clear();
+    return;
+  }
+  std::string_view rest(bytes.data(), got);
+  rest = rest.substr(0, rest.find_first_of("\r\n"));
+  std::string_view field;
+  std::string* texts[] = {&entry.systemName, &entry.location, &entry.sysopName, &entry.phone};
+  const size_t limits[] = {NodelistEntry::kMaxText, NodelistEntry::kMaxText,
+                           NodelistEntry::kMaxSysopName, NodelistEntry::kMaxText};
+  for (size_t i = 0; i < 4; ++i) {
+    if (!nextField(rest, field)) break;
+    *texts[i] = cut(i < 3 ? underscoresToSpaces(field) : std::string(field), limits[i]);
+  }
+  if (nextField(rest, field)) entry.baudText = cut(field, NodelistEntry::kMaxBaud) + ",";
+  entry.flagsText = cut(rest, NodelistEntry::kMaxFlags);
+  entry.hasDetails = true;
+}
+
+}  // namespace vt

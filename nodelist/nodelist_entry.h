@@ -1,0 +1,28 @@
+// One entry of a nodelist look-up as the browser shows it: the address and
+// what the nodelist line behind it says. Texts keep the browser's limits.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "fido/address.h"
+
+namespace vt {
+
+struct NodelistEntry {
+  static constexpr size_t kMaxSysopName = 35;
+  static constexpr size_t kMaxText = 39;  // system name, location, phone
+  static constexpr size_t kMaxFlags = 59;
+  static constexpr size_t kMaxBaud = 11;  // followed by a comma
+
+  FidoAddress address;  // 4D
+  std::string sysopName;
+  std::string systemName;
+  std::string location;
+  std::string phone;
+  std::string flagsText;
+  std::string baudText;
+  bool hasDetails = false;  // the nodelist line behind the entry was read
+};
+
+}  // namespace vt
