@@ -25,8 +25,7 @@ int findInCompiledNodelist(const std::string& nodePath, std::string_view text, i
   for (int shown = 0; shown < count; ++shown) {
     const NodelistEntry e = list.entry();
     // Texts from nodelists go out as printable characters only.
-    output.print("%-18s %-35s", formatAddress4D(e.address).c_str(),
-                 printable(e.sysopName).c_str());
+    output.print("%-18s %-35s", formatAddress4D(e.address).c_str(), printable(e.sysopName).c_str());
     if (e.hasDetails) {
       output.print(" %s, %s, %s, %s%s", printable(e.systemName).c_str(),
                    printable(e.location).c_str(), printable(e.phone).c_str(),

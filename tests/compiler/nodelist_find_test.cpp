@@ -42,9 +42,10 @@ TEST(VtncFind, PrintsTheEntriesFromTheBestMatchOn) {
 
   VtncRun byName = vtnc({"--find", "John Smith", config.c_str()});
   EXPECT_EQ(byName.status, 0);
-  EXPECT_NE(byName.output.find("2:240/5            John Smith                          Smith System, "
-                               "Berlin, 49-30-1, 33600,CM,XA\n"),
-            std::string::npos)
+  EXPECT_NE(
+      byName.output.find("2:240/5            John Smith                          Smith System, "
+                         "Berlin, 49-30-1, 33600,CM,XA\n"),
+      std::string::npos)
       << byName.output;
   // The next entry (by name: "Smythe, Eve") follows, its escape made harmless.
   EXPECT_NE(byName.output.find("2:240/6"), std::string::npos) << byName.output;

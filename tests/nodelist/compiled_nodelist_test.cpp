@@ -30,9 +30,9 @@ class CompiledNodelistTest : public ::testing::Test {
                "Boss,2:240/5\r\n"
                ",3,Point_Three,Berlin,Paul_Three,-Unpublished-,9600,\r\n"
                ",9,Point_Nine,Berlin,Paula_Nine,-Unpublished-,9600,\r\n");
-    const std::string config = dir_.write(
-        "vtnc.cfg", "NODEPATH " + dir_.path() + "\nNODELIST " + (dir_ / "NODELIST.123") +
-                        "\nNODELIST " + (dir_ / "POINTS.123") + " Boss\n");
+    const std::string config =
+        dir_.write("vtnc.cfg", "NODEPATH " + dir_.path() + "\nNODELIST " + (dir_ / "NODELIST.123") +
+                                   "\nNODELIST " + (dir_ / "POINTS.123") + " Boss\n");
     const char* argv[] = {"vtnc", config.c_str()};
     TextOutput output;
     ASSERT_EQ(runNodelistCompiler(2, argv, output, 123), 0) << output.text();
@@ -55,18 +55,18 @@ TEST_F(CompiledNodelistTest, SearchesByNameAndByAddress) {
     const char* found;
   };
   const Case cases[] = {
-      {"smi", "2:240/6 anna smirnova"},           // "smirnova, anna" comes before "Smith, John"
-      {"SMIT", "2:240/5 John Smith"},             // any case
-      {"John Smith", "2:240/5 John Smith"},       // turned round to "Smith, John"
-      {"Sn", "2:240/5.3 Paul Three"},             // between names: the next greater ("Three, Paul")
-      {"zzz", "2:240/8 Zack Zulu"},               // past every name: the last
-      {"2:240/5", "2:240/5 John Smith"},          // the node itself
-      {"2:240/5.7", "2:240/5.3 Paul Three"},      // the highest point not above
-      {"2:240/5.9", "2:240/5.9 Paula Nine"},      // an exact point
-      {"2:240/5.12", "2:240/5.9 Paula Nine"},     // above every point
-      {"2:240/7", "2:240/8 Zack Zulu"},           // a node not listed: the next greater
-      {"2:240/99", "2:240/8 Zack Zulu"},          // past every address: the last
-      {"1:1/1", "2:2/0 Zed Coordinator"},         // before every address: the first
+      {"smi", "2:240/6 anna smirnova"},        // "smirnova, anna" comes before "Smith, John"
+      {"SMIT", "2:240/5 John Smith"},          // any case
+      {"John Smith", "2:240/5 John Smith"},    // turned round to "Smith, John"
+      {"Sn", "2:240/5.3 Paul Three"},          // between names: the next greater ("Three, Paul")
+      {"zzz", "2:240/8 Zack Zulu"},            // past every name: the last
+      {"2:240/5", "2:240/5 John Smith"},       // the node itself
+      {"2:240/5.7", "2:240/5.3 Paul Three"},   // the highest point not above
+      {"2:240/5.9", "2:240/5.9 Paula Nine"},   // an exact point
+      {"2:240/5.12", "2:240/5.9 Paula Nine"},  // above every point
+      {"2:240/7", "2:240/8 Zack Zulu"},        // a node not listed: the next greater
+      {"2:240/99", "2:240/8 Zack Zulu"},       // past every address: the last
+      {"1:1/1", "2:2/0 Zed Coordinator"},      // before every address: the first
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(list_.locate(c.search)) << c.search;
