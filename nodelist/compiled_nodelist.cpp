@@ -5,7 +5,6 @@
 
 #include "base/file_access.h"
 #include "nodelist/node_record.h"
-#include "nodelist/nodelist_line.h"
 
 namespace vt {
 
@@ -15,16 +14,6 @@ constexpr size_t kDetailBytes = 200;  // read of a nodelist line at most
 
 std::string cut(std::string_view text, size_t most) {
   return std::string(text.substr(0, most));
-}
-
-// The next comma-separated field; empty fields are passed over.
-bool nextField(std::string_view& rest, std::string_view& field) {
-  while (!rest.empty() && rest.front() == ',') rest.remove_prefix(1);
-  if (rest.empty()) return false;
-  const size_t comma = rest.find(',');
-  field = rest.substr(0, comma);
-  rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  return true;
 }
 
 }  // namespace
@@ -176,19 +165,7 @@ void CompiledNodelist::readDetails(uint16_t listNumber, uint32_t offset, Nodelis
     entry.flagsText.clear();
     return;
   }
-  std::string_view rest(bytes.data(), got);
-  rest = rest.substr(0, rest.find_first_of("\r\n"));
-  std::string_view field;
-  std::string* texts[] = {&entry.systemName, &entry.location, &entry.sysopName, &entry.phone};
-  const size_t limits[] = {NodelistEntry::kMaxText, NodelistEntry::kMaxText,
-                           NodelistEntry::kMaxSysopName, NodelistEntry::kMaxText};
-  for (size_t i = 0; i < 4; ++i) {
-    if (!nextField(rest, field)) break;
-    *texts[i] = cut(i < 3 ? underscoresToSpaces(field) : std::string(field), limits[i]);
-  }
-  if (nextField(rest, field)) entry.baudText = cut(field, NodelistEntry::kMaxBaud) + ",";
-  entry.flagsText = cut(rest, NodelistEntry::kMaxFlags);
-  entry.hasDetails = true;
+  fillFromNodelistLine(std::string_view(bytes.data(), got), entry);
 }
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "fido/address.h"
 
@@ -24,5 +25,11 @@ struct NodelistEntry {
   std::string baudText;
   bool hasDetails = false;  // the nodelist line behind the entry was read
 };
+
+// Takes system name, location, sysop name, phone, baud ("9600,") and flags
+// (the rest) from the comma-separated fields of a nodelist line from its
+// system-name field on; empty fields are passed over, underscores in the
+// names are blanks, every text is cut to its limit. Sets hasDetails.
+void fillFromNodelistLine(std::string_view line, NodelistEntry& entry);
 
 }  // namespace vt

@@ -51,9 +51,8 @@ bool SortedUserList::open(const std::string& path, std::string& problem) {
 bool SortedUserList::recordText(uint32_t n, std::string& text) {
   if (!file_ || n >= count_) return false;
   text.assign(recordLength_, '\0');
-  const size_t got =
-      file_->readAt(static_cast<int64_t>(n) * static_cast<int64_t>(recordLength_), text.data(),
-                    recordLength_);
+  const size_t got = file_->readAt(static_cast<int64_t>(n) * static_cast<int64_t>(recordLength_),
+                                   text.data(), recordLength_);
   text.resize(got);
   return got > 0;
 }
@@ -95,7 +94,8 @@ bool SortedUserList::read(uint32_t n, const FidoAddress& defaults, NodelistEntry
   while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   const size_t blank = line.find_last_of(" \t");
   const std::string_view address = blank == std::string_view::npos ? line : line.substr(blank + 1);
-  std::string_view name = blank == std::string_view::npos ? std::string_view() : line.substr(0, blank);
+  std::string_view name =
+      blank == std::string_view::npos ? std::string_view() : line.substr(0, blank);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
   parseAddress(entry.address, address, defaults);
   entry.sysopName = std::string(name.substr(0, NodelistEntry::kMaxSysopName));

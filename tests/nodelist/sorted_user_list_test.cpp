@@ -23,12 +23,12 @@ class SortedUserListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string text;
-    for (auto [name, address] : std::vector<std::pair<std::string, std::string>>{
-             {"Abel, Anna", "2:240/1"},
-             {"Smith, Jane", "2:240/7"},
-             {"Smith, John", "2:240/5"},
-             {"smith, john", "1:1/2.3"},
-             {"Zulu, Zack", "240/9"}}) {
+    for (auto [name, address] :
+         std::vector<std::pair<std::string, std::string>>{{"Abel, Anna", "2:240/1"},
+                                                          {"Smith, Jane", "2:240/7"},
+                                                          {"Smith, John", "2:240/5"},
+                                                          {"smith, john", "1:1/2.3"},
+                                                          {"Zulu, Zack", "240/9"}}) {
       text += record(name, address);
     }
     std::string problem;
@@ -56,12 +56,12 @@ TEST_F(SortedUserListTest, FindsTheFirstRecordThatStartsWithTheTurnedText) {
     uint32_t record;
   };
   const Case cases[] = {
-      {"smith", 1},         // the first of three that start so
-      {"John Smith", 2},    // "Smith, John", any case: the first of two
-      {"ABEL", 0},          //
-      {"Zulu", 4},          //
-      {"Miller", 1},        // nothing matches: the last record looked at
-      {"", 0},              // an empty text matches every record
+      {"smith", 1},       // the first of three that start so
+      {"John Smith", 2},  // "Smith, John", any case: the first of two
+      {"ABEL", 0},        //
+      {"Zulu", 4},        //
+      {"Miller", 1},      // nothing matches: the last record looked at
+      {"", 0},            // an empty text matches every record
   };
   for (const Case& c : cases) EXPECT_EQ(list_.locate(c.search), c.record) << c.search;
   EXPECT_EQ(at(2), "2:240/5 Smith, John");
