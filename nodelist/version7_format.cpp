@@ -155,8 +155,8 @@ AddressKey addressKeyOf(std::string_view key, std::string_view pointBytes) {
 }
 
 int compareAddresses(const AddressKey& s, const AddressKey& k) {
-  for (auto [a, b] : {std::pair{s.zone, k.zone}, {s.net, k.net}, {s.node, k.node},
-                      {s.point, k.point}}) {
+  for (auto [a, b] :
+       {std::pair{s.zone, k.zone}, {s.net, k.net}, {s.node, k.node}, {s.point, k.point}}) {
     if (a != b) return a < b ? -1 : 1;
   }
   return 0;

@@ -11,10 +11,10 @@
 
 namespace vt::v7 {
 
-inline constexpr size_t kBlockSize = 512;        // bytes read of every index block
+inline constexpr size_t kBlockSize = 512;  // bytes read of every index block
 inline constexpr size_t kBlockHead = 16;
-inline constexpr size_t kIndexEntrySize = 12;    // key offset, key length, data, child
-inline constexpr size_t kLeafEntrySize = 8;      // key offset, key length, data
+inline constexpr size_t kIndexEntrySize = 12;  // key offset, key length, data, child
+inline constexpr size_t kLeafEntrySize = 8;    // key offset, key length, data
 inline constexpr size_t kRecordHead = 22;
 inline constexpr uint16_t kPointFlag = 1u << 12;  // node flags: a point entry
 inline constexpr int32_t kNoBlock = -1;

@@ -18,8 +18,7 @@ constexpr size_t kMostRawLine = 199;
 constexpr size_t kRawPositionDigits = 8;
 
 bool hexDigits(std::string_view text) {
-  return text.size() == kRawPositionDigits &&
-         std::all_of(text.begin(), text.end(), [](char c) {
+  return text.size() == kRawPositionDigits && std::all_of(text.begin(), text.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
          });
 }
@@ -39,8 +38,8 @@ bool Version7Nodelist::open(const std::string& directory, const std::string& dat
   data_ = openForReading(base + ".dat");
   addresses_ = openForReading(base + ".ndx");
   sysops_ = openForReading(sysopName);
-  for (auto [file, name] : {std::pair{&data_, base + ".dat"}, {&addresses_, base + ".ndx"},
-                            {&sysops_, sysopName}}) {
+  for (auto [file, name] :
+       {std::pair{&data_, base + ".dat"}, {&addresses_, base + ".ndx"}, {&sysops_, sysopName}}) {
     if (*file == nullptr) {
       problem = name + ": the Version 7 nodelist cannot be opened";
       close();
@@ -99,10 +98,9 @@ Version7Nodelist::Position Version7Nodelist::search(const SearchKey& key) {
   uint8_t control[6] = {};
   if (file->readAt(0, control, sizeof control) != sizeof control) return {};
   blockSize_ = static_cast<uint16_t>(control[0] | (control[1] << 8));
-  root_ = static_cast<int32_t>(static_cast<uint32_t>(control[2]) |
-                               (static_cast<uint32_t>(control[3]) << 8) |
-                               (static_cast<uint32_t>(control[4]) << 16) |
-                               (static_cast<uint32_t>(control[5]) << 24));
+  root_ = static_cast<int32_t>(
+      static_cast<uint32_t>(control[2]) | (static_cast<uint32_t>(control[3]) << 8) |
+      (static_cast<uint32_t>(control[4]) << 16) | (static_cast<uint32_t>(control[5]) << 24));
   std::array<uint8_t, v7::kBlockSize> bytes{};
   v7::Block block;
   int32_t number = root_;

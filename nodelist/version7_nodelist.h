@@ -30,8 +30,8 @@ class Version7Nodelist {
   // Opens `directory`/dataName.dat and .ndx and the sysop index (indexName,
   // with ".ndx" added when it has no extension); false when the look-up is
   // unavailable, with the reason.
-  bool open(const std::string& directory, const std::string& dataName,
-            const std::string& indexName, std::string& problem);
+  bool open(const std::string& directory, const std::string& dataName, const std::string& indexName,
+            std::string& problem);
   void close();
 
   // Chooses the index by the text (a full address text: the address index;

@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
   const std::string base = std::string(argv[2]) + "/" + argv[3];
   std::string sysops = std::string(argv[2]) + "/" + argv[4];
   if (std::string(argv[4]).find('.') == std::string::npos) sysops += ".ndx";
-  for (auto [path, bytes] : {std::pair{base + ".dat", &files.data}, {base + ".ndx", &files.addresses},
-                             {base + ".dtp", &files.rawLines}, {sysops, &files.sysops}}) {
+  for (auto [path, bytes] : {std::pair{base + ".dat", &files.data},
+                             {base + ".ndx", &files.addresses},
+                             {base + ".dtp", &files.rawLines},
+                             {sysops, &files.sysops}}) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     if (!out) {

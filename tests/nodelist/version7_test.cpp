@@ -1,11 +1,10 @@
-#include "nodelist/version7_nodelist.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "nodelist/version7_format.h"
+#include "nodelist/version7_nodelist.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/version7_writer.h"
 
@@ -21,7 +20,7 @@ TEST(Version7Format, PackedWordsNamesAndKeys) {
   EXPECT_EQ(v7::unpackText(one, 2), "  E");
   EXPECT_EQ(v7::unpackText(zero, 2), "   ");
   EXPECT_EQ(v7::unpackText(high, 2).front(), '?');  // beyond the alphabet
-  EXPECT_EQ(v7::unpackText(one, 1), "");             // an odd byte is left
+  EXPECT_EQ(v7::unpackText(one, 1), "");            // an odd byte is left
   const std::vector<uint8_t> packed = v7::packText("O'BRIEN 42");
   EXPECT_EQ(v7::unpackText(packed.data(), packed.size()), "O'BRIEN 42  ");
 
@@ -51,8 +50,8 @@ std::string sampleNodelist() {
       "Point,9,Point_Nine,Berlin,Paula_Nine,-Unpublished-,9600,\r\n";
   for (int n = 10; n < 90; ++n) {
     text += "," + std::to_string(n) + ",System_" + std::to_string(n) + ",Town,Sysop_" +
-            std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n) +
-            ",49-0-" + std::to_string(n) + ",9600,\r\n";
+            std::string(1, static_cast<char>('A' + n % 26)) + std::to_string(n) + ",49-0-" +
+            std::to_string(n) + ",9600,\r\n";
   }
   return text;
 }
@@ -100,18 +99,18 @@ TEST_F(Version7Test, SearchesByNameAndByAddress) {
     const char* found;
   };
   const Case cases[] = {
-      {"john smith", "2:240/5 John Smith"},       // turned and capitalised: "Smith, John"
-      {"Sysop K10", "2:240/10 Sysop K10"},  // an exact key ("K10, Sysop")
-      {"K11", "2:240/36 Sysop K36"},        // between keys: the greater
-      {"K10", "2:240/10 Sysop K10"},        // a key it begins sorts after it
-      {"Sysop", "2:240/19 Sysop T19"},      // the name after "Smith, John"
-      {"Three", "2:240/5.3 Paul Three"},           // "Three": before "Three, Paul"
-      {"2:240/5", "2:240/5 John Smith"},           // an exact address
-      {"2:240/5.3", "2:240/5.3 Paul Three"},       // a point
-      {"2:240/5.7", "2:240/5.3 Paul Three"},       // between keys: the smaller
-      {"2:240/11", "2:240/11 Sysop L11"},          //
-      {"2:240/95", "2:240/89 Sysop L89"},          // beyond every key: the last
-      {"1:1/1", "2:2/0 Zed Coordinator"},          // before every key: the first
+      {"john smith", "2:240/5 John Smith"},   // turned and capitalised: "Smith, John"
+      {"Sysop K10", "2:240/10 Sysop K10"},    // an exact key ("K10, Sysop")
+      {"K11", "2:240/36 Sysop K36"},          // between keys: the greater
+      {"K10", "2:240/10 Sysop K10"},          // a key it begins sorts after it
+      {"Sysop", "2:240/19 Sysop T19"},        // the name after "Smith, John"
+      {"Three", "2:240/5.3 Paul Three"},      // "Three": before "Three, Paul"
+      {"2:240/5", "2:240/5 John Smith"},      // an exact address
+      {"2:240/5.3", "2:240/5.3 Paul Three"},  // a point
+      {"2:240/5.7", "2:240/5.3 Paul Three"},  // between keys: the smaller
+      {"2:240/11", "2:240/11 Sysop L11"},     //
+      {"2:240/95", "2:240/89 Sysop L89"},     // beyond every key: the last
+      {"1:1/1", "2:2/0 Zed Coordinator"},     // before every key: the first
   };
   for (const Case& c : cases) {
     Version7Nodelist::Position p = list_.locate(c.search, main_);
@@ -196,10 +195,11 @@ TEST_F(Version7Test, ASysopIndexNamedWithAnExtensionIsUsedAsWritten) {
 TEST_F(Version7Test, ASingleLeafHasHomeAndEnd) {
   ScratchDirectory one;
   Version7Files small;
-  ASSERT_TRUE(buildVersion7("Zone,2,Z,Europe,Zed_Zone,1,9600,\r\n"
-                            "Host,240,N,Berlin,Anna_Host,1,9600,\r\n"
-                            ",5,S,Berlin,Moe_Node,1,9600,\r\n",
-                            small, problem_));
+  ASSERT_TRUE(
+      buildVersion7("Zone,2,Z,Europe,Zed_Zone,1,9600,\r\n"
+                    "Host,240,N,Berlin,Anna_Host,1,9600,\r\n"
+                    ",5,S,Berlin,Moe_Node,1,9600,\r\n",
+                    small, problem_));
   one.write("V7.dat", small.data);
   one.write("V7.ndx", small.addresses);
   one.write("SYS.ndx", small.sysops);
