@@ -23,7 +23,8 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 
-targets=(msg_fuzz hudson_fuzz jam_fuzz squish_fuzz charset_fuzz nodelist_fuzz config_fuzz help_keys_fuzz)
+targets=(msg_fuzz hudson_fuzz jam_fuzz squish_fuzz charset_fuzz nodelist_fuzz config_fuzz help_keys_fuzz
+  nodelist_lookup_fuzz)
 ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=0
