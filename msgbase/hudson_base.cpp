@@ -258,12 +258,9 @@ bool HudsonBase::writeInfo() {
   return writeAt(*infoFile_, 0, raw, sizeof raw) && infoFile_->flush();
 }
 
-bool HudsonBase::readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed) {
+bool HudsonBase::readHeaderRecord(uint32_t record, HudsonHeaderRecord& out) {
   unsigned char raw[kHudsonHeaderSize];
-  int64_t position = static_cast<int64_t>(record) * kHudsonHeaderSize;
-  bool read = windowed ? headerWindow_.read(*headerFile_, record, raw, readAheadSpan(headerWindow_))
-                       : readAt(*headerFile_, position, raw, sizeof raw);
-  if (!read) return false;
+  if (!headerWindow_.read(*headerFile_, record, raw, readAheadSpan(headerWindow_))) return false;
   out = decodeHeader(raw);
   return true;
 }
@@ -422,7 +419,7 @@ bool HudsonBase::readMessage(uint32_t mode) {
     textWindow_.drop();
   }
   HudsonHeaderRecord stored;
-  if (!readHeaderRecord(static_cast<uint32_t>(record), stored, true)) {
+  if (!readHeaderRecord(static_cast<uint32_t>(record), stored)) {
     return fail(kErrorRead, filePath(kHeaderName));
   }
   header_->clear();
@@ -648,7 +645,7 @@ bool HudsonBase::rewriteHeader() {
     if (!ensureToIndex()) return fail(kErrorWrite, filePath(kToIndexName));
     uint32_t at = static_cast<uint32_t>(record);
     HudsonHeaderRecord old;
-    if (!readHeaderRecord(at, old, true)) return fail(kErrorWrite, filePath(kHeaderName));
+    if (!readHeaderRecord(at, old)) return fail(kErrorWrite, filePath(kHeaderName));
     int32_t number = static_cast<int32_t>(table_[current_ - 1].number);
     HudsonHeaderRecord stored = buildHeader(number, old.firstBlock, old.blockCount);
     stored.attributes = static_cast<uint16_t>((stored.attributes & ~hudson::kExportMarks) |

@@ -76,10 +76,11 @@ class HudsonBase : public MessageBase {
   // Reads msginfo.bbs into info_.
   bool readInfo();
   bool writeInfo();
-  // From the file itself, or through the read-ahead window (header-only
-  // reads of the lists).
-  bool readHeaderRecord(uint32_t record, HudsonHeaderRecord& out, bool windowed = false);
+  // Through the read-ahead window (dropped where a read must see the file as
+  // it is now).
+  bool readHeaderRecord(uint32_t record, HudsonHeaderRecord& out);
   void invalidateWindows();
+  // One positioned write; the windows over the file take the bytes too.
   bool writeAt(File& file, int64_t position, const void* buffer, size_t size);
   // Whether a read of `record` goes on with a walk of full reads through the
   // area (forward, soon after the one before); header-only reads end one.

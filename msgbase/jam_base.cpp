@@ -85,11 +85,11 @@ std::string JamBase::filePath(const char* extension) const {
   return path_ + extension;
 }
 
-ReadWindow& JamBase::windowOf(const File& file) {
-  if (&file == jhr_.get()) return jhrWindow_;
-  if (&file == jdt_.get()) return jdtWindow_;
-  if (&file == jdx_.get()) return jdxWindow_;
-  return jlrWindow_;
+ReadWindow* JamBase::windowOf(const File& file) {
+  if (&file == jhr_.get()) return &jhrWindow_;
+  if (&file == jdt_.get()) return &jdtWindow_;
+  if (&file == jdx_.get()) return &jdxWindow_;
+  return nullptr;  // .jlr is read through its stream
 }
 
 // Reads at a position through the file's read-ahead window, which another
@@ -98,22 +98,22 @@ ReadWindow& JamBase::windowOf(const File& file) {
 // positioned read. Under the base lock the window is as fresh as the file:
 // it was filled under the lock, and this object's own writes go into it.
 bool JamBase::readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh) {
-  ReadWindow& window = windowOf(file);
-  if (!fresh || baseLocked_) return window.read(file, position, buffer, size);
-  window.drop();
+  ReadWindow* window = windowOf(file);
+  if (window != nullptr && (!fresh || baseLocked_)) {
+    return window->read(file, position, buffer, size);
+  }
+  if (window != nullptr) window->drop();
   return file.flush() && file.readAt(position, buffer, size) == size;
 }
 
 // A positioned write: the bytes go to the file at once, and into what was
 // read ahead of it so that later reads see them.
 bool JamBase::writeAt(File& file, int64_t position, const void* buffer, size_t size) {
-  ReadWindow& window = windowOf(file);
-  if (file.writeAt(position, buffer, size) != size) {
-    window.drop();
-    return false;
-  }
-  window.patch(position, buffer, size);
-  return true;
+  ReadWindow* window = windowOf(file);
+  const bool written = file.writeAt(position, buffer, size) == size;
+  if (window != nullptr && written) window->patch(position, buffer, size);
+  if (window != nullptr && !written) window->drop();
+  return written;
 }
 
 bool JamBase::baseAbsent() const {
@@ -260,9 +260,7 @@ void JamBase::close() {
   lastReadPosition_ = -1;
   buffer_.clear();
   buffer_.shrink_to_fit();
-  for (ReadWindow* window : {&jhrWindow_, &jdtWindow_, &jdxWindow_, &jlrWindow_}) {
-    *window = ReadWindow();
-  }
+  for (ReadWindow* window : {&jhrWindow_, &jdtWindow_, &jdxWindow_}) *window = ReadWindow();
 }
 
 uint32_t JamBase::loadBaseHeader(bool rereadOnMismatch) {
@@ -617,7 +615,7 @@ bool JamBase::writeBaseHeader() {
 }
 
 void JamBase::dropReadAhead() {
-  for (ReadWindow* window : {&jhrWindow_, &jdtWindow_, &jdxWindow_, &jlrWindow_}) window->drop();
+  for (ReadWindow* window : {&jhrWindow_, &jdtWindow_, &jdxWindow_}) window->drop();
   for (File* file : {jhr_.get(), jdt_.get(), jdx_.get()}) {
     if (file != nullptr) file->flush();
   }

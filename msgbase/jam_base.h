@@ -109,8 +109,8 @@ class JamBase : public MessageBase {
   // when there is none, and the record when found.
   bool findLastReadRecord(uint32_t& position, jam::LastReadRecord& record, bool& found);
   // Positioned reads through the file's read-ahead window, and positioned
-  // writes that drop it.
-  ReadWindow& windowOf(const File& file);
+  // writes that go into it. Null for .jlr, which has none.
+  ReadWindow* windowOf(const File& file);
   bool readAt(File& file, int64_t position, void* buffer, size_t size, bool fresh);
   bool writeAt(File& file, int64_t position, const void* buffer, size_t size);
   void forgetLock() {
@@ -142,7 +142,6 @@ class JamBase : public MessageBase {
   ReadWindow jhrWindow_;
   ReadWindow jdtWindow_;
   ReadWindow jdxWindow_;
-  ReadWindow jlrWindow_;
 };
 
 }  // namespace vt

@@ -63,73 +63,44 @@ bool isCharsetLine(std::string_view line) {
 }
 
 void TextAssembler::add(const char* bytes, size_t size) {
+  if (size == 0) return;
   size_ += size;
   if (!softReturnAdded_ &&
       std::memchr(bytes, static_cast<unsigned char>(kSoftReturn), size) != nullptr) {
     softReturnAdded_ = true;
   }
+  // Most texts hold neither line feeds nor NUL bytes: each line is then the
+  // run up to its carriage return, taken whole.
+  const bool clean =
+      std::memchr(bytes, '\n', size) == nullptr && std::memchr(bytes, '\0', size) == nullptr;
   const char* end = bytes + size;
   const char* p = bytes;
-  // Most texts hold neither line feeds nor NUL bytes: then each line is the
-  // run up to its carriage return, found with one search.
-  if (pending_.empty() && std::memchr(bytes, '\n', size) == nullptr &&
-      std::memchr(bytes, '\0', size) == nullptr) {
-    for (;;) {
-      const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-      if (cr == nullptr) break;
-      lines_.appendLine(std::string_view(p, static_cast<size_t>(cr - p)));
-      p = cr + 1;
-    }
-    pendingStarted_ = false;
-    if (p < end) {
-      pending_.append(p, static_cast<size_t>(end - p));
-      pendingStarted_ = true;
-    }
-    return;
-  }
   while (p < end) {
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
     const char* stop = cr != nullptr ? cr : end;
-    // A line feed after the carriage return before (CR LF texts) is dropped
-    // here, so that the line itself mostly needs no byte-by-byte look.
-    while (p < stop && (*p == '\n' || *p == '\0')) ++p;
-    const size_t length = stop > p ? static_cast<size_t>(stop - p) : 0;
-    const bool clean =
-        std::memchr(p, '\n', length) == nullptr && std::memchr(p, '\0', length) == nullptr;
     if (clean && cr != nullptr && pending_.empty()) {
-      // The common case: a whole line in one piece, made with one allocation.
-      lines_.appendLine(std::string_view(p, length));
-      pendingStarted_ = false;
+      lines_.appendLine(std::string_view(p, static_cast<size_t>(stop - p)));
       p = cr + 1;
       continue;
     }
     if (clean) {
-      if (length > 0) {
-        pending_.append(p, length);
-        pendingStarted_ = true;
-      }
+      pending_.append(p, static_cast<size_t>(stop - p));
     } else {
       for (const char* q = p; q < stop; ++q) {
-        if (*q == '\n' || *q == '\0') continue;
-        pending_ += *q;
-        pendingStarted_ = true;
+        if (*q != '\n' && *q != '\0') pending_ += *q;
       }
     }
     if (cr == nullptr) break;
-    pending_ += '\n';
-    lines_.append(std::move(pending_));
-    pending_ = std::string();
-    pendingStarted_ = false;
+    lines_.appendLine(pending_);
+    pending_.clear();
     p = cr + 1;
   }
 }
 
 uint32_t TextAssembler::finish() {
-  if (pendingStarted_) {
-    pending_ += '\n';
-    lines_.append(std::move(pending_));
+  if (!pending_.empty()) {
+    lines_.appendLine(pending_);
     pending_.clear();
-    pendingStarted_ = false;
   }
   if (lines_.empty()) lines_.append("\n");
 

@@ -153,7 +153,6 @@ class TextAssembler {
   std::string pending_;
   bool softReturnAdded_ = false;
   uint64_t size_ = 0;
-  bool pendingStarted_ = false;
 };
 
 // True for a control line that names the text's character set (CHRS or

@@ -480,8 +480,7 @@ bool SquishBase::writeFrameHeader(uint32_t offset, const SquishFrameHeader& fram
   return true;
 }
 
-bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw,
-                                  bool windowed) {
+bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw) {
   if (position >= index_.size()) return fail(kErrorRange);
   if (!freshRecord(position)) return false;
   uint32_t offset = index_[position].offset;
@@ -490,11 +489,10 @@ bool SquishBase::openMessageFrame(uint32_t position, FrameRef& ref, unsigned cha
   const uint32_t headerLength = base_.frameHeaderLength;
   unsigned char buffer[kSquishMaxFrameHeaderLength + kSquishMessageHeaderSize];
   size_t size = raw != nullptr ? headerLength + kSquishMessageHeaderSize : kSquishFrameHeaderSize;
-  // Under the lock the window was filled under it and takes this object's
-  // own writes: it is as fresh as the file.
-  bool read = windowed || updating_ ? readThroughWindow(offset, buffer, size)
-                                    : readAt(*sqd_, offset, buffer, size);
-  if (!read) return fail(kErrorRead);
+  // Through the window: outside the lock it follows a walk's rules; under the
+  // lock it was filled under it and takes this object's own writes, so it is
+  // as fresh as the file.
+  if (!readThroughWindow(offset, buffer, size)) return fail(kErrorRead);
   decodeFrameHeader(buffer, ref.frame);
   const SquishFrameHeader& frame = ref.frame;
   if (frame.id != kSquishFrameId) return fail(kErrorRead);
@@ -903,7 +901,7 @@ bool SquishBase::readMessage(uint32_t mode) {
   const bool headerOnly = (mode & kReadHeader) || mode == kReadLinks;
   FrameRef ref;
   unsigned char raw[kSquishMessageHeaderSize];
-  if (!openMessageFrame(current_ - 1, ref, raw, true)) return false;
+  if (!openMessageFrame(current_ - 1, ref, raw)) return false;
   handleUmsgid_ = decodeMessageHeader(raw, h);
   if (handleUmsgid_ == 0) handleUmsgid_ = record.umsgid;
   h.number = record.umsgid;
@@ -920,7 +918,7 @@ bool SquishBase::readMessage(uint32_t mode) {
       static_cast<uint64_t>(ref.offset) + base_.frameHeaderLength + kSquishMessageHeaderSize;
   std::string bytes;
   std::string_view all;
-  if (stored <= window_.capacity() && !updating_) {
+  if (stored <= window_.capacity()) {
     all = viewThroughWindow(at, stored);
     if (all.size() != stored) return fail(kErrorRead);
   } else if (stored > 0) {

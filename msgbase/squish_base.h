@@ -99,10 +99,8 @@ class SquishBase : public MessageBase {
   bool writeFrameHeader(uint32_t offset, const SquishFrameHeader& frame);
   // The frame of index record `position` for reading: it must be a message
   // frame whose message fits the frame and the file. Reads the stored message
-  // header into `raw` when given.
-  // `windowed`: outside the base lock, through the read window.
-  bool openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw = nullptr,
-                        bool windowed = false);
+  // header into `raw` when given. Read through the read window.
+  bool openMessageFrame(uint32_t position, FrameRef& ref, unsigned char* raw = nullptr);
   // Reads from a window of `.sqd` kept from an earlier read, so that a walk
   // over the area reads the file in large pieces. It serves only reads that
   // go forward and follow each other closely; any other read, and every
@@ -173,7 +171,7 @@ class SquishBase : public MessageBase {
   std::vector<SquishIndexRecord> index_;
   bool indexSorted_ = true;  // UMSGIDs never fall along the index
   bool updating_ = false;
-  bool batch_ = false;  // lockBase holds the lock over many changes
+  bool batch_ = false;  // holdForBatch holds the lock over many changes
   bool baseChanged_ = false;
   bool indexStale_ = false;                 // records in memory may be older than the file's
   uint32_t indexChangedFrom_ = UINT32_MAX;  // index records to write back

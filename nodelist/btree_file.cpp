@@ -272,19 +272,6 @@ bool createIndex(std::string_view fileName, IndexHandle& handle, bool allowDupli
 }
 
 namespace {
-bool openExistingIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates,
-                       bool forUpdate);
-}  // namespace
-
-bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
-  return openExistingIndex(fileName, handle, allowDuplicates, true);
-}
-
-bool openIndexForReading(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
-  return openExistingIndex(fileName, handle, allowDuplicates, false);
-}
-
-namespace {
 
 bool openExistingIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates,
                        bool forUpdate) {
@@ -324,6 +311,14 @@ bool openExistingIndex(std::string_view fileName, IndexHandle& handle, bool allo
 }
 
 }  // namespace
+
+bool openIndex(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
+  return openExistingIndex(fileName, handle, allowDuplicates, true);
+}
+
+bool openIndexForReading(std::string_view fileName, IndexHandle& handle, bool allowDuplicates) {
+  return openExistingIndex(fileName, handle, allowDuplicates, false);
+}
 
 bool closeIndex(IndexHandle& handle) {
   if (!handle.isOpen()) return !handle.failed();

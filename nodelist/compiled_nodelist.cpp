@@ -124,19 +124,25 @@ bool CompiledNodelist::last() {
 }
 
 bool CompiledNodelist::next() {
-  if (!positioned_) return false;
-  IndexEntry ahead = at_;
-  if (nextEntry(ahead, *current_) != 1) return false;
-  at_ = ahead;
-  return true;
+  return step(nextEntry, lastEntry);
 }
 
 bool CompiledNodelist::previous() {
+  return step(prevEntry, firstEntry);
+}
+
+bool CompiledNodelist::step(int (*move)(IndexEntry&, IndexHandle&),
+                            int (*end)(IndexEntry&, IndexHandle&)) {
   if (!positioned_) return false;
-  IndexEntry behind = at_;
-  if (prevEntry(behind, *current_) != 1) return false;
-  at_ = behind;
-  return true;
+  IndexEntry reached = at_;
+  if (move(reached, *current_) == 1) {
+    at_ = reached;
+    return true;
+  }
+  // Past the end: the index goes back to the entry it stood at, the last
+  // (or first) one, so that a step the other way leaves it.
+  end(at_, *current_);
+  return false;
 }
 
 NodelistEntry CompiledNodelist::entry() {

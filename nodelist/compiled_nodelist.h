@@ -52,6 +52,8 @@ class CompiledNodelist {
 
  private:
   bool moved(int result);
+  // One entry on with `move`; at the end of the index, back to it with `end`.
+  bool step(int (*move)(IndexEntry&, IndexHandle&), int (*end)(IndexEntry&, IndexHandle&));
   void readDetails(uint16_t listNumber, uint32_t offset, NodelistEntry& entry);
 
   IndexHandle users_;

@@ -8,15 +8,10 @@ namespace vt {
 
 namespace {
 
-// The record starts with the key, ASCII letters without case: <0, 0, >0.
+// The record's start against the key over the key's length, ASCII letters
+// without case: <0, 0, >0.
 int compareStart(std::string_view record, std::string_view key) {
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (i >= record.size()) return -1;
-    const auto r = static_cast<unsigned char>(asciiLower(record[i]));
-    const auto k = static_cast<unsigned char>(asciiLower(key[i]));
-    if (r != k) return r < k ? -1 : 1;
-  }
-  return 0;
+  return compareNoCase(record.substr(0, key.size()), key);
 }
 
 }  // namespace

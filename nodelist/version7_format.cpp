@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text_helpers.h"
 #include "nodelist/node_record.h"
 
 namespace vt::v7 {
@@ -19,13 +20,6 @@ int32_t get32(const uint8_t* p) {
 void put16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -46,7 +40,7 @@ std::string unpackText(const uint8_t* bytes, size_t size) {
 std::vector<uint8_t> packText(std::string_view text) {
   std::vector<uint8_t> bytes;
   auto code = [](char c) {
-    const size_t at = kAlphabet.find(upper(c));
+    const size_t at = kAlphabet.find(asciiUpper(c));
     return at == std::string_view::npos ? 0u : static_cast<unsigned>(at);
   };
   for (size_t i = 0; i < text.size(); i += 3) {
@@ -122,7 +116,7 @@ std::string sysopKey(std::string_view text) {
   std::string key = turnName(text);
   bool startOfWord = true;
   for (char& c : key) {
-    c = startOfWord ? upper(c) : lower(c);
+    c = startOfWord ? asciiUpper(c) : asciiLower(c);
     const auto u = static_cast<unsigned char>(c);
     startOfWord = u >= 32 && u <= 64;
   }
@@ -130,14 +124,7 @@ std::string sysopKey(std::string_view text) {
 }
 
 int compareNames(std::string_view search, std::string_view key) {
-  const size_t common = std::min(search.size(), key.size());
-  for (size_t i = 0; i < common; ++i) {
-    const auto a = static_cast<unsigned char>(lower(search[i]));
-    const auto b = static_cast<unsigned char>(lower(key[i]));
-    if (a != b) return a < b ? -1 : 1;
-  }
-  if (search.size() == key.size()) return 0;
-  return search.size() < key.size() ? -1 : 1;
+  return compareNoCase(search, key);
 }
 
 AddressKey addressKeyOf(std::string_view key, std::string_view pointBytes) {

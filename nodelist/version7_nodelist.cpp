@@ -196,43 +196,31 @@ Version7Nodelist::Position Version7Nodelist::last(const FidoAddress& mainAddress
 }
 
 bool Version7Nodelist::next(Position& at) {
-  std::array<uint8_t, v7::kBlockSize> bytes{};
-  v7::Block block;
-  if (!at.valid() || !readBlock(at.block, block, bytes)) return false;
-  if (static_cast<size_t>(at.entry) + 1 < block.entries.size()) {
-    ++at.entry;
-    return true;
-  }
-  std::set<int32_t> visited{at.block};
-  int32_t number = block.forward;
-  while (number > 0 && visited.size() < kMostVisits && visited.insert(number).second) {
-    if (!readBlock(number, block, bytes)) return false;
-    if (!block.entries.empty()) {
-      at = {number, 0};
-      return true;
-    }
-    number = block.forward;
-  }
-  return false;
+  return step(at, true);
 }
 
 bool Version7Nodelist::previous(Position& at) {
+  return step(at, false);
+}
+
+bool Version7Nodelist::step(Position& at, bool forward) {
   std::array<uint8_t, v7::kBlockSize> bytes{};
   v7::Block block;
   if (!at.valid() || !readBlock(at.block, block, bytes)) return false;
-  if (at.entry > 0) {
-    --at.entry;
+  if (forward ? static_cast<size_t>(at.entry) + 1 < block.entries.size() : at.entry > 0) {
+    at.entry += forward ? 1 : -1;
     return true;
   }
+  // Along the links to the next block that holds entries.
   std::set<int32_t> visited{at.block};
-  int32_t number = block.backward;
+  int32_t number = forward ? block.forward : block.backward;
   while (number > 0 && visited.size() < kMostVisits && visited.insert(number).second) {
     if (!readBlock(number, block, bytes)) return false;
     if (!block.entries.empty()) {
-      at = {number, static_cast<int>(block.entries.size() - 1)};
+      at = {number, forward ? 0 : static_cast<int>(block.entries.size() - 1)};
       return true;
     }
-    number = block.backward;
+    number = forward ? block.forward : block.backward;
   }
   return false;
 }

@@ -62,6 +62,8 @@ class Version7Nodelist {
   int compareWith(const SearchKey& key, const v7::Block& block, size_t entry,
                   const std::array<uint8_t, v7::kBlockSize>& bytes) const;
   Position search(const SearchKey& key);
+  // One entry forward or back, along the block links past a block's end.
+  bool step(Position& at, bool forward);
   void readRawLine(uint32_t position, NodelistEntry& entry);
 
   std::unique_ptr<platform::File> data_;

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,5 +40,24 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Takes an input apart piece by piece: each take answers the next `want`
+// bytes, or what is left of them.
+class InputPieces {
+ public:
+  InputPieces(const uint8_t* data, size_t size, size_t at) : data_(data), size_(size), at_(at) {}
+  std::string take(size_t want) {
+    const size_t got = std::min(want, size_ - at_);
+    std::string bytes(reinterpret_cast<const char*>(data_ + at_), got);
+    at_ += got;
+    return bytes;
+  }
+  std::string rest() { return take(size_ - at_); }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_;
+};
 
 }  // namespace vt::fuzz

@@ -57,16 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (dir.empty() || size < kPrefix) return 0;
   uint8_t board = data[0];
   uint8_t flags = data[1];
-  size_t at = kPrefix;
-  auto take = [&](size_t want) {
-    size_t got = std::min(want, size - at);
-    std::string bytes(reinterpret_cast<const char*>(data + at), got);
-    at += got;
-    return bytes;
-  };
+  vt::fuzz::InputPieces pieces(data, size, kPrefix);
   for (size_t i = 0; i < std::size(kFiles); ++i) {
     size_t length = data[2 + 2 * i] | (data[3 + 2 * i] << 8);
-    std::string bytes = take(length);
+    std::string bytes = pieces.take(length);
     std::string path = dir + "/" + kFiles[i];
     if (i == 4 && (flags & 0x10) == 0) {
       std::filesystem::remove(path);
@@ -74,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vt::testing::writeBytes(path, bytes);
     }
   }
-  vt::testing::writeBytes(dir + "/msgtxt.bbs", take(size - at));
+  vt::testing::writeBytes(dir + "/msgtxt.bbs", pieces.rest());
 
   exercise(dir, board, flags);
   vt::HudsonBoardCounts counts;

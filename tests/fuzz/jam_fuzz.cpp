@@ -59,19 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = vt::fuzz::scratchFolder();
   if (dir.empty() || size < kPrefix) return 0;
   uint8_t flags = data[0];
-  size_t at = kPrefix;
-  auto take = [&](size_t want) {
-    size_t got = std::min(want, size - at);
-    std::string bytes(reinterpret_cast<const char*>(data + at), got);
-    at += got;
-    return bytes;
-  };
+  vt::fuzz::InputPieces pieces(data, size, kPrefix);
   std::string base = dir + "/area";
   for (size_t i = 0; i < std::size(kFiles); ++i) {
     const uint8_t* p = data + 1 + 4 * i;
     size_t length = static_cast<size_t>(p[0]) | (static_cast<size_t>(p[1]) << 8) |
                     (static_cast<size_t>(p[2]) << 16) | (static_cast<size_t>(p[3]) << 24);
-    std::string bytes = take(length);
+    std::string bytes = pieces.take(length);
     std::string path = base + kFiles[i];
     if (i == 2 && (flags & 0x10) == 0) {
       std::filesystem::remove(path);
@@ -79,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       vt::fuzz::writeFile(path, bytes);
     }
   }
-  vt::fuzz::writeFile(base + ".jdt", take(size - at));
+  vt::fuzz::writeFile(base + ".jdt", pieces.rest());
   exercise(base, flags);
   return 0;
 }

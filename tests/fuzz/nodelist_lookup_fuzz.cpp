@@ -52,17 +52,11 @@ void exercise(const std::string& dir) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = vt::fuzz::scratchFolder();
   if (dir.empty() || size < kPrefix) return 0;
-  size_t at = kPrefix;
-  auto take = [&](size_t want) {
-    size_t got = std::min(want, size - at);
-    std::string bytes(reinterpret_cast<const char*>(data + at), got);
-    at += got;
-    return bytes;
-  };
-  vt::fuzz::writeFile(dir + "/NODEX.ndx", take(data[0] | (data[1] << 8)));
-  vt::fuzz::writeFile(dir + "/SYSOP.ndx", take(data[2] | (data[3] << 8)));
-  vt::fuzz::writeFile(dir + "/NODEX.dtp", take(data[4] | (data[5] << 8)));
-  vt::fuzz::writeFile(dir + "/NODEX.dat", take(size - at));
+  vt::fuzz::InputPieces pieces(data, size, kPrefix);
+  vt::fuzz::writeFile(dir + "/NODEX.ndx", pieces.take(data[0] | (data[1] << 8)));
+  vt::fuzz::writeFile(dir + "/SYSOP.ndx", pieces.take(data[2] | (data[3] << 8)));
+  vt::fuzz::writeFile(dir + "/NODEX.dtp", pieces.take(data[4] | (data[5] << 8)));
+  vt::fuzz::writeFile(dir + "/NODEX.dat", pieces.rest());
   exercise(dir);
 
   vt::fuzz::writeFile(dir + "/users.lst", std::string(reinterpret_cast<const char*>(data), size));

@@ -50,22 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = vt::fuzz::scratchFolder();
   if (dir.empty() || size < kPrefix) return 0;
   uint8_t flags = data[0];
-  size_t at = kPrefix;
-  auto take = [&](size_t want) {
-    size_t got = std::min(want, size - at);
-    std::string bytes(reinterpret_cast<const char*>(data + at), got);
-    at += got;
-    return bytes;
-  };
+  vt::fuzz::InputPieces pieces(data, size, kPrefix);
   const std::string path = dir + "/area";
-  vt::fuzz::writeFile(path + ".sqi", take(data[1] | (data[2] << 8)));
-  std::string lastRead = take(data[3]);
+  vt::fuzz::writeFile(path + ".sqi", pieces.take(data[1] | (data[2] << 8)));
+  std::string lastRead = pieces.take(data[3]);
   if (flags & 2) {
     vt::fuzz::writeFile(path + ".sql", lastRead);
   } else {
     std::filesystem::remove(path + ".sql");
   }
-  vt::fuzz::writeFile(path + ".sqd", take(size - at));
+  vt::fuzz::writeFile(path + ".sqd", pieces.rest());
   exercise(path, flags);
   return 0;
 }

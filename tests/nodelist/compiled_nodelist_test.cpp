@@ -93,12 +93,16 @@ TEST_F(CompiledNodelistTest, EntriesCarryTheirNodelistLineAndPageBothWays) {
                                               "2:240/5.9 Paula Nine", "2:240/6 anna smirnova",
                                               "2:240/8 Zack Zulu"}));
   EXPECT_EQ(at(), "2:240/8 Zack Zulu");  // a failed step stays where it was
+  ASSERT_TRUE(list_.previous());         // and the step back leaves it
+  EXPECT_EQ(at(), "2:240/6 anna smirnova");
   ASSERT_TRUE(list_.last());
   ASSERT_TRUE(list_.previous());
   EXPECT_EQ(at(), "2:240/6 anna smirnova");
   ASSERT_TRUE(list_.first());
   EXPECT_FALSE(list_.previous());
   EXPECT_EQ(at(), "2:2/0 Zed Coordinator");
+  ASSERT_TRUE(list_.next());
+  EXPECT_EQ(at(), "2:240/0 Net Coordinator");
 }
 
 TEST_F(CompiledNodelistTest, AVanishedNodelistGivesEntriesWithoutDetails) {
