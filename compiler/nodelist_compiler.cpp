@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "base/file_access.h"
 #include "compiler/nodelist_find.h"
@@ -23,6 +25,27 @@ constexpr int kFoundEntriesShown = 10;  // vtnc --find
 // indexes of about 150,000 entries.
 constexpr size_t kCompileCacheNodes = 16384;
 
+// vtnc --find TEXT --userlist FILE, or --version7 DIRECTORY DATA INDEX.
+int findInOtherKind(int argc, const char* const* argv, CompilerOutput& output) {
+  NodelistFiles files;
+  const bool version7 = std::strcmp(argv[3], "--version7") == 0;
+  const int needed = version7 ? 7 : 5;
+  if (argc < needed) {
+    output.print(version7 ? "--version7 needs a directory, the data name and the sysop index.\n"
+                          : "--userlist needs the user list file.\n");
+    return -1;
+  }
+  files.kind = version7 ? NodelistFiles::Kind::Version7 : NodelistFiles::Kind::UserList;
+  files.path = argv[4];
+  if (version7) {
+    files.dataName = argv[5];
+    files.indexName = argv[6];
+    // The editor's default names of the node-type bits.
+    files.nodeTypeNames = {"Hub", "Host", "Region", "Zone", "CM"};
+  }
+  return findInNodelist(files, argv[2], kFoundEntriesShown, output);
+}
+
 }  // namespace
 
 NodelistCompiler::NodelistCompiler(const CompilerConfig& config, CompilerOutput& output)
@@ -39,6 +62,17 @@ std::string NodelistCompiler::newPath(const char* name) const {
 
 bool NodelistCompiler::installNewFiles(bool keep) {
   bool installed = keep;
+  // An editor opens the three files under the install lock of nodelist.vtn;
+  // holding it in the old and the new names file while renaming lets the
+  // editor see the old set or the new one, never a mix. When an editor
+  // holds it longer than the retries wait, the files are renamed all the same.
+  std::vector<std::unique_ptr<platform::File>> guards;
+  if (installed) {
+    for (const std::string& path : {outputPath(kNamesFile), newPath(kNamesFile)}) {
+      std::unique_ptr<platform::File> guard = openShared(path, "r+b");
+      if (guard && lockStreamRegion(*guard, kNodelistInstallLock, 1)) guards.push_back(std::move(guard));
+    }
+  }
   for (const char* name : {kNamesFile, kNodeIndexFile, kUserIndexFile}) {
     const std::string from = newPath(name);
     if (installed) {
@@ -47,6 +81,7 @@ bool NodelistCompiler::installNewFiles(bool keep) {
     }
     if (!installed) std::remove(from.c_str());
   }
+  for (const auto& guard : guards) unlockStreamRegion(*guard, kNodelistInstallLock, 1);
   return installed;
 }
 
@@ -194,7 +229,9 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
       (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     output.print(
         "Usage: vtnc [configuration file]\n"
-        "       vtnc --find NAME-OR-ADDRESS [configuration file]\n\n"
+        "       vtnc --find NAME-OR-ADDRESS [configuration file]\n"
+        "       vtnc --find NAME-OR-ADDRESS --userlist FILE\n"
+        "       vtnc --find NAME-OR-ADDRESS --version7 DIRECTORY DATA-NAME SYSOP-INDEX\n\n"
         "Reads the configuration (vtnc.cfg when none is named), compiles the nodelists it\n"
         "names and writes nodelist.vtn, nodelist.vti and userlist.vti to its NODEPATH.\n"
         "The old files are replaced only when every nodelist was read and gave entries.\n"
@@ -202,14 +239,19 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
         "files kept); 255 configuration or output errors.\n\n"
         "--find looks a sysop name (\"John Smith\", or the start of \"Smith, John\") or an\n"
         "address up in the compiled files of NODEPATH, as the editor does, and prints the\n"
-        "entries from the best match on. Exit status: 0 found; 1 no entries; 255 the\n"
-        "files are missing or broken.\n");
+        "entries from the best match on; --userlist reads a sorted user list and\n"
+        "--version7 a Version 7 nodelist instead. Exit status: 0 found; 1 no entries;\n"
+        "255 the files are missing or broken.\n");
     return 0;
   }
   const bool finding = argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "--find") == 0;
   if (finding && (argc < 3 || argv[2] == nullptr)) {
     output.print("--find needs a name or an address.\n");
     return -1;
+  }
+  if (finding && argc > 3 && argv[3] != nullptr &&
+      (std::strcmp(argv[3], "--userlist") == 0 || std::strcmp(argv[3], "--version7") == 0)) {
+    return findInOtherKind(argc, argv, output);
   }
   const int configArgument = finding ? 3 : 1;
   std::string configPath = "vtnc.cfg";
@@ -220,7 +262,12 @@ int runNodelistCompiler(int argc, const char* const* argv, CompilerOutput& outpu
   CompilerConfig config;
   readCompilerConfig(configPath, config, output, yearDay);
   if (config.errorCount > 0) return -1;
-  if (finding) return findInCompiledNodelist(config.nodePath, argv[2], kFoundEntriesShown, output);
+  if (finding) {
+    NodelistFiles files;
+    files.kind = NodelistFiles::Kind::Compiled;
+    files.path = config.nodePath;
+    return findInNodelist(files, argv[2], kFoundEntriesShown, output);
+  }
   if (config.nodelists.empty()) {
     output.print("No NODELIST line in %s: nothing to compile; the old index files are kept.\n",
                  printable(configPath).c_str());

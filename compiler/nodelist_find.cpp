@@ -1,20 +1,19 @@
 #include "compiler/nodelist_find.h"
 
 #include "fido/address.h"
-#include "nodelist/compiled_nodelist.h"
 
 namespace vt {
 
-int findInCompiledNodelist(const std::string& nodePath, std::string_view text, int count,
-                           CompilerOutput& output) {
-  CompiledNodelist list;
+int findInNodelist(const NodelistFiles& files, std::string_view text, int count,
+                   CompilerOutput& output) {
   std::string problem;
-  if (!list.open(nodePath, problem)) {
+  std::unique_ptr<NodelistLookup> list = openNodelistLookup(files, problem);
+  if (!list) {
     output.print("The nodelist look-up is unavailable: %s\n", printable(problem).c_str());
     return -1;
   }
-  if (!list.locate(text)) {
-    const std::string failure = list.failure();
+  if (!list->locate(text)) {
+    const std::string failure = list->failure();
     if (!failure.empty()) {
       output.print("The nodelist look-up failed: %s\n", printable(failure).c_str());
       return -1;
@@ -23,7 +22,7 @@ int findInCompiledNodelist(const std::string& nodePath, std::string_view text, i
     return 1;
   }
   for (int shown = 0; shown < count; ++shown) {
-    const NodelistEntry e = list.entry();
+    const NodelistEntry e = list->entry();
     // Texts from nodelists go out as printable characters only.
     output.print("%-18s %-35s", formatAddress4D(e.address).c_str(), printable(e.sysopName).c_str());
     if (e.hasDetails) {
@@ -32,7 +31,7 @@ int findInCompiledNodelist(const std::string& nodePath, std::string_view text, i
                    printable(e.baudText).c_str(), printable(e.flagsText).c_str());
     }
     output.print("\n");
-    if (!list.next()) break;
+    if (!list->next()) break;
   }
   return 0;
 }

@@ -25,17 +25,32 @@ CompiledNodelist::~CompiledNodelist() {
 bool CompiledNodelist::open(const std::string& directory, std::string& problem) {
   close();
   const std::string names = joinPath(directory, "nodelist.vtn");
-  std::unique_ptr<platform::File> file = openShared(names, "rb");
-  if (!file) {
-    problem = indexOpenFailure(names);
-    return false;
+  // vtnc renames a new set of files into place under the install lock: the
+  // names file is read and the indexes opened under it, and a names file
+  // that was replaced while the lock was awaited is opened again, so the
+  // three files always come from one compile.
+  for (int attempt = 0;; ++attempt) {
+    std::unique_ptr<platform::File> file = openShared(names, "rb");
+    if (!file) {
+      problem = indexOpenFailure(names);
+      return false;
+    }
+    const bool locked = lockStreamRegion(*file, kNodelistInstallLock, 1);
+    if (locked && !platform::pathNamesOpenFile(names, file->handle()) && attempt < 3) continue;
+    const bool opened = openSet(directory, *file, problem);
+    if (locked) unlockStreamRegion(*file, kNodelistInstallLock, 1);
+    return opened;
   }
+}
+
+bool CompiledNodelist::openSet(const std::string& directory, platform::File& names,
+                               std::string& problem) {
   // Length-prefixed names, one nodelist file each, in list-number order.
   while (lists_.size() < kMaxLists) {
     unsigned char length = 0;
-    if (file->read(&length, 1) != 1) break;
+    if (names.read(&length, 1) != 1) break;
     std::string name(length, '\0');
-    if (length > 0 && file->read(name.data(), length) != length) break;
+    if (length > 0 && names.read(name.data(), length) != length) break;
     lists_.push_back(name.empty() ? nullptr : openRegularFile(name, "rb"));
   }
   for (auto [index, name] : {std::pair{&users_, "userlist.vti"}, {&nodes_, "nodelist.vti"}}) {

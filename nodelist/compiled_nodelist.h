@@ -51,6 +51,8 @@ class CompiledNodelist {
   std::string failure() const;
 
  private:
+  // Reads the names file and opens the lists and the indexes.
+  bool openSet(const std::string& directory, platform::File& names, std::string& problem);
   bool moved(int result);
   // One entry on with `move`; at the end of the index, back to it with `end`.
   bool step(int (*move)(IndexEntry&, IndexHandle&), int (*end)(IndexEntry&, IndexHandle&));

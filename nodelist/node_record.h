@@ -28,6 +28,12 @@ struct NodeRecord {
   uint32_t fileOffset = 0;  // of the entry's system-name field in that nodelist
 };
 
+// The byte of nodelist.vtn that guards the three files' replacement: vtnc
+// holds it exclusively, in the old and the new nodelist.vtn, while it renames
+// the new set into place; a look-up holds it shared while it opens the set.
+// It lies far past the end of any names file, so it locks no data.
+inline constexpr int64_t kNodelistInstallLock = 0x7FFFFFF0;
+
 void encodeNodeRecord(const NodeRecord& record, uint8_t* out);  // kSize bytes
 NodeRecord decodeNodeRecord(const uint8_t* bytes);              // kSize bytes
 

@@ -117,4 +117,8 @@ class File {
 bool tryLockRange(int handle, int64_t offset, int64_t length);
 bool unlockRange(int handle, int64_t offset, int64_t length);
 
+// Whether `path` still names the file open on the descriptor (false once the
+// name was given to another file, by a rename into place, or removed).
+bool pathNamesOpenFile(std::string_view path, int handle);
+
 }  // namespace vt::platform

@@ -426,4 +426,12 @@ bool unlockRange(int handle, int64_t offset, int64_t length) {
   return setRangeLock(handle, offset, length, F_UNLCK);
 }
 
+bool pathNamesOpenFile(std::string_view path, int handle) {
+  struct stat named {};
+  struct stat open {};
+  const std::string name = detail::nativePath(path);
+  if (::stat(name.c_str(), &named) != 0 || ::fstat(handle, &open) != 0) return false;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 }  // namespace vt::platform

@@ -7,6 +7,7 @@
 #include "compiler/compiler_output.h"
 #include "compiler/nodelist_compiler.h"
 #include "tests/support/scratch_directory.h"
+#include "tools/version7_writer.h"
 
 namespace vt {
 namespace {
@@ -62,6 +63,51 @@ TEST(VtncFind, PrintsTheEntriesFromTheBestMatchOn) {
       << unavailable.output;
 
   EXPECT_EQ(vtnc({"--find"}).status, -1);
+}
+
+TEST(VtncFind, ReadsAUserListAndAVersion7Nodelist) {
+  ScratchDirectory dir;
+  const std::string users = dir.write("users.lst",
+                                      "Smith, John          2:240/5\r\n"
+                                      "Smythe, Eve          2:240/6\r\n");
+  const std::string nodelist =
+      "Zone,2,Zone_Two,Europe,Zed_Coordinator,49-1,9600,CM\r\n"
+      "Host,240,Net_240,Berlin,Net_Coordinator,49-2,9600,CM\r\n"
+      ",5,Smith_System,Berlin,John_Smith,49-30-1,33600,CM,XA\r\n"
+      ",6,Eve_Box,Hamburg,Eve_Smythe,49-40-1,9600,\r\n";
+  Version7Files v7;
+  std::string problem;
+  ASSERT_TRUE(buildVersion7(nodelist, v7, problem)) << problem;
+  dir.write("NODEX.dat", v7.data);
+  dir.write("NODEX.ndx", v7.addresses);
+  dir.write("SYSOP.ndx", v7.sysops);
+  dir.write("NODEX.dtp", v7.rawLines);
+
+  const std::string none = dir / "none";
+  struct Case {
+    std::vector<const char*> arguments;
+    int status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"--find", "Eve Smythe", "--userlist", users.c_str()}, 0, "2:240/6            Smythe, Eve"},
+      {{"--find", "2:240/5", "--version7", dir.path().c_str(), "NODEX", "SYSOP"},
+       0,
+       "2:240/5            John Smith                          Smith System, Berlin"},
+      {{"--find", "smythe", "--version7", dir.path().c_str(), "NODEX", "SYSOP.ndx"},
+       0,
+       "2:240/6            Eve Smythe"},
+      {{"--find", "x", "--userlist", none.c_str()}, -1, "unavailable"},
+      {{"--find", "x", "--version7", dir.path().c_str()}, -1, "--version7 needs"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"vtnc"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    TextOutput output;
+    const int status = runNodelistCompiler(static_cast<int>(argv.size()), argv.data(), output, 123);
+    EXPECT_EQ(status, c.status) << c.arguments[1];
+    EXPECT_NE(output.text().find(c.shown), std::string::npos) << output.text();
+  }
 }
 
 }  // namespace
