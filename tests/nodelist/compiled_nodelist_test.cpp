@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compiler/compiler_output.h"
@@ -148,6 +151,67 @@ TEST_F(CompiledNodelistTest, MissingOrBrokenFilesMakeTheLookUpUnavailable) {
     EXPECT_FALSE(problem.empty()) << c.what;
     EXPECT_FALSE(broken.locate("smith")) << c.what;
   }
+}
+
+// vtnc compiles two different nodelists into one directory, again and
+// again, while look-ups open the files and read an entry: every open works
+// and every entry's details come from the nodelist its index was compiled
+// from (a mixed set would read one list at the other's offsets).
+TEST(CompiledNodelistWhileCompiling, ALookUpSeesTheOldSetOrTheNewOne) {
+  ScratchDirectory dir;
+  dir.write("ALPHA.123",
+            "Zone,2,Zone_Two,Europe,Zed,49-1,9600,CM\r\n"
+            "Host,240,Net_240,Berlin,Net_Coordinator,49-2,9600,CM\r\n"
+            ",5,Alpha_Five,Berlin,John_Smith,49-30-1,33600,CM\r\n");
+  dir.write("BETA.123",
+            "; another list, its lines at other offsets\r\n"
+            "Zone,2,The_Zone_Two,Europe,Zed_Z,49-1,9600,CM\r\n"
+            "Host,240,The_Net_240,Berlin,Net_Coordinator,49-2,9600,CM\r\n"
+            ",5,Beta_Five,Hamburg,John_Smith,49-40-1,9600,\r\n");
+  const std::string out = dir / "out";
+  std::filesystem::create_directory(out);
+  std::vector<std::string> configs;
+  for (const char* list : {"ALPHA.123", "BETA.123"}) {
+    configs.push_back(dir.write(std::string(list) + ".cfg",
+                                "NODEPATH " + out + "\nNODELIST " + (dir / list) + "\n"));
+  }
+  auto compile = [&](size_t which) {
+    const char* argv[] = {"vtnc", configs[which].c_str()};
+    TextOutput output;
+    return runNodelistCompiler(2, argv, output, 123);
+  };
+  ASSERT_EQ(compile(0), 0);
+
+  std::atomic<bool> compiling{true};
+  std::atomic<int> compileFailures{0};
+  std::thread compiler([&] {
+    for (size_t round = 0; round < 60; ++round) {
+      if (compile(round % 2) != 0) ++compileFailures;
+    }
+    compiling = false;
+  });
+  int lookUps = 0;
+  std::vector<std::string> wrong;
+  while (compiling || lookUps < 20) {
+    CompiledNodelist list;
+    std::string problem;
+    if (!list.open(out, problem)) {
+      wrong.push_back("open: " + problem);
+      continue;
+    }
+    ++lookUps;
+    for (const char* search : {"2:240/5", "John Smith"}) {
+      if (!list.locate(search)) {
+        wrong.push_back(std::string("no entry for ") + search);
+        continue;
+      }
+      const std::string system = list.entry().systemName;
+      if (system != "Alpha Five" && system != "Beta Five") wrong.push_back(system);
+    }
+  }
+  compiler.join();
+  EXPECT_EQ(compileFailures, 0);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first: " << wrong.front();
 }
 
 }  // namespace
