@@ -70,7 +70,8 @@ bool NodelistCompiler::installNewFiles(bool keep) {
   if (installed) {
     for (const std::string& path : {outputPath(kNamesFile), newPath(kNamesFile)}) {
       std::unique_ptr<platform::File> guard = openShared(path, "r+b");
-      if (guard && lockStreamRegion(*guard, kNodelistInstallLock, 1)) guards.push_back(std::move(guard));
+      if (guard && lockStreamRegion(*guard, kNodelistInstallLock, 1))
+        guards.push_back(std::move(guard));
     }
   }
   for (const char* name : {kNamesFile, kNodeIndexFile, kUserIndexFile}) {

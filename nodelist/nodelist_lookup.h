@@ -19,9 +19,9 @@ namespace vt {
 struct NodelistFiles {
   enum class Kind : uint8_t { None, Compiled, UserList, Version7 };
   Kind kind = Kind::None;
-  std::string path;       // directory (compiled, Version 7) or the user list file
-  std::string dataName;   // Version 7: base name of the data and address index
-  std::string indexName;  // Version 7: the sysop index
+  std::string path;         // directory (compiled, Version 7) or the user list file
+  std::string dataName;     // Version 7: base name of the data and address index
+  std::string indexName;    // Version 7: the sysop index
   FidoAddress mainAddress;  // fills what an address text leaves out
   std::array<std::string, 16> nodeTypeNames;  // Version 7 flag words
   std::array<std::string, 16> nodeFlagNames;

@@ -12,6 +12,7 @@
 #include "reader/highlight_text.h"
 #include "reader/line_preparation.h"
 #include "reader/message_for_writing.h"
+#include "reader/nodelist_browser.h"
 #include "reader/personal.h"
 #include "reader/personal_key.h"
 #include "reader/rot13.h"
@@ -80,6 +81,8 @@ inline constexpr int32_t kSelectTearline = 0xF0DB;
 inline constexpr int32_t kEditTemplateName = 0xFAA2;
 inline constexpr int32_t kRenumber = 0xF56D;
 inline constexpr int32_t kRebuildLinks = 0xFCD6;
+inline constexpr int32_t kSenderNodeInfo = 0xAB6D;
+inline constexpr int32_t kRecipientNodeInfo = 0xBD6B;
 inline constexpr int32_t kUnused1 = 0x419D;
 inline constexpr int32_t kUnused2 = 0x4A9B;
 inline constexpr int32_t kUnused3 = 0x8576;
@@ -336,6 +339,10 @@ bool TMessageReader::handleCommand(int32_t code) {
     case rc::kRebuildLinks:
       rebuildLinks();
       return true;
+    case rc::kSenderNodeInfo:
+    case rc::kRecipientNodeInfo:
+      if (shown) nodeInfo(code == rc::kSenderNodeInfo);
+      return true;
     case rc::kUnused1:
     case rc::kUnused2:
     case rc::kUnused3:
@@ -349,6 +356,15 @@ bool TMessageReader::handleCommand(int32_t code) {
       }
       return true;
   }
+}
+
+void TMessageReader::nodeInfo(bool sender) {
+  const MessageHeader& h = *current_;
+  const std::string search =
+      sender ? nodeSearchText(h.fromName, h.origAddress) : nodeSearchText(h.toName, h.destAddress);
+  // Over the text rows; the screen under the browser comes back when it closes.
+  NodelistEntry chosen;
+  browseNodelist(TRect(0, 4, screenWidth() - 1, screenHeight() - 2), search, chosen);
 }
 
 // --- Loading ---------------------------------------------------------------

@@ -138,6 +138,8 @@ class TMessageReader : public TSavedView {
 
   // --- Area tools (reader_area_tools.cpp) ---
   void rebuildLinks();
+  // The nodelist browser on the sender or the recipient of the message.
+  void nodeInfo(bool sender);
   void renumber();
 
   // --- Copy, move and delete (reader_transfer.cpp) ---

@@ -2,6 +2,7 @@
 #include "config/area_record.h"
 #include "config/key_bindings.h"
 #include "config/language.h"
+#include "reader/nodelist_browser.h"
 #include "reader/user_menu.h"
 #include "ui/help_request.h"
 #include "ui/message_box.h"
@@ -143,11 +144,14 @@ bool TMessageEditor::handleCommand(int32_t code) {
       finishEditing(false);
       return true;
 
+    case ec::kSenderNodeInfo:
+    case ec::kRecipientNodeInfo:
+      nodeInfo(code == ec::kSenderNodeInfo);
+      return true;
+
     // Carried out by other parts of the program.
     case ec::kWriteBlock:
     case ec::kInsertFile:
-    case ec::kSenderNodeInfo:
-    case ec::kRecipientNodeInfo:
     case ec::kLoadFile:
     case ec::kLoadEditedFile:
     case ec::kWriteText:
@@ -166,6 +170,16 @@ bool TMessageEditor::handleCommand(int32_t code) {
     default:
       return false;
   }
+}
+
+void TMessageEditor::nodeInfo(bool sender) {
+  if (panelHeader_ == nullptr) return;
+  const MessageHeader& h = *panelHeader_;
+  const std::string search =
+      sender ? nodeSearchText(h.fromName, h.origAddress) : nodeSearchText(h.toName, h.destAddress);
+  NodelistEntry chosen;
+  browseNodelist(TRect(left, top, right, bottom), search, chosen);
+  redrawText();
 }
 
 }  // namespace vt

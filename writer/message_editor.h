@@ -131,6 +131,8 @@ class TMessageEditor : public TSavedView {
   void updateScrollBar();
   void layout();
   void abortAsked();
+  // The nodelist browser on the sender or the recipient being written.
+  void nodeInfo(bool sender);
 
   TextLineList& lines_;
   EditorText text_;

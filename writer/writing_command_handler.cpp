@@ -5,10 +5,13 @@
 
 #include "reader/message_for_writing.h"
 #include "reader/message_reader.h"
+#include "reader/nodelist_browser.h"
 #include "reader/writing_commands.h"
+#include "ui/screen.h"
 #include "writer/change_message.h"
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
+#include "writer/header_hooks.h"
 #include "writer/writing_flags.h"
 
 namespace vt {
@@ -100,12 +103,27 @@ bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
   return index != 0 && change(base, index, command);
 }
 
+// The nodelist browser for the header entry and the templates' copy lines:
+// over the whole screen but its last row.
+bool browseForHeader(const NodelistQuery& query, NodeChoice& choice) {
+  const std::string search =
+      query.key == NodelistQuery::Key::Name ? query.name : formatAddress4D(query.address);
+  NodelistEntry chosen;
+  if (!browseNodelist(TRect(0, 0, screenWidth() - 1, screenHeight() - 2), search, chosen)) {
+    return false;
+  }
+  choice.sysopName = chosen.sysopName;
+  choice.address = chosen.address;
+  return true;
+}
+
 }  // namespace
 
 void installWritingCommands() {
   setWritingCommandHandler(runCommand);
   setListWritingHandler(runListCommand);
   installPostEditMenu();
+  headerHooks().browseNodelist = browseForHeader;
 }
 
 }  // namespace vt

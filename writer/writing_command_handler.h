@@ -5,8 +5,8 @@
 
 namespace vt {
 
-// Hands the reader's writing commands to the flows and puts the post-edit
-// menu into the edit step.
+// Hands the reader's writing commands to the flows, puts the post-edit menu
+// into the edit step and the nodelist browser into the header entry.
 void installWritingCommands();
 
 }  // namespace vt
