@@ -129,7 +129,7 @@ TEST_F(NodelistBrowserTest, FillsALargeScreen) {
   // 55 entries a page: all 35 names, the match the 21st of them.
   EXPECT_EQ(console->attributeAt(100, 21), static_cast<uint8_t>(Colour::ListSelector));
   EXPECT_EQ(console->rowText(21).substr(0, 30),
-            std::string(1, static_cast<char>(0xB3)) + " Sysop N20                   ");
+            std::string(1, static_cast<char>(0xB3)) + " Sysop N20                 2:");
   EXPECT_EQ(console->characterAt(199, 21), 0xB3);
   EXPECT_NE(console->rowText(1).find("Net Host"), std::string::npos);
   EXPECT_NE(console->rowText(35).find("Zed Zone"), std::string::npos);
