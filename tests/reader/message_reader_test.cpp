@@ -428,5 +428,32 @@ TEST_F(ReaderTest, WideScreensShowFullWidthLines) {
   EXPECT_EQ(r.display().size(), 3u);
 }
 
+// The node information of the sender: the nodelist browser over the text
+// rows on the sender's name (the message has no full address), and the
+// reader as it was once it closes.
+TEST_F(ReaderTest, SenderNodeInfoOpensTheBrowserOverTheTextRows) {
+  testing::ScratchDirectory lists;
+  settings().nodelistKind = 0x5E57;  // a sorted user list
+  settings().nodelistPath = lists.write("users.lst",
+                                        "Other, Ann           2:240/7\r\n"
+                                        "Sender, Joe          2:240/9\r\n");
+  setColour(Colour::ListFrameStyle, 1);
+  addMessage("line 1\n");
+  TMessageReader& r = show();
+  bool seen = false;
+  console->setWhenInputEmpty([&](HeadlessConsole& c) {
+    // The browser's frame on row 4 under the header panel, the cursor on Joe
+    // Sender's entry.
+    seen = c.rowText(4)[0] == '\xDA' && c.rowText(6).find("Sender, Joe") != std::string::npos &&
+           c.attributeAt(3, 6) == static_cast<uint8_t>(Colour::ListSelector) &&
+           c.rowText(1).find("Joe Sender") != std::string::npos;
+    c.pushInput(keyRecord(0x1B, 0x01, 0x1B));
+  });
+  EXPECT_TRUE(r.handleCommand(0xAB6D));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(trimmed(textRow(1)), "line 1");
+  EXPECT_EQ(r.exitValue(), 0);
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -279,6 +279,31 @@ TEST_F(EditorScreen, CommandsOfOtherPartsGoToTheHook) {
   EXPECT_EQ(linesOf(lines), std::vector<std::string>{"loaded\n"});
 }
 
+// The node information of the recipient being written: the browser over
+// the editor's rows on the recipient's address, the text drawn again after.
+TEST_F(EditorScreen, RecipientNodeInfoOpensTheBrowserOnTheAddress) {
+  settings().nodelistKind = 0x5E57;  // a sorted user list: names only
+  settings().nodelistPath = folder.write("users.lst",
+                                         "Abel, Ann            2:240/7\r\n"
+                                         "Baker, Bob           2:240/8\r\n");
+  setColour(Colour::ListFrameStyle, 1);
+  MessageHeader header;
+  header.fromName = "Sysop Name";
+  header.toName = "Bob Baker";
+  setLines(lines, {"text\n"});
+  editor = std::make_unique<TMessageEditor>(lines, base.get(), &header);
+  editor->open(1);
+  bool seen = false;
+  console->setWhenInputEmpty([&](HeadlessConsole& c) {
+    seen = c.rowText(kTopRow).find(" Bob Baker ") != std::string::npos &&
+           c.attributeAt(3, kTopRow + 2) == static_cast<uint8_t>(Colour::ListSelector);
+    c.pushInput(test::keyRecord(0x1B, 0x01, 0x1B));
+  });
+  EXPECT_TRUE(editor->handleCommand(editor_command::kRecipientNodeInfo));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(textRow(1), "text");
+}
+
 TEST_F(EditorScreen, EditStepRepeatsAsThePostEditMenuSays) {
   int passes = 0;
   std::vector<int> answers{kEditAgain, 105};
