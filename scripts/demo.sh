@@ -19,7 +19,7 @@ build="$top/build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the programs and the data files they read; the tests are not needed.
 ninja -C "$build" -j "$(nproc 2>/dev/null || echo 2)" veltrm vtbase vtnc veltrm_language veltrm_help \
-  charset_maps
+  charset_maps make_version7
 
 run="$top/demo-run"
 if [ -d "$top/data/demo" ] && { [ "$fresh" = 1 ] || [ ! -d "$run" ]; }; then

@@ -134,6 +134,13 @@ for base in general tech humor; do
 done
 
 (cd nodelist && "$bin/vtnc" >/dev/null)
+# The same nodelist as a Version 7 nodelist, for trying the VERSION7 kind
+# (veltrm.cfg has the line, commented out).
+v7=$bin/../tools/make_version7
+if [ -x "$v7" ]; then
+  mkdir -p nodelist/v7
+  "$v7" nodelist/NODELIST.123 nodelist/v7 NODEX SYSOP >/dev/null
+fi
 
 post HUSKY.TEST "Demo Sysop" "All" "Imported from fidoconfig" <<'TEXT'
 This JAM area is not defined in veltrm.cfg: it comes from the husky fidoconfig
