@@ -73,8 +73,9 @@ size_t fitting(const std::vector<Keyed>& entries, size_t from, size_t entrySize)
   return i - from;
 }
 
-// Leaves 1..n linked both ways, and above them (when there are more than
-// one) an index block whose entries are the first keys of leaves 2..n.
+// Leaves 1..n linked both ways, then the levels of index blocks above them,
+// each entry of an index block the first key below its child; the root is
+// the last block.
 bool buildIndex(std::vector<Keyed> entries, std::string& file) {
   std::vector<std::pair<size_t, size_t>> leaves;
   for (size_t from = 0; from < entries.size();) {
@@ -84,11 +85,15 @@ bool buildIndex(std::vector<Keyed> entries, std::string& file) {
     from += count;
   }
   const auto leafCount = static_cast<int32_t>(leaves.size());
-  const int32_t root = leafCount > 1 ? leafCount + 1 : 1;
   file.assign(v7::kBlockSize, '\0');
   put16(file, 0, static_cast<unsigned>(v7::kBlockSize));
-  put32(file, 2, root);
   std::string block;
+  // A block of the level below and the first key under it.
+  struct Child {
+    int32_t block;
+    Keyed first;
+  };
+  std::vector<Child> level;
   for (int32_t n = 1; n <= leafCount; ++n) {
     const auto [from, to] = leaves[static_cast<size_t>(n - 1)];
     if (!writeBlock(entries, from, to, true, -1, n > 1 ? n - 1 : 0, n < leafCount ? n + 1 : 0, {},
@@ -96,20 +101,41 @@ bool buildIndex(std::vector<Keyed> entries, std::string& file) {
       return false;
     }
     file += block;
+    level.push_back({n, entries[from]});
   }
-  if (leafCount > 1) {
-    std::vector<Keyed> separators;
-    std::vector<int32_t> children;
-    for (int32_t n = 2; n <= leafCount; ++n) {
-      separators.push_back(entries[leaves[static_cast<size_t>(n - 1)].first]);
-      children.push_back(n);
+  int32_t next = leafCount + 1;
+  while (level.size() > 1) {
+    std::vector<Child> upper;
+    for (size_t i = 0; i < level.size();) {
+      // The first child hangs below the block; the others get entries.
+      std::vector<Keyed> separators;
+      std::vector<int32_t> children;
+      size_t used = v7::kBlockHead;
+      size_t j = i + 1;
+      while (j < level.size() &&
+             used + v7::kIndexEntrySize + level[j].first.key.size() <= v7::kBlockSize) {
+        used += v7::kIndexEntrySize + level[j].first.key.size();
+        separators.push_back(level[j].first);
+        children.push_back(level[j].block);
+        ++j;
+      }
+      // A last block of one child would hold no entry: leave it one more.
+      if (level.size() - j == 1 && separators.size() > 1) {
+        separators.pop_back();
+        children.pop_back();
+        --j;
+      }
+      if (!writeBlock(separators, 0, separators.size(), false, level[i].block, 0, 0, children,
+                      block)) {
+        return false;
+      }
+      file += block;
+      upper.push_back({next++, level[i].first});
+      i = j;
     }
-    if (fitting(separators, 0, v7::kIndexEntrySize) != separators.size() ||
-        !writeBlock(separators, 0, separators.size(), false, 1, 0, 0, children, block)) {
-      return false;
-    }
-    file += block;
+    level = std::move(upper);
   }
+  put32(file, 2, level.front().block);
   return true;
 }
 
@@ -223,7 +249,7 @@ bool buildVersion7(std::string_view nodelist, Version7Files& files, std::string&
   });
   for (const Node& n : nodes) bySysop.push_back({n.sysopKey, n.position});
   if (!buildIndex(byAddress, files.addresses) || !buildIndex(bySysop, files.sysops)) {
-    problem = "the nodelist is too large for this writer";
+    problem = "a key is too long for an index block";
     return false;
   }
   return true;

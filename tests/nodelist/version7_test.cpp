@@ -5,6 +5,7 @@
 
 #include "nodelist/version7_format.h"
 #include "nodelist/version7_nodelist.h"
+#include "tests/support/nodelist_generator.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/version7_writer.h"
 
@@ -249,6 +250,51 @@ TEST_F(Version7Test, LinkCyclesAndCutIndexesEndTheWalk) {
   Version7Nodelist empty;
   ASSERT_TRUE(empty.open(dir_.path(), "NODEX", "SYSOP", problem_));
   EXPECT_FALSE(empty.locate("smith", main_).valid());
+}
+
+// A generated nodelist of 20,000 entries needs three levels of index blocks:
+// every node is found by its address, and a walk from the first entry to
+// the last meets every entry once, in order.
+TEST_F(Version7Test, ALargeListHasSeveralIndexLevels) {
+  const bench::GeneratedLists lists = bench::generateNodelists(20000, 3);
+  write(lists.nodelist, "SYSOP");
+  // The root is the last block; below it an index block, not a leaf.
+  auto word32 = [this](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= uint32_t{static_cast<uint8_t>(files_.addresses[at + i])} << (8 * i);
+    return static_cast<int32_t>(v);
+  };
+  const size_t root = static_cast<uint8_t>(files_.addresses[2]) |
+                      size_t{static_cast<uint8_t>(files_.addresses[3])} << 8;
+  EXPECT_EQ((root + 1) * v7::kBlockSize, files_.addresses.size());
+  const int32_t child = word32(root * v7::kBlockSize);
+  ASSERT_GT(child, 0);
+  EXPECT_GT(word32(static_cast<size_t>(child) * v7::kBlockSize), 0) << "three levels";
+  // The address index from its smallest address on.
+  Version7Nodelist::Position p = list_.locate("1:1/0", main_);
+  ASSERT_TRUE(p.valid());
+  size_t count = 1;
+  NodelistEntry previous;
+  ASSERT_TRUE(list_.read(p, types_, flags_, previous));
+  std::vector<FidoAddress> all{previous.address};
+  while (list_.next(p)) {
+    NodelistEntry e;
+    ASSERT_TRUE(list_.read(p, types_, flags_, e));
+    EXPECT_LT(v7::compareAddresses({previous.address.zone, previous.address.net,
+                                    previous.address.node, previous.address.point},
+                                   {e.address.zone, e.address.net, e.address.node, e.address.point}),
+              0)
+        << formatAddress4D(previous.address) << " then " << formatAddress4D(e.address);
+    all.push_back(e.address);
+    previous = e;
+    ++count;
+  }
+  EXPECT_EQ(count, lists.nodeEntries);
+  for (size_t i = 0; i < all.size(); i += 97) {
+    NodelistEntry e;
+    ASSERT_TRUE(list_.read(list_.locate(formatAddress4D(all[i]), main_), types_, flags_, e));
+    EXPECT_EQ(formatAddress4D(e.address), formatAddress4D(all[i]));
+  }
 }
 
 }  // namespace
