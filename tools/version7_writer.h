@@ -16,9 +16,9 @@ struct Version7Files {
   std::string rawLines;   // .dtp
 };
 
-// Builds the files; false (with the reason) when the list holds no entry. Node flags: Hub bit 0, Host bit 1,
-// Region bit 2, Zone bit 3 (the default type names); a point is marked with
-// bit 12 and keeps its number in the hub field.
+// Builds the files; false (with the reason) when the list holds no entry. Node flags: Hub bit 0,
+// Host bit 1, Region bit 2, Zone bit 3 (the default type names); a point is marked with bit 12 and
+// keeps its number in the hub field.
 bool buildVersion7(std::string_view nodelist, Version7Files& files, std::string& problem);
 
 }  // namespace vt

@@ -261,7 +261,8 @@ TEST_F(Version7Test, ALargeListHasSeveralIndexLevels) {
   // The root is the last block; below it an index block, not a leaf.
   auto word32 = [this](size_t at) {
     uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v |= uint32_t{static_cast<uint8_t>(files_.addresses[at + i])} << (8 * i);
+    for (size_t i = 0; i < 4; ++i)
+      v |= uint32_t{static_cast<uint8_t>(files_.addresses[at + i])} << (8 * i);
     return static_cast<int32_t>(v);
   };
   const size_t root = static_cast<uint8_t>(files_.addresses[2]) |
@@ -280,10 +281,11 @@ TEST_F(Version7Test, ALargeListHasSeveralIndexLevels) {
   while (list_.next(p)) {
     NodelistEntry e;
     ASSERT_TRUE(list_.read(p, types_, flags_, e));
-    EXPECT_LT(v7::compareAddresses({previous.address.zone, previous.address.net,
-                                    previous.address.node, previous.address.point},
-                                   {e.address.zone, e.address.net, e.address.node, e.address.point}),
-              0)
+    EXPECT_LT(
+        v7::compareAddresses({previous.address.zone, previous.address.net, previous.address.node,
+                              previous.address.point},
+                             {e.address.zone, e.address.net, e.address.node, e.address.point}),
+        0)
         << formatAddress4D(previous.address) << " then " << formatAddress4D(e.address);
     all.push_back(e.address);
     previous = e;
