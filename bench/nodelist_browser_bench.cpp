@@ -48,9 +48,9 @@ Lists::Lists() {
     const vt::bench::GeneratedLists generated = vt::bench::generateNodelists(kEntries, 7);
     l.dir.write("NODELIST.123", generated.nodelist);
     l.dir.write("POINTS.123", generated.pointList);
-    const std::string config =
-        l.dir.write("vtnc.cfg", "NODEPATH " + l.dir.path() + "\nNODELIST " + (l.dir / "NODELIST.123") +
-                                    "\nNODELIST " + (l.dir / "POINTS.123") + " Points24\n");
+    const std::string config = l.dir.write(
+        "vtnc.cfg", "NODEPATH " + l.dir.path() + "\nNODELIST " + (l.dir / "NODELIST.123") +
+                        "\nNODELIST " + (l.dir / "POINTS.123") + " Points24\n");
     const char* argv[] = {"vtnc", config.c_str()};
     vt::TextOutput output;
     if (vt::runNodelistCompiler(2, argv, output, 123) != 0) std::abort();
@@ -91,7 +91,8 @@ void useKind(uint16_t kind) {
 // One open of the browser on the text, with `typed` characters after it,
 // left with Esc.
 void browseOnce(Screen& s, const std::string& text, const std::string& typed) {
-  for (char c : typed) s.console->typeKeys({static_cast<uint16_t>(0x1E00 | static_cast<uint8_t>(c))});
+  for (char c : typed)
+    s.console->typeKeys({static_cast<uint16_t>(0x1E00 | static_cast<uint8_t>(c))});
   s.console->typeKeys({vt::kbEsc});
   std::unique_ptr<vt::NodelistBrowser> browser = vt::openNodelistBrowser(vt::TRect(0, 0, 79, 22));
   browser->setSearchText(text);

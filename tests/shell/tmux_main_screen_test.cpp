@@ -261,6 +261,45 @@ class TmuxMainScreen : public ::testing::Test {
     return waitForPane(tag + ": last read ");
   }
 
+  // A new netmail: the sysop name typed into the recipient field opens the
+  // nodelist browser on the demo's compiled nodelist; Enter takes the node,
+  // and the header dialog shows its address.
+  void lookUpARecipientWhileWritingNetmail(int width, int height) {
+    startOnAreaList(width, height);
+    focus("NETMAIL");
+    keys("Enter");
+    waitForPane("Welcome to Veltrim");
+    keys("e");
+    std::string screen = waitForPane("in NETMAIL");
+    ASSERT_NE(screen.find("in NETMAIL"), std::string::npos) << screen;
+    type("Lena Lang");
+    keys("Enter");
+    screen = waitForPane("Reading Room");
+    ASSERT_NE(screen.find(" Lena Lang "), std::string::npos) << "the search text on top\n"
+                                                             << screen;
+    // Two Lena Langs: a point first, then the node; the second is chosen and
+    // described at the bottom.
+    EXPECT_NE(lineWith(screen, "Lena Lang, Reading Room").find("Phone -Unpublished-"),
+              std::string::npos)
+        << screen;
+    keys("Down");
+    screen = waitForPane("Lena Lang, Neckar Mail");
+    EXPECT_NE(lineWith(screen, "Lena Lang, Neckar Mail").find("Phone 49-711-5550001"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(lineWith(screen, "Stuttgart  ").find("33600,CM,XA,IBN"), std::string::npos) << screen;
+    keys("Enter");
+    screen = waitForGone("Neckar Mail");
+    EXPECT_NE(lineWith(screen, "Lena Lang").find("2:241/1"), std::string::npos) << screen;
+    // The header dialog is left without writing; Esc leaves the list, and
+    // the editor ends.
+    keys("Escape");
+    waitForGone("Lena Lang");
+    keys("Escape");
+    waitForPane(kAreaListTitle);
+    quitNow();
+  }
+
   static constexpr const char* kAreaListTitle = " Veltrim area list ";
 
   fs::path program_, run_;
@@ -823,6 +862,14 @@ TEST_F(TmuxMainScreen, AQuotedReplyIsWrittenIntoTheAreaAndSetsTheEchomailExitBit
 // The message list writes without opening the reader: a quoted reply to the
 // focused message of a Squish echo, after which the list shows it and the
 // tosser finds the area's tag in echotoss.log.
+TEST_F(TmuxMainScreen, ARecipientIsLookedUpInTheNodelistWhileWritingNetmail) {
+  lookUpARecipientWhileWritingNetmail(80, 24);
+}
+
+TEST_F(TmuxMainScreen, TheNodelistBrowserFillsALargePane) {
+  lookUpARecipientWhileWritingNetmail(200, 60);
+}
+
 TEST_F(TmuxMainScreen, AReplyFromTheMessageListStaysInTheList) {
   // The demo's sample mail was posted with vtbase, which logged the tags.
   fs::remove(run_ / "echotoss.log");
