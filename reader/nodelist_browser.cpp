@@ -10,6 +10,7 @@
 #include "ui/event.h"
 #include "ui/frame.h"
 #include "ui/message_box.h"
+#include "ui/screen.h"
 
 namespace vt {
 
@@ -105,6 +106,15 @@ int NodelistBrowser::run() {
     messageBox(languageText(Text::NoNodelistForLookup));
     return cmCancel;
   }
+  // No cursor while the browser is up; the one of the screen below after.
+  struct CursorKept {
+    SavedCursor saved;
+    CursorKept() {
+      saveCursor(saved);
+      setCursorShape(0);
+    }
+    ~CursorKept() { restoreCursor(saved); }
+  } cursor;
   locate();
   drawView();
   while (true) {

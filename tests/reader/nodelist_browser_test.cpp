@@ -257,6 +257,7 @@ TEST_F(NodelistBrowserTest, UnavailableLookUpsShowMessage173AndLeaveAtOnce) {
 TEST_F(NodelistBrowserTest, ReadsASortedUserList) {
   const std::string users = dir.write("users.lst",
                                       "Abel, Ann            2:240/7\r\n"
+                                      "Evil\x1b[2J, Eve        2:240/9\r\n"
                                       "Smith, John          2:240/5\r\n"
                                       "Smythe, Eve          240/6  \r\n");
   settings().nodelistKind = word::kFidoUser;  // stored as the user-list kind
@@ -268,6 +269,11 @@ TEST_F(NodelistBrowserTest, ReadsASortedUserList) {
             " Smith, John                                   2:240/5                        " +
                 std::string(1, static_cast<char>(0xB3)));
   EXPECT_NE(row(20).find("Phone n/a"), std::string::npos) << row(20);
+  browser.reset();
+  // A name with an escape sequence: its bytes are cells (drawn as glyphs).
+  EXPECT_EQ(browse("evil", {kbEnter}), cmOK);
+  EXPECT_EQ(console->characterAt(6, cursorRow()), 0x1B);
+  EXPECT_EQ(row(cursorRow()).substr(2, 13), "Evil\x1b[2J, Eve");
   browser.reset();
   EXPECT_EQ(browse("smy", {kbEnter}), cmOK);
   EXPECT_EQ(formatAddress4D(browser->selectedAddress()), "2:240/6");  // zone from the main address
