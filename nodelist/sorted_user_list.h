@@ -32,8 +32,9 @@ class SortedUserList {
   // turned round (ASCII case ignored), or the last record the search looked
   // at when none does. 0 for an empty list.
   uint32_t locate(std::string_view text);
-  // Record n: the sysop name and the address (read against `defaults`, the
-  // main address); no details. False when it cannot be read.
+  // Record n: the sysop name, turned back ("Smith, John" gives John Smith),
+  // and the address (read against `defaults`, the main address); no
+  // details. False when it cannot be read.
   bool read(uint32_t n, const FidoAddress& defaults, NodelistEntry& entry);
 
  private:

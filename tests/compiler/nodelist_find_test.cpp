@@ -90,7 +90,7 @@ TEST(VtncFind, ReadsAUserListAndAVersion7Nodelist) {
     const char* shown;
   };
   const Case cases[] = {
-      {{"--find", "Eve Smythe", "--userlist", users.c_str()}, 0, "2:240/6            Smythe, Eve"},
+      {{"--find", "Eve Smythe", "--userlist", users.c_str()}, 0, "2:240/6            Eve Smythe"},
       {{"--find", "2:240/5", "--version7", dir.path().c_str(), "NODEX", "SYSOP"},
        0,
        "2:240/5            John Smith                          Smith System, Berlin"},

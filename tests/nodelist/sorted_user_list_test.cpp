@@ -64,9 +64,10 @@ TEST_F(SortedUserListTest, FindsTheFirstRecordThatStartsWithTheTurnedText) {
       {"", 0},            // an empty text matches every record
   };
   for (const Case& c : cases) EXPECT_EQ(list_.locate(c.search), c.record) << c.search;
-  EXPECT_EQ(at(2), "2:240/5 Smith, John");
-  EXPECT_EQ(at(3), "1:1/2.3 smith, john");
-  EXPECT_EQ(at(4), "2:240/9 Zulu, Zack");  // the main address fills what is missing
+  // Names come turned back, as mail writes them.
+  EXPECT_EQ(at(2), "2:240/5 John Smith");
+  EXPECT_EQ(at(3), "1:1/2.3 john smith");
+  EXPECT_EQ(at(4), "2:240/9 Zack Zulu");  // the main address fills what is missing
   NodelistEntry e;
   ASSERT_TRUE(list_.read(0, main_, e));
   EXPECT_EQ(e.phone, "n/a");

@@ -444,7 +444,7 @@ TEST_F(ReaderTest, SenderNodeInfoOpensTheBrowserOverTheTextRows) {
   console->setWhenInputEmpty([&](HeadlessConsole& c) {
     // The browser's frame on row 4 under the header panel, the cursor on Joe
     // Sender's entry.
-    seen = c.rowText(4)[0] == '\xDA' && c.rowText(6).find("Sender, Joe") != std::string::npos &&
+    seen = c.rowText(4)[0] == '\xDA' && c.rowText(6).find(" Joe Sender ") != std::string::npos &&
            c.attributeAt(3, 6) == static_cast<uint8_t>(Colour::ListSelector) &&
            c.rowText(1).find("Joe Sender") != std::string::npos;
     c.pushInput(keyRecord(0x1B, 0x01, 0x1B));

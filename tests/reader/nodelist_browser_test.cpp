@@ -263,17 +263,17 @@ TEST_F(NodelistBrowserTest, ReadsASortedUserList) {
   settings().nodelistKind = word::kFidoUser;  // stored as the user-list kind
   settings().nodelistPath = users;
   EXPECT_EQ(browse("John Smith", {kbEnter}), cmOK);
-  EXPECT_EQ(browser->selectedName(), "Smith, John");
+  EXPECT_EQ(browser->selectedName(), "John Smith");  // turned back
   // Without details: the name and the address only; no phone.
   EXPECT_EQ(row(cursorRow()).substr(1, 79),
-            " Smith, John                                   2:240/5                        " +
+            " John Smith                                    2:240/5                        " +
                 std::string(1, static_cast<char>(0xB3)));
   EXPECT_NE(row(20).find("Phone n/a"), std::string::npos) << row(20);
   browser.reset();
   // A name with an escape sequence: its bytes are cells (drawn as glyphs).
   EXPECT_EQ(browse("evil", {kbEnter}), cmOK);
-  EXPECT_EQ(console->characterAt(6, cursorRow()), 0x1B);
-  EXPECT_EQ(row(cursorRow()).substr(2, 13), "Evil\x1b[2J, Eve");
+  EXPECT_EQ(console->characterAt(10, cursorRow()), 0x1B);
+  EXPECT_EQ(row(cursorRow()).substr(2, 12), "Eve Evil\x1b[2J");
   browser.reset();
   EXPECT_EQ(browse("smy", {kbEnter}), cmOK);
   EXPECT_EQ(formatAddress4D(browser->selectedAddress()), "2:240/6");  // zone from the main address

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "fido/attributes.h"
+#include "reader/writing_commands.h"
 #include "tests/writer/composing_fixture.h"
 #include "writer/change_message.h"
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
 #include "writer/compose_steps.h"
+#include "writer/writing_command_handler.h"
 #include "writer/writing_flags.h"
 
 namespace vt::test {
@@ -204,6 +206,27 @@ TEST_F(ComposingScreen, CommentGoesToTheRecipientAnsweredWithItsNetmailAddress) 
   EXPECT_EQ(composeRecord().replyToUid, 0u) << "a comment answers nobody's message";
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].writingFlags, writing::kComment | writing::kNetmail);
+}
+
+// The browser the program installs into the header entry: a new netmail to
+// a name looked up in a sorted user list goes to the node chosen there.
+TEST_F(ComposingScreen, ANewNetmailGoesToTheNodeChosenInTheNodelist) {
+  settings().nodelistKind = 0x5E57;
+  settings().nodelistPath = folder.write("users.lst",
+                                         "Abel, Ann            2:240/7\r\n"
+                                         "Smith, John          2:240/5\r\n");
+  installWritingCommands();
+  std::unique_ptr<MessageBase> base = openBase("NETMAIL");
+  // The name, Enter: the browser at "Smith, John"; Enter takes it.
+  type(keys({typedText("John Smith"), {kbEnter, kbEnter}, acceptAndType("hello")}));
+  const bool composed = composeMessage(*base, nullptr, "", nullptr, writing::kNew, nullptr);
+  setWritingCommandHandler(nullptr);
+  setListWritingHandler(nullptr);
+  ASSERT_TRUE(composed);
+  EXPECT_EQ(composeRecord().toName, "John Smith");  // as mail writes it
+  EXPECT_EQ(composeRecord().toAddress, "2:240/5");
+  ASSERT_EQ(count("NETMAIL"), 1u);
+  EXPECT_EQ(formatAddress4D(read("NETMAIL", 1).dest), "2:240/5");
 }
 
 TEST_F(ComposingScreen, NetmailReplyThroughAGatewayUsesItsReplyTo) {
