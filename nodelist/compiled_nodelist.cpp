@@ -171,7 +171,9 @@ NodelistEntry CompiledNodelist::entry() {
   entry.address.net = static_cast<int16_t>(record.net);
   entry.address.node = static_cast<int16_t>(record.node);
   entry.address.point = static_cast<int16_t>(record.point);
-  if (!byAddress) entry.sysopName = cut(getKey(at_), NodelistEntry::kMaxSysopName);
+  // The name of the user index, turned back as mail writes it, until the
+  // nodelist line gives the sysop name.
+  if (!byAddress) entry.sysopName = cut(turnNameBack(getKey(at_)), NodelistEntry::kMaxSysopName);
   readDetails(record.listNumber, record.fileOffset, entry);
   return entry;
 }

@@ -78,6 +78,15 @@ std::string turnName(std::string_view name) {
   return turned;
 }
 
+std::string turnNameBack(std::string_view name) {
+  const size_t comma = name.find(", ");
+  if (comma == std::string_view::npos) return std::string(name);
+  std::string back(name.substr(comma + 2));
+  back += ' ';
+  back += name.substr(0, comma);
+  return back;
+}
+
 int compareNodeAddress(const EntryView& a, const EntryView& b) {
   return compareBytes(a.key, a.keyLength, b.key, b.keyLength, NodeRecord::kAddressSize);
 }

@@ -40,6 +40,9 @@ NodeRecord decodeNodeRecord(const uint8_t* bytes);              // kSize bytes
 // A sysop name turned round at its last space: "John Doe Smith" becomes
 // "Smith, John Doe"; a name without a space is unchanged.
 std::string turnName(std::string_view name);
+// The other way, at the first ", ": "Smith, John Doe" gives "John Doe Smith";
+// a name without ", " is unchanged.
+std::string turnNameBack(std::string_view name);
 
 // nodelist.vti: unsigned bytes of the first 8 key bytes (the address).
 int compareNodeAddress(const EntryView& a, const EntryView& b);

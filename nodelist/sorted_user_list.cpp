@@ -95,12 +95,7 @@ bool SortedUserList::read(uint32_t n, const FidoAddress& defaults, NodelistEntry
   parseAddress(entry.address, address, defaults);
   // The list keeps names turned round for its order; the entry carries the
   // name as it is written in mail ("Smith, John" is John Smith).
-  const size_t comma = name.find(", ");
-  const std::string written =
-      comma == std::string_view::npos
-          ? std::string(name)
-          : std::string(name.substr(comma + 2)) + " " + std::string(name.substr(0, comma));
-  entry.sysopName = written.substr(0, NodelistEntry::kMaxSysopName);
+  entry.sysopName = turnNameBack(name).substr(0, NodelistEntry::kMaxSysopName);
   entry.phone = "n/a";
   return true;
 }

@@ -117,6 +117,7 @@ TEST_F(CompiledNodelistTest, AVanishedNodelistGivesEntriesWithoutDetails) {
   NodelistEntry e = reopened.entry();
   EXPECT_FALSE(e.hasDetails);
   EXPECT_EQ(formatAddress4D(e.address), "2:240/8");
+  EXPECT_EQ(e.sysopName, "Zack Zulu") << "the index's name, turned back";
   EXPECT_EQ(e.systemName, "n/a");
   EXPECT_EQ(e.phone, "n/a");
   EXPECT_EQ(e.flagsText, "");
