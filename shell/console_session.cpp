@@ -24,6 +24,7 @@
 #include "shell/startup_screen.h"
 #include "ui/dialog.h"
 #include "ui/event.h"
+#include "ui/file_prompt.h"
 #include "ui/help_request.h"
 #include "ui/help_viewer.h"
 #include "ui/keyboard.h"
@@ -168,6 +169,7 @@ void beginScreens(ProgramState& state) {
   // shares the file-name history.
   setHelpHandler(showHelp);
   setHelpFileHistory(&inputHistories()->fileNames);
+  setFileNameHistory(&inputHistories()->fileNames);
   showReportsInBoxes();
 }
 
@@ -224,6 +226,7 @@ void endScreens() {
 
 void closeConsole() {
   setHelpFileHistory(nullptr);
+  setFileNameHistory(nullptr);
   deleteInputHistories();
   doneKeyboard();
   doneScreen();

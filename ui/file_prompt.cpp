@@ -6,6 +6,8 @@
 #include "platform/directory.h"
 #include "ui/file_list.h"
 #include "ui/file_path.h"
+#include "ui/menu_box.h"
+#include "ui/menu_item.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
 #include "ui/ui_texts.h"
@@ -55,6 +57,39 @@ bool askFileName(std::string& buffer, Text prompt, int helpTopic, TStringList* h
     if (!inputBox(uiText(prompt), buffer, kMaxPathLength - 1, history, helpTopic)) return false;
     if (namesExistingFile(buffer)) return true;
     pickFile(buffer);
+  }
+}
+
+namespace {
+TStringList* sharedFileNames = nullptr;
+}  // namespace
+
+void setFileNameHistory(TStringList* history) {
+  sharedFileNames = history;
+}
+
+TStringList* fileNameHistory() {
+  return sharedFileNames;
+}
+
+WriteMode askWriteMode(const std::string& name) {
+  if (!platform::fileStatus(name)) return WriteMode::Overwrite;
+  constexpr int32_t kAppend = 1002, kOverwrite = 1001, kCancel = 0x7FF0;
+  auto item = [](Text text, Text hint, int32_t command, std::unique_ptr<TMenuItem> next) {
+    return std::make_unique<TMenuItem>(uiText(text), uiText(hint), command, 0, std::move(next));
+  };
+  TMenuBox menu(
+      4, 7, uiText(Text::FileExistsMenuTitle), 0,
+      item(Text::FileExistsAppend, Text::FileExistsAppendHint, kAppend,
+           item(Text::FileExistsOverwrite, Text::FileExistsOverwriteHint, kOverwrite,
+                item(Text::FileExistsCancel, Text::FileExistsCancelHint, kCancel, nullptr))));
+  switch (runMenu(menu)) {
+    case kAppend:
+      return WriteMode::Append;
+    case kOverwrite:
+      return WriteMode::Overwrite;
+    default:
+      return WriteMode::Cancel;
   }
 }
 

@@ -19,4 +19,15 @@ bool askFileName(std::string& buffer, Text prompt, int helpTopic, TStringList* h
 // Esc leaves the buffer alone.
 bool pickFile(std::string& buffer);
 
+// The program's history of file names, which every file-name prompt shares
+// (null: none; the program installs it at start-up).
+void setFileNameHistory(TStringList* history);
+TStringList* fileNameHistory();
+
+// What to do with a file about to be written.
+enum class WriteMode { Cancel = 0, Overwrite = 1, Append = 2 };
+// Overwrite at once when no file of that name exists; otherwise a menu
+// offers append, overwrite and cancel (Esc cancels).
+WriteMode askWriteMode(const std::string& name);
+
 }  // namespace vt

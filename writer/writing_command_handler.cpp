@@ -11,7 +11,9 @@
 #include "writer/change_message.h"
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
+#include "writer/editor_file_commands.h"
 #include "writer/header_hooks.h"
+#include "writer/message_editor.h"
 #include "writer/writing_flags.h"
 
 namespace vt {
@@ -124,6 +126,18 @@ void installWritingCommands() {
   setListWritingHandler(runListCommand);
   installPostEditMenu();
   headerHooks().browseNodelist = browseForHeader;
+  editorHooks().command = [](TMessageEditor& editor, int32_t command) {
+    switch (command) {
+      case editor_command::kInsertFile:
+        insertFileCommand(editor);
+        break;
+      case editor_command::kWriteBlock:
+        writeBlockCommand(editor);
+        break;
+      default:
+        break;
+    }
+  };
 }
 
 }  // namespace vt

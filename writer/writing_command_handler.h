@@ -6,7 +6,8 @@
 namespace vt {
 
 // Hands the reader's writing commands to the flows, puts the post-edit menu
-// into the edit step and the nodelist browser into the header entry.
+// into the edit step, the nodelist browser into the header entry and the
+// file commands (insert, write block) into the editor.
 void installWritingCommands();
 
 }  // namespace vt

@@ -121,4 +121,43 @@ CodePage codePageFromEnvironment() {
   return codePageFromText(*value).value_or(CodePage::Cp437);
 }
 
+std::string textInCodePage(std::string_view utf8, CodePage page) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    size_t length = lead < 0x80         ? 1
+                    : (lead >> 5) == 6  ? 2
+                    : (lead >> 4) == 14 ? 3
+                    : (lead >> 3) == 30 ? 4
+                                        : 0;
+    char32_t code = length == 1   ? lead
+                    : length == 2 ? (lead & 0x1F)
+                    : length == 3 ? (lead & 0x0F)
+                                  : (lead & 0x07);
+    bool valid = length > 0 && i + length <= utf8.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto c = static_cast<unsigned char>(utf8[i + k]);
+      valid = (c & 0xC0) == 0x80;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (!valid) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    i += length;
+    if (code == '\t' || code == '\n' || code == '\r') {
+      out += static_cast<char>(code);
+    } else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) {
+      continue;  // control characters are not text
+    } else {
+      const int byte = byteFor(code, page);
+      out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
 }  // namespace vt::platform

@@ -24,6 +24,11 @@ int byteFor(char32_t codePoint, CodePage page);
 
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// UTF-8 text (pasted, or from another program) in the code page: tab, LF and
+// CR stay, other control characters are dropped, a character the page lacks
+// or a malformed sequence becomes '?'.
+std::string textInCodePage(std::string_view utf8, CodePage page);
+
 std::optional<CodePage> codePageFromText(std::string_view text);
 CodePage codePageFromEnvironment();
 
