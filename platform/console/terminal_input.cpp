@@ -274,6 +274,10 @@ int TerminalInputDecoder::sequence(size_t start, uint32_t extra, bool final) {
     if (finalByte == '^') modifiers |= kCtrl;
     if (finalByte == '@') modifiers |= kCtrl | kShift;
     int number = parameter(values, 0, 0);
+    if (finalByte == '~' && (number == 200 || number == 201)) {
+      pasting_ = number == 200;  // a bracketed paste starts or ends
+      return used;
+    }
     if (number == 27) {
       // xterm's modifyOtherKeys: ESC [ 27 ; modifiers ; code ~
       InputRecord record;
@@ -301,7 +305,51 @@ int TerminalInputDecoder::sequence(size_t start, uint32_t extra, bool final) {
   return used;
 }
 
+bool TerminalInputDecoder::decodePasted(bool final) {
+  static constexpr std::string_view kPasteEnd = "\x1b[201~";
+  const uint8_t first = static_cast<uint8_t>(buffer_[0]);
+  if (first == kEsc) {
+    const std::string_view held(buffer_);
+    if (held.starts_with(kPasteEnd)) {
+      pasting_ = false;
+      buffer_.erase(0, kPasteEnd.size());
+      return true;
+    }
+    if (!final && kPasteEnd.starts_with(held)) return false;  // the end marker cut short
+    buffer_.erase(0, 1);
+    return true;
+  }
+  if (first == '\r' || first == '\n') {
+    // CR, LF or CR LF: one line end.
+    if (first == '\r' && buffer_.size() == 1 && !final) return false;
+    const size_t used = first == '\r' && buffer_.size() > 1 && buffer_[1] == '\n' ? 2 : 1;
+    push(namedKeyRecord(NamedKey::Enter, 0));
+    buffer_.erase(0, used);
+    return true;
+  }
+  if (first == '\t') {
+    push(namedKeyRecord(NamedKey::Tab, 0));
+    buffer_.erase(0, 1);
+    return true;
+  }
+  if (first < 0x20 || first == 0x7F) {
+    buffer_.erase(0, 1);
+    return true;
+  }
+  char32_t codePoint = 0;
+  const int length = utf8Character(0, codePoint, final);
+  if (length == 0) return false;
+  if (length < 0 || (codePoint >= 0x80 && codePoint < 0xA0)) {
+    buffer_.erase(0, length < 0 ? 1 : static_cast<size_t>(length));
+    return true;
+  }
+  character(codePoint, 0);
+  buffer_.erase(0, static_cast<size_t>(length));
+  return true;
+}
+
 bool TerminalInputDecoder::decodeOne(bool final) {
+  if (pasting_) return decodePasted(final);
   const uint8_t first = static_cast<uint8_t>(buffer_[0]);
   if (first == kEsc) {
     if (buffer_.size() == 1) {

@@ -37,12 +37,17 @@ class TerminalInputDecoder {
   // Answers the bytes used (0: incomplete, -1: not a sequence it knows).
   int sequence(size_t start, uint32_t extraModifiers, bool final);
   int utf8Character(size_t start, char32_t& codePoint, bool final) const;
+  // Inside a bracketed paste: text only; line ends are Enter, tab is Tab,
+  // other control bytes (an ESC among them) are dropped, so pasted text can
+  // never become a command key.
+  bool decodePasted(bool final);
   void character(char32_t codePoint, uint32_t modifiers);
   void push(const InputRecord& record) { records_.push_back(record); }
 
   CodePage page_;
   uint8_t eraseByte_;
   std::string buffer_;
+  bool pasting_ = false;  // between ESC [ 200 ~ and ESC [ 201 ~
   std::deque<InputRecord> records_;
 };
 

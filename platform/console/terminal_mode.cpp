@@ -26,11 +26,13 @@ volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 bool handlersInstalled = false;
 
-// Push the title, alternate screen (saving the cursor), no autowrap.
-constexpr char kEnterSequence[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l";
+// Push the title, alternate screen (saving the cursor), no autowrap, pasted
+// text bracketed (so that it arrives as text, never as keys).
+constexpr char kEnterSequence[] = "\x1b[22;0t\x1b[?1049h\x1b[?7l\x1b[?2004h";
 // Default colours, cursor visible in its default shape, autowrap, main
-// screen (restoring the cursor), pop the title.
-constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?1049l\x1b[23;0t";
+// screen (restoring the cursor), pop the title; no bracketed paste.
+constexpr char kLeaveSequence[] =
+    "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?7h\x1b[?2004l\x1b[?1049l\x1b[23;0t";
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousActions[NSIG];

@@ -100,6 +100,14 @@ const std::vector<BytesCase>& terminalCases() {
       {"linux", "\x1b[25~\x1b[34~", {0x5600, 0x5D00}},
       // Keypad in application mode.
       {"xterm", "\x1bOM\x1bOq\x1bOk", {0x1C0D, 0x0231, 0x0D2B}},
+      // Bracketed paste: text, line ends as Enter (CR LF once), Tab; ESC and
+      // other control bytes inside are dropped, never keys.
+      {"xterm",
+       "\x1b[200~a z\r\n1\n\tz\x1b[201~a",
+       {0x1E61, 0x3920, 0x2C7A, 0x1C0D, 0x0231, 0x1C0D, 0x0F09, 0x2C7A, 0x1E61}},
+      {"xterm",
+       "\x1b[200~a\x1bz\x03\x7f\x1b[2z\xc3\xa4\x1b[201~\x1b[A",
+       {0x1E61, 0x2C7A, 0x1A5B, 0x0332, 0x2C7A, 0x0084, 0x4800}},
   };
   return cases;
 }
