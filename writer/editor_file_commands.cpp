@@ -1,9 +1,11 @@
 #include "writer/editor_file_commands.h"
 
 #include <memory>
+#include <optional>
 
 #include "base/file_access.h"
 #include "config/area_record.h"
+#include "config/key_bindings.h"
 #include "config/language.h"
 #include "config/settings.h"
 #include "platform/clipboard.h"
@@ -62,9 +64,20 @@ void cannotOpen(const std::string& name) {
 }  // namespace
 
 void insertFileCommand(TMessageEditor& editor) {
+  SettingsProfile& profile = profileOf(editor);
+  // A file named by the key binding goes in as it is, without a prompt.
+  if (std::optional<std::string> named = nextArgument(); named && !isKeystrokeArgument(*named)) {
+    LineInserter into(editor.text().lines(), editor.text().line(),
+                      static_cast<size_t>(profile.lineWidth));
+    if (!insertTextFile(into, *named, TextInsertion())) {
+      cannotOpen(*named);
+      return;
+    }
+    editor.textReplaced();
+    return;
+  }
   const int32_t kind = askInsertKind();
   if (kind < kInsertText || kind > kInsertClipboard) return;
-  SettingsProfile& profile = profileOf(editor);
   LineInserter into(editor.text().lines(), editor.text().line(),
                     static_cast<size_t>(profile.lineWidth));
   bool inserted = false;

@@ -10,6 +10,7 @@
 
 #include "areas/message_base_factory.h"
 #include "config/area_record.h"
+#include "config/key_bindings.h"
 #include "config/language.h"
 #include "config/settings.h"
 #include "reader/writing_commands.h"
@@ -119,6 +120,22 @@ TEST_F(EditorFiles, TheInsertMenuPutsAFileAfterTheCursorLine) {
     EXPECT_EQ(emptyReads, 0);
     editor.reset();
   }
+}
+
+TEST_F(EditorFiles, AFileNamedByTheKeyBindingGoesInWithoutAPrompt) {
+  const std::string file = folder.write("sig.txt", "-- \nSysop\n");
+  BindingEntry binding;
+  binding.key = 0x2F16;  // Ctrl+V
+  binding.context = 'E';
+  binding.commands.push_back({editor_command::kInsertFile, {file}});
+  clearBindings();
+  addBinding(binding);
+  TMessageEditor& e = open({"text\n"});
+  ASSERT_EQ(nextCommand(0x2F16, 'E'), editor_command::kInsertFile);
+  EXPECT_TRUE(e.handleCommand(editor_command::kInsertFile));
+  EXPECT_EQ(linesOf(lines), (std::vector<std::string>{"text\n", "-- \n", "Sysop\n"}));
+  EXPECT_EQ(emptyReads, 0) << "no prompt";
+  clearBindings();
 }
 
 TEST_F(EditorFiles, EscOrCancelInsertsNothingAndAnUnreadableClipboardSaysSo) {
