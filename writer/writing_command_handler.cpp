@@ -12,6 +12,7 @@
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
 #include "writer/header_hooks.h"
+#include "writer/uudecode_command.h"
 #include "writer/writing_flags.h"
 
 namespace vt {
@@ -74,6 +75,11 @@ bool change(MessageBase& base, uint32_t index, int32_t command) {
 bool runCommand(TMessageReader& reader, int32_t command) {
   MessageBase* base = reader.base();
   if (base == nullptr) return false;
+  if (command == writing_command::kUudecode) {
+    if (reader.current() == nullptr) return false;
+    uudecodeText(reader.current()->bodyLines, uudecodeDirectory(), stockUudecodePrompts());
+    return true;
+  }
   const uint32_t index = reader.currentIndex();
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     const MessageHeader* answered = kind == writing::kNew ? nullptr : reader.current();
@@ -90,6 +96,12 @@ bool runCommand(TMessageReader& reader, int32_t command) {
 
 // The same commands from the message list, on the message at the index.
 bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
+  if (command == writing_command::kUudecode) {
+    MessageForWriting shown;
+    if (!loadMessageForWriting(base, index, shown)) return false;
+    uudecodeText(shown.header->bodyLines, uudecodeDirectory(), stockUudecodePrompts());
+    return true;
+  }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     if (kind == writing::kNew) {
       compose(base, kind, nullptr, std::string());
