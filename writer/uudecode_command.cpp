@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "platform/directory.h"
 #include "platform/file.h"
+#include "reader/rot13.h"
 #include "ui/message_box.h"
 #include "writer/uudecode.h"
 
@@ -115,6 +116,14 @@ UudecodeSummary uudecodeText(const TextLineList& text, const std::string& direct
   }
   if (summary.blocks == 0) prompts.tell(languageText(Text::NoUuencodedFile));
   return summary;
+}
+
+UudecodeSummary uudecodeMessageText(const TextLineList& text, bool rot13Shown) {
+  if (!rot13Shown) return uudecodeText(text, uudecodeDirectory(), stockUudecodePrompts());
+  TextLineList sent;
+  for (const TextLine& line : text) sent.append(line.text);
+  rot13Lines(sent);
+  return uudecodeText(sent, uudecodeDirectory(), stockUudecodePrompts());
 }
 
 }  // namespace vt

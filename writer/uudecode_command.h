@@ -36,4 +36,9 @@ struct UudecodeSummary {
 UudecodeSummary uudecodeText(const TextLineList& text, const std::string& directory,
                              const UudecodePrompts& prompts);
 
+// The command on a message's text with the stock prompts into the download
+// folder. `rot13Shown`: the reader shows the text turned by ROT13, which is
+// undone on a copy first, so that the lines are decoded as they were sent.
+UudecodeSummary uudecodeMessageText(const TextLineList& text, bool rot13Shown);
+
 }  // namespace vt

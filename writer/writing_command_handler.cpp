@@ -77,7 +77,7 @@ bool runCommand(TMessageReader& reader, int32_t command) {
   if (base == nullptr) return false;
   if (command == writing_command::kUudecode) {
     if (reader.current() == nullptr) return false;
-    uudecodeText(reader.current()->bodyLines, uudecodeDirectory(), stockUudecodePrompts());
+    uudecodeMessageText(reader.current()->bodyLines, reader.rot13());
     return true;
   }
   const uint32_t index = reader.currentIndex();
@@ -99,7 +99,7 @@ bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
   if (command == writing_command::kUudecode) {
     MessageForWriting shown;
     if (!loadMessageForWriting(base, index, shown)) return false;
-    uudecodeText(shown.header->bodyLines, uudecodeDirectory(), stockUudecodePrompts());
+    uudecodeMessageText(shown.header->bodyLines, false);
     return true;
   }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {

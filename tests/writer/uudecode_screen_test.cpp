@@ -96,6 +96,18 @@ TEST_F(UudecodeScreen, TheReaderCommandAsksAndWritesTheFiles) {
   EXPECT_NE(screens[3].find("Bad uuencoded line."), std::string::npos) << screens[3];
 }
 
+// ROT13 only changes what is shown: the file comes from the lines as sent.
+TEST_F(UudecodeScreen, TextShownInRot13DecodesAsSent) {
+  TMessageReader& r = show({"begin 644 plain.txt", "#0V%T", "end"});
+  r.toggleRot13();
+  ASSERT_TRUE(r.rot13());
+  answers = {{typed('y')}};
+  EXPECT_TRUE(r.handleCommand(writing_command::kUudecode));
+  EXPECT_EQ(ScratchDirectory::read(download / "plain.txt"), "Cat");
+  ASSERT_FALSE(screens.empty());
+  EXPECT_NE(screens[0].find("Decode plain.txt?"), std::string::npos) << screens[0];
+}
+
 TEST_F(UudecodeScreen, AMessageWithoutAFileSaysSoThroughTheKeyBinding) {
   TMessageReader& r = show({"Just text.", "begin here", "begin 644"});
   answers = {{kbEnter}};
