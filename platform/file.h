@@ -43,8 +43,10 @@ class File {
   static std::unique_ptr<File> createPrivate(std::string_view path);
   // Creates a new file for reading and writing under exactly this name (no
   // look-up of other spellings: a folder of thousands is not listed for it);
-  // fails with EEXIST when the name exists. For names the program makes up
-  // itself, such as a temporary file.
+  // fails with EEXIST when the name exists, also as a symbolic link (which
+  // is never followed, dangling or not). For names the program makes up
+  // itself, such as a temporary file, and for files that must never replace
+  // or reach through anything already there (decoded files).
   static std::unique_ptr<File> createExact(std::string_view path);
 
   ~File();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by the other scripts; as a non-root user it only lists what is missing.
-vt_packages=(cmake ninja-build g++ clang clang-format ccache libgtest-dev libbenchmark-dev tmux crashmail)
+vt_packages=(cmake ninja-build g++ clang clang-format ccache libgtest-dev libbenchmark-dev tmux crashmail
+  sharutils)
 
 # The fuzz build links clang's libFuzzer runtime, a package of its own that
 # clang only recommends; its name carries clang's major version.

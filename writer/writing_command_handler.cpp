@@ -14,6 +14,7 @@
 #include "writer/editor_file_commands.h"
 #include "writer/header_hooks.h"
 #include "writer/message_editor.h"
+#include "writer/uudecode_command.h"
 #include "writer/writing_flags.h"
 
 namespace vt {
@@ -76,6 +77,11 @@ bool change(MessageBase& base, uint32_t index, int32_t command) {
 bool runCommand(TMessageReader& reader, int32_t command) {
   MessageBase* base = reader.base();
   if (base == nullptr) return false;
+  if (command == writing_command::kUudecode) {
+    if (reader.current() == nullptr) return false;
+    uudecodeMessageText(reader.current()->bodyLines, reader.rot13());
+    return true;
+  }
   const uint32_t index = reader.currentIndex();
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     const MessageHeader* answered = kind == writing::kNew ? nullptr : reader.current();
@@ -92,6 +98,12 @@ bool runCommand(TMessageReader& reader, int32_t command) {
 
 // The same commands from the message list, on the message at the index.
 bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
+  if (command == writing_command::kUudecode) {
+    MessageForWriting shown;
+    if (!loadMessageForWriting(base, index, shown)) return false;
+    uudecodeMessageText(shown.header->bodyLines, false);
+    return true;
+  }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     if (kind == writing::kNew) {
       compose(base, kind, nullptr, std::string());

@@ -106,12 +106,15 @@ std::unique_ptr<File> File::openRegular(std::string_view path, std::string_view 
 
 namespace {
 
-// An exclusive create of exactly this name, as a stream of the mode.
+// An exclusive create of exactly this name, as a stream of the mode. A
+// symbolic link under the name counts as an existing file and is never
+// followed (O_EXCL already says so; O_NOFOLLOW makes it plain).
 std::FILE* createStream(const std::string& name, int access, mode_t permissions,
                         const char* streamMode) {
   int fd;
   do {
-    fd = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, permissions);
+    fd = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                permissions);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return nullptr;
   std::FILE* stream = ::fdopen(fd, streamMode);

@@ -71,6 +71,22 @@ TEST(FileOpen, CreateExactMakesOnlyThatNameAndCanBeReadBack) {
   EXPECT_EQ(errno, EEXIST);
 }
 
+// A link planted under the name is an existing file: the create fails and
+// reaches nothing through it, whether the link points at a file or nowhere.
+TEST(FileOpen, CreateExactNeverFollowsASymbolicLink) {
+  ScratchDirectory dir;
+  const std::string target = dir.write("target", "kept");
+  std::filesystem::create_symlink(target, dir / "to-file");
+  std::filesystem::create_symlink(dir / "missing", dir / "dangling");
+
+  EXPECT_EQ(File::createExact(dir / "to-file"), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(File::createExact(dir / "dangling"), nullptr);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ScratchDirectory::read(target), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
 TEST(FileOpen, RefusesBadModesAndDirectories) {
   ScratchDirectory dir;
   dir.write("f", "x");
