@@ -7,11 +7,17 @@
 #include "reader/message_reader.h"
 #include "reader/nodelist_browser.h"
 #include "reader/writing_commands.h"
+#include "config/area_record.h"
+#include "config/settings.h"
+#include "ui/event.h"
 #include "ui/screen.h"
+#include "writer/attach_dialog.h"
 #include "writer/change_message.h"
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
 #include "writer/header_hooks.h"
+#include "writer/request_candidates.h"
+#include "writer/request_dialog.h"
 #include "writer/writing_flags.h"
 
 namespace vt {
@@ -54,6 +60,27 @@ bool compose(MessageBase& base, uint32_t kind, const MessageHeader* answered,
   return saved;
 }
 
+// A file request for the files the message names: the request dialog on the
+// names found in its lines, and an accepted list written as a request into
+// the profile's netmail area. True when the dialog gave a list (the base has
+// then been through the writing flow).
+bool requestFiles(MessageBase& base, const MessageHeader& message) {
+  const AreaRecord* area = base.area();
+  if (area == nullptr) return false;
+  TStringList candidates = requestCandidates(message.bodyLines, settings().fileExtensions);
+  ComposeFiles files;
+  if (requestDialog(candidates, files.requested) == cmCancel || files.requested.empty()) {
+    return false;
+  }
+  const SettingsProfile& profile = area->profile != nullptr ? *area->profile : defaultProfile();
+  if (composeMessage(base, &message, profile.netmailAreaTag, nullptr, writing::kFileRequest,
+                     &files)) {
+    base.close();
+    base.open();
+  }
+  return true;
+}
+
 // The commands that change the message at the index; false for others.
 bool change(MessageBase& base, uint32_t index, int32_t command) {
   switch (command) {
@@ -75,6 +102,11 @@ bool runCommand(TMessageReader& reader, int32_t command) {
   MessageBase* base = reader.base();
   if (base == nullptr) return false;
   const uint32_t index = reader.currentIndex();
+  if (command == writing_command::kReadFileRequest) {
+    if (reader.current() == nullptr) return false;
+    if (requestFiles(*base, *reader.current())) reader.reload();
+    return true;
+  }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     const MessageHeader* answered = kind == writing::kNew ? nullptr : reader.current();
     if (kind != writing::kNew && answered == nullptr) return false;
@@ -90,6 +122,12 @@ bool runCommand(TMessageReader& reader, int32_t command) {
 
 // The same commands from the message list, on the message at the index.
 bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
+  if (command == writing_command::kReadFileRequest) {
+    MessageForWriting shown;
+    if (index == 0 || !loadMessageForWriting(base, index, shown)) return false;
+    requestFiles(base, *shown.header);
+    return true;
+  }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     if (kind == writing::kNew) {
       compose(base, kind, nullptr, std::string());
@@ -124,6 +162,8 @@ void installWritingCommands() {
   setListWritingHandler(runListCommand);
   installPostEditMenu();
   headerHooks().browseNodelist = browseForHeader;
+  headerHooks().attachFiles = attachDialog;
+  headerHooks().requestFiles = requestDialog;
 }
 
 }  // namespace vt

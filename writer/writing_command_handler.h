@@ -1,12 +1,14 @@
 // The reader's writing commands carried out by the writing flows: new
-// message, replies, comments, forward, and the changes of a stored message.
-// Installed once at start-up.
+// message, replies, comments, forward, a file request for the files a
+// message names, and the changes of a stored message. Installed once at
+// start-up.
 #pragma once
 
 namespace vt {
 
 // Hands the reader's writing commands to the flows, puts the post-edit menu
-// into the edit step and the nodelist browser into the header entry.
+// into the edit step and the nodelist browser and the attach and request
+// dialogs into the header entry.
 void installWritingCommands();
 
 }  // namespace vt
