@@ -55,8 +55,7 @@ void FileListsDialog::draw(TCanvas& canvas) {
                  colourPair(colourPairOf(Colour::DialogTitle, Colour::DialogHighlight)));
   canvas.fill(0, kRuleRow, width, kRuleCharacter, frameAttribute);
   canvas.fill(0, kRuleRow, 1, frameChar(kHorizontalMeetsLeft, frameStyle), frameAttribute);
-  canvas.fill(width - 1, kRuleRow, 1, frameChar(kHorizontalMeetsRight, frameStyle),
-              frameAttribute);
+  canvas.fill(width - 1, kRuleRow, 1, frameChar(kHorizontalMeetsRight, frameStyle), frameAttribute);
   drawHint(canvas);
 }
 

@@ -36,8 +36,7 @@ class RequestEntryDialog : public TDialog {
     name_ = add(std::make_unique<TInputLine>(TRect(18, 2, 54, 2), kFieldLength, nullptr));
     add(std::make_unique<TLabel>(TRect(4, 2, 16, 2), languageText(Text::RequestEntryName), name_))
         ->palette = kNameLabelPalette;
-    password_ =
-        add(std::make_unique<TSecretInputLine>(TRect(18, 3, 54, 3), kFieldLength, nullptr));
+    password_ = add(std::make_unique<TSecretInputLine>(TRect(18, 3, 54, 3), kFieldLength, nullptr));
     password_->acceptOnEnter = true;
     add(std::make_unique<TLabel>(TRect(4, 3, 16, 3), languageText(Text::RequestEntryPassword),
                                  password_))
@@ -77,14 +76,13 @@ void TSecretInputLine::draw() {
   if (width <= 0) return;
   const bool active = focused();
   fill(0, width, active ? kFocusedFill : ' ', colour(Colour::DialogWindow));
-  const int shown = std::clamp(std::min(width - 1, static_cast<int>(text().size()) - first), 0,
-                               width);
+  const int shown =
+      std::clamp(std::min(width - 1, static_cast<int>(text().size()) - first), 0, width);
   for (int i = 0; i < shown; ++i) {
     const int index = first + i;
     Colour entry = Colour::DialogWindow;
     if (active) {
-      const bool selected =
-          hasSelection() && index >= selectionStart && index <= selectionEnd;
+      const bool selected = hasSelection() && index >= selectionStart && index <= selectionEnd;
       entry = selected ? Colour::DialogSelection : Colour::DialogHighlight;
     }
     fill(i, 1, '*', colour(entry));

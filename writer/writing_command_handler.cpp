@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "config/area_record.h"
+#include "config/settings.h"
 #include "reader/message_for_writing.h"
 #include "reader/message_reader.h"
 #include "reader/nodelist_browser.h"
 #include "reader/writing_commands.h"
-#include "config/area_record.h"
-#include "config/settings.h"
 #include "ui/event.h"
 #include "ui/screen.h"
 #include "writer/attach_dialog.h"

@@ -49,17 +49,17 @@ class FileDialogsTest : public HeaderDialogScreen {
   // types its keys.
   using Stage = std::pair<std::function<void()>, Keys>;
   void stages(std::vector<Stage> list) {
-    console->setWhenInputEmpty([this, list = std::move(list), next = size_t{0}](
-                                   platform::HeadlessConsole& c) mutable {
-      if (c.polling()) return;
-      if (next < list.size()) {
-        Stage& stage = list[next++];
-        if (stage.first) stage.first();
-        for (KeyCode k : stage.second.codes) c.typeKeys({k});
-      } else if (++emptyReads > 1000) {
-        c.typeKeys({kbEsc});
-      }
-    });
+    console->setWhenInputEmpty(
+        [this, list = std::move(list), next = size_t{0}](platform::HeadlessConsole& c) mutable {
+          if (c.polling()) return;
+          if (next < list.size()) {
+            Stage& stage = list[next++];
+            if (stage.first) stage.first();
+            for (KeyCode k : stage.second.codes) c.typeKeys({k});
+          } else if (++emptyReads > 1000) {
+            c.typeKeys({kbEsc});
+          }
+        });
   }
   static Stage keys(Keys k) { return {nullptr, std::move(k)}; }
 
@@ -87,7 +87,8 @@ TEST_F(FileDialogsTest, RequestDialogMovesNamesBetweenTheListsAndMasksPasswords)
       {[&] {
          first = rows();
          titleAttribute = console->attributeAt(34, 1);
-       }, Keys().key(kbEnter)},
+       },
+       Keys().key(kbEnter)},
       {[&] { afterMove = screenText(); }, Keys().key(kbTab).key(kbEnter)},
       // The entry dialog: Enter in the name moves on; the password typed.
       keys(Keys().key(kbEnter).text("secret")),
@@ -155,12 +156,15 @@ TEST_F(FileDialogsTest, RequestListInsertsEditsAndGivesNamesBack) {
     std::vector<std::string> candidates;
   };
   const Case cases[] = {
-      {"Ins, typed and accepted", Keys().key(kbIns).text("new.*").key(kbEnter).text("pw").key(
-                                      kbEnter),
-       {"a.zip!", "new.*!pw"}, {"b.arj"}},
+      {"Ins, typed and accepted",
+       Keys().key(kbIns).text("new.*").key(kbEnter).text("pw").key(kbEnter),
+       {"a.zip!", "new.*!pw"},
+       {"b.arj"}},
       {"Ins, then Esc", Keys().key(kbIns).text("new.*").key(kbEsc), {"a.zip!"}, {"b.arj"}},
-      {"Enter edits the focused entry", Keys().key(kbEnter).key(kbEnter).text("x").key(kbEnter),
-       {"a.zip!x"}, {"b.arj"}},
+      {"Enter edits the focused entry",
+       Keys().key(kbEnter).key(kbEnter).text("x").key(kbEnter),
+       {"a.zip!x"},
+       {"b.arj"}},
       {"Del gives the name back", Keys().key(kbDel).key(kbDel), {}, {"b.arj", "a.zip"}},
   };
   for (const Case& c : cases) {
@@ -173,7 +177,8 @@ TEST_F(FileDialogsTest, RequestListInsertsEditsAndGivesNamesBack) {
     stages({keys(Keys().key(kbTab)), keys(c.keys), keys(Keys().key(kbF10))});
     ASSERT_EQ(requestDialog(candidates, requests), cmOK);
     std::vector<std::string> names;
-    for (const RequestEntry& entry : requests) names.push_back(entry.name.str() + "!" + entry.password.str());
+    for (const RequestEntry& entry : requests)
+      names.push_back(entry.name.str() + "!" + entry.password.str());
     EXPECT_EQ(names, c.names);
     std::vector<std::string> left(candidates.begin(), candidates.end());
     EXPECT_EQ(left, c.candidates);
@@ -252,10 +257,17 @@ TEST_F(AttachDialogTest, AttachListTypesEditsAndRemovesPaths) {
   stages({
       {nullptr, Keys().key(kbTab)},
       {[&] { hint = row(kHintRow); },
-       Keys().key(kbIns).text("typed.zip").key(kbEnter)  // appended
-           .key(kbDel)                                   // one.zip removed
-           .key(kbEnter).key(kbEnd).text(".gz").key(kbEnter)  // two.zip edited
-           .key(kbIns).key(kbEsc)                        // nothing added
+       Keys()
+           .key(kbIns)
+           .text("typed.zip")
+           .key(kbEnter)  // appended
+           .key(kbDel)    // one.zip removed
+           .key(kbEnter)
+           .key(kbEnd)
+           .text(".gz")
+           .key(kbEnter)  // two.zip edited
+           .key(kbIns)
+           .key(kbEsc)  // nothing added
            .key(kbF10)},
   });
   ASSERT_EQ(attachDialog(paths), cmOK);

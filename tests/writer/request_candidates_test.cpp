@@ -24,14 +24,16 @@ TEST(RequestCandidates, WordsWithAnExtensionAfterADot) {
   };
   const Case cases[] = {
       {"Get FILE.ZIP, and file.lzh.\n", {"FILE.ZIP", "file.lzh"}},
-      {"readme.zipper\n", {"readme.zip"}},  // compared as prefixes
+      {"readme.zipper\n", {"readme.zip"}},        // compared as prefixes
       {"a.zip.arj a.ZIP\n", {"a.zip", "a.ZIP"}},  // one per word, case ignored
       {"no extension here. nodelist.z99 .zip\n", {}},
       {"(files/list.txt) [x.arj] <y.rar>|\"z.lzh\"\n", {"list.txt", "x.arj", "y.rar", "z.lzh"}},
       {"a=b.zip+c.arj;d\\e.exe\n", {"b.zip", "c.arj", "e.exe"}},
       {"see\tfile.zip\r\n", {"file.zip"}},
       // A control byte ends a word: no escape sequence in a name.
-      {"evil\x1b" "file.zip\n", {"file.zip"}},
+      {"evil\x1b"
+       "file.zip\n",
+       {"file.zip"}},
       {"2004.txt\n", {"2004.txt"}},
       {"", {}},
   };
@@ -55,8 +57,7 @@ TEST(RequestCandidates, EveryLineInOrderThenFilesDuplicatesKept) {
   EXPECT_EQ(std::vector<std::string>(candidates.begin(), candidates.end()),
             (std::vector<std::string>{"a.zip", "a.zip", "b.lzh", "FILES"}));
   const TStringList none = requestCandidates(TextLineList(), {".zip"});
-  EXPECT_EQ(std::vector<std::string>(none.begin(), none.end()),
-            std::vector<std::string>{"FILES"});
+  EXPECT_EQ(std::vector<std::string>(none.begin(), none.end()), std::vector<std::string>{"FILES"});
 }
 
 }  // namespace
