@@ -37,6 +37,7 @@ bool isWritingCommand(int32_t command) {
     case writing_command::kChangeMessage:
     case writing_command::kChangeAttributes:
     case writing_command::kUudecode:
+    case writing_command::kReadFileRequest:
       return true;
     default:
       return false;

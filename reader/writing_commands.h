@@ -1,7 +1,7 @@
 // The reader's writing commands (new message, replies, forward, changes,
-// decoding files out of the text) are
-// carried out by the writing screens, which sit above the reader: they
-// install a handler here, and one for the message list, which runs them
+// decoding files out of the text, a file request for the files a message
+// names) are carried out by the writing screens, which sit above the reader:
+// they install a handler here, and one for the message list, which runs them
 // without opening the reader. Without one the commands do nothing.
 #pragma once
 
@@ -26,6 +26,8 @@ inline constexpr int32_t kChangeMessage = 0xF303;
 inline constexpr int32_t kChangeAttributes = 0x3734;
 // Decodes the uuencoded files in the message's text into new files.
 inline constexpr int32_t kUudecode = 0x1F38;
+// A file request for the files the message mentions.
+inline constexpr int32_t kReadFileRequest = 0xD1EF;
 // Not a key command: the forward item of the copy, move and forward menu.
 inline constexpr int32_t kForward = -2;
 }  // namespace writing_command

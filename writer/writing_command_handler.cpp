@@ -3,17 +3,23 @@
 #include <cstdint>
 #include <string>
 
+#include "config/area_record.h"
+#include "config/settings.h"
 #include "reader/message_for_writing.h"
 #include "reader/message_reader.h"
 #include "reader/nodelist_browser.h"
 #include "reader/writing_commands.h"
+#include "ui/event.h"
 #include "ui/screen.h"
+#include "writer/attach_dialog.h"
 #include "writer/change_message.h"
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
 #include "writer/editor_file_commands.h"
 #include "writer/header_hooks.h"
 #include "writer/message_editor.h"
+#include "writer/request_candidates.h"
+#include "writer/request_dialog.h"
 #include "writer/uudecode_command.h"
 #include "writer/writing_flags.h"
 
@@ -57,6 +63,27 @@ bool compose(MessageBase& base, uint32_t kind, const MessageHeader* answered,
   return saved;
 }
 
+// A file request for the files the message names: the request dialog on the
+// names found in its lines, and an accepted list written as a request into
+// the profile's netmail area. True when the dialog gave a list (the base has
+// then been through the writing flow).
+bool requestFiles(MessageBase& base, const MessageHeader& message) {
+  const AreaRecord* area = base.area();
+  if (area == nullptr) return false;
+  TStringList candidates = requestCandidates(message.bodyLines, settings().fileExtensions);
+  ComposeFiles files;
+  if (requestDialog(candidates, files.requested) == cmCancel || files.requested.empty()) {
+    return false;
+  }
+  const SettingsProfile& profile = area->profile != nullptr ? *area->profile : defaultProfile();
+  if (composeMessage(base, &message, profile.netmailAreaTag, nullptr, writing::kFileRequest,
+                     &files)) {
+    base.close();
+    base.open();
+  }
+  return true;
+}
+
 // The commands that change the message at the index; false for others.
 bool change(MessageBase& base, uint32_t index, int32_t command) {
   switch (command) {
@@ -83,6 +110,11 @@ bool runCommand(TMessageReader& reader, int32_t command) {
     return true;
   }
   const uint32_t index = reader.currentIndex();
+  if (command == writing_command::kReadFileRequest) {
+    if (reader.current() == nullptr) return false;
+    if (requestFiles(*base, *reader.current())) reader.reload();
+    return true;
+  }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
     const MessageHeader* answered = kind == writing::kNew ? nullptr : reader.current();
     if (kind != writing::kNew && answered == nullptr) return false;
@@ -102,6 +134,12 @@ bool runListCommand(MessageBase& base, uint32_t index, int32_t command) {
     MessageForWriting shown;
     if (!loadMessageForWriting(base, index, shown)) return false;
     uudecodeMessageText(shown.header->bodyLines, false);
+    return true;
+  }
+  if (command == writing_command::kReadFileRequest) {
+    MessageForWriting shown;
+    if (index == 0 || !loadMessageForWriting(base, index, shown)) return false;
+    requestFiles(base, *shown.header);
     return true;
   }
   if (const uint32_t kind = writingKindOf(command); kind != 0) {
@@ -150,6 +188,8 @@ void installWritingCommands() {
         break;
     }
   };
+  headerHooks().attachFiles = attachDialog;
+  headerHooks().requestFiles = requestDialog;
 }
 
 }  // namespace vt

@@ -20,6 +20,7 @@
 #include "tests/writer/editor_test_script.h"
 #include "ui/key_codes.h"
 #include "writer/edit_step.h"
+#include "writer/header_hooks.h"
 #include "writer/message_editor.h"
 #include "writer/paragraph_wrap.h"
 #include "writer/writing_command_handler.h"
@@ -60,6 +61,7 @@ class EditorFiles : public HeadlessScreen {
     editor.reset();
     editorHooks() = {};
     editStepHooks() = {};
+    headerHooks() = {};
     setWritingCommandHandler(nullptr);
     setListWritingHandler(nullptr);
     setLanguageTexts({});
