@@ -6,6 +6,8 @@ namespace vt {
 namespace {
 
 constexpr std::string_view kBeginMark = "begin ";
+constexpr std::string_view kBase64BeginMark = "begin-base64 ";
+constexpr std::string_view kBase64EndMark = "====";
 constexpr std::string_view kEndMark = "end";
 constexpr char kGraveAccent = '`';
 constexpr int kMaxLineCount = 63;
@@ -27,7 +29,7 @@ uint32_t sixBits(char c) {
 }  // namespace
 
 std::string beginLineName(std::string_view line) {
-  if (!line.starts_with(kBeginMark)) return {};
+  if (!line.starts_with(kBeginMark) && !line.starts_with(kBase64BeginMark)) return {};
   line = line.substr(0, kBeginLineScanLength);
   size_t position = 0;
   for (int word = 0; word < 3; ++word) {
@@ -78,6 +80,39 @@ bool decodeUuencodedLine(std::string_view line, std::string& out) {
   return true;
 }
 
+bool decodeBase64Line(std::string_view line, std::string& out) {
+  while (!line.empty() && isTrailingSpace(line.back())) line.remove_suffix(1);
+  if (line.size() % 4 != 0) return false;
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  for (size_t i = 0; i < line.size(); i += 4) {
+    uint32_t bits = 0;
+    int present = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const char c = line[i + k];
+      if (c == '=') {
+        // Padding ends the group, and only the last group of the line.
+        if (k < 2 || i + 4 != line.size()) return false;
+        if (k == 2 && line[i + 3] != '=') return false;
+        bits <<= 6;
+        continue;
+      }
+      const int v = value(c);
+      if (v < 0 || present != static_cast<int>(k)) return false;
+      bits = bits << 6 | static_cast<uint32_t>(v);
+      ++present;
+    }
+    for (int b = 0; b < present - 1; ++b) out += static_cast<char>((bits >> (16 - 8 * b)) & 0xFF);
+  }
+  return true;
+}
+
 bool nextUudecodedBlock(const std::vector<std::string_view>& lines, size_t from,
                         UudecodedBlock& block, size_t& next) {
   block = UudecodedBlock();
@@ -91,13 +126,16 @@ bool nextUudecodedBlock(const std::vector<std::string_view>& lines, size_t from,
     return false;
   }
   block.beginLine = index;
+  block.base64 = lines[index].starts_with(kBase64BeginMark);
   for (++index; index < lines.size(); ++index) {
-    if (lines[index].starts_with(kEndMark)) {
+    if (lines[index].starts_with(block.base64 ? kBase64EndMark : kEndMark)) {
       block.stopLine = index;
       next = index + 1;
       return true;
     }
-    if (!decodeUuencodedLine(lines[index], block.bytes)) {
+    const bool decoded = block.base64 ? decodeBase64Line(lines[index], block.bytes)
+                                      : decodeUuencodedLine(lines[index], block.bytes);
+    if (!decoded) {
       block.badLine = true;
       block.stopLine = index;
       next = index;

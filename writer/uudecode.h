@@ -1,8 +1,9 @@
 // Decoding the uuencoded files found in a message text. A line that begins
 // with "begin " and names a file starts a block; the lines after it are
 // decoded until a line that begins with "end", the end of the text, or a line
-// that cannot be decoded. Only bytes are produced here: asking the user and
-// writing the files is the command's (writer/uudecode_command.h).
+// that cannot be decoded. A "begin-base64 " line (what uuencode -m writes)
+// starts a block of base64 lines that ends at a line "====". Only bytes are produced here: asking
+// the user and writing the files is the command's (writer/uudecode_command.h).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@ inline constexpr size_t kBeginLineScanLength = 79;
 
 struct UudecodedBlock {
   std::string name;      // the begin line's file name as written there
+  bool base64 = false;   // a "begin-base64" block
   size_t beginLine = 0;  // index of the begin line
   std::string bytes;     // what was decoded, up to a bad line when there is one
   bool badLine = false;  // decoding stopped at a line that is not uuencoded
@@ -27,7 +29,8 @@ struct UudecodedBlock {
 
 // The file name of a begin line: its third word (words split at blanks, the
 // third one ended by a blank, tab, CR or LF) within its first 79 characters.
-// Empty when the line does not begin with "begin " or has no third word.
+// Empty when the line does not begin with "begin " (or "begin-base64 ") or
+// has no third word.
 std::string beginLineName(std::string_view line);
 
 // The name a decoded file is written under: the last path component of the
@@ -44,6 +47,11 @@ std::string decodedFileName(std::string_view name);
 // were dropped) count as blanks. False for a bad count or an empty line.
 // Lines that begin with a blank or grave accent give nothing and are true.
 bool decodeUuencodedLine(std::string_view line, std::string& out);
+
+// Decodes one line of a base64 block into `out` (appending): groups of four
+// characters of the RFC 2045 alphabet, "=" padding only at a group's end;
+// trailing white space is ignored. False for anything else.
+bool decodeBase64Line(std::string_view line, std::string& out);
 
 // Finds the next begin line with a name at or after line `from` and decodes
 // its block. False when there is none. The scan goes on at `next`: after the

@@ -910,6 +910,53 @@ TEST_F(TmuxMainScreen, AReplyFromTheMessageListStaysInTheList) {
 // Nothing typed is lost: an editor ended from outside (SIGTERM, or the
 // terminal going away) leaves its text in a private file in the home
 // directory, and the next start names that file.
+// F3 in the editor: the insert menu, the file prompt, and the file between
+// its begin and end lines after the cursor line; then a uuencoded file.
+TEST_F(TmuxMainScreen, AFileIsInsertedIntoTheTextBeingWritten) {
+  {
+    std::ofstream(run_ / "notes.txt") << "first line of the notes\nsecond line\n";
+    std::ofstream(run_ / "data.bin") << "abc";
+  }
+  startOnAreaList();
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("e");
+  waitForPane("of 6 in FIDO.TECH");
+  std::string screen = acceptHeaderIntoTheEditor();
+  ASSERT_NE(screen.find("VELTRM.MSG"), std::string::npos) << screen;
+  keys("F3");
+  screen = waitForPane("Uuencoded file");
+  ASSERT_NE(screen.find("Quoted text file"), std::string::npos) << screen;
+  keys("Enter");
+  screen = waitForPane("Insert file");
+  ASSERT_NE(screen.find("Insert file"), std::string::npos) << screen;
+  // The editor runs in the demo folder: the name as typed.
+  type("notes.txt");
+  keys("Enter");
+  screen = waitForPane("second line");
+  EXPECT_NE(screen.find("=== Begin of notes.txt ==="), std::string::npos) << screen;
+  EXPECT_NE(screen.find("first line of the notes"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("=== End of "), std::string::npos) << screen;
+  keys("F3");
+  waitForPane("Uuencoded file");
+  keys("Down Down Enter");
+  waitForPane("Insert file");
+  type("data.bin");
+  keys("Enter");
+  screen = waitForPane("begin 644 data.bin");
+  EXPECT_NE(screen.find("begin 644 data.bin"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("#86)C"), std::string::npos) << screen;
+  // Thrown away: Esc asks, y answers.
+  keys("Escape");
+  waitForPane("Abort editing");
+  type("y");
+  waitForGone("VELTRM.MSG");
+  keys("Escape");
+  waitForPane(kAreaListTitle);
+  quitNow();
+}
+
 TEST_F(TmuxMainScreen, TextBeingWrittenIsKeptWhenTheEditorIsEndedFromOutside) {
   // The demo's home directory (APPHOMEDIR .) is the folder it runs in.
   const fs::path home = run_;

@@ -433,5 +433,49 @@ TEST(UudecodePeer, DebianUuencodeOutputDecodesToTheOriginal) {
   }
 }
 
+// What uuencode -m writes (a "begin-base64" block ending at "====") decodes
+// to the original bytes as well.
+TEST(UudecodePeer, DebianUuencodeBase64OutputDecodesToTheOriginal) {
+  if (!haveUuencode()) GTEST_SKIP() << "uuencode (package sharutils) is not installed";
+  ScratchDirectory dir;
+  for (size_t size : {0u, 1u, 2u, 3u, 44u, 45u, 46u, 100000u}) {
+    const std::string original = randomBytes(size, static_cast<unsigned>(size) + 11);
+    const std::string input = dir.write("input.bin", original);
+    const std::string command =
+        "uuencode -m '" + input + "' peer.bin > '" + dir.path() + "/out.b64'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::string> lines;
+    const std::string text = ScratchDirectory::read(dir / "out.b64");
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(text.substr(start, end - start + 1));
+    }
+    const std::vector<UudecodedBlock> blocks = allBlocks(lines);
+    ASSERT_EQ(blocks.size(), 1u) << size;
+    EXPECT_TRUE(blocks[0].base64);
+    EXPECT_EQ(blocks[0].name, "peer.bin");
+    EXPECT_FALSE(blocks[0].badLine) << size;
+    EXPECT_TRUE(blocks[0].bytes == original) << "size " << size;
+  }
+}
+
+TEST(Base64Lines, GroupsPaddingAndBadLines) {
+  struct Case {
+    const char* line;
+    bool good;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"YWJj\n", true, "abc"}, {"YWI=", true, "ab"},        {"YQ==\r\n", true, "a"},
+      {"", true, ""},          {"YWJjYWI=", true, "abcab"}, {"YWI", false, ""},
+      {"YW=j", false, ""},     {"YQ==YWJj", false, ""},     {"Y!Jj", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(decodeBase64Line(c.line, out), c.good) << c.line;
+    if (c.good) EXPECT_EQ(out, c.bytes) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace vt
