@@ -396,66 +396,49 @@ bool haveUuencode() {
   return std::system("command -v uuencode >/dev/null 2>&1") == 0;
 }
 
-// What Debian's uuencode (sharutils) writes decodes to the original bytes,
-// also after its graves were turned into blanks and the trailing blanks
-// dropped, as older encoders and mail software left them. (The zero-count
-// line stays a grave accent: an empty line is not a uuencoded line.)
+// What Debian's uuencode (sharutils) writes decodes to the original bytes:
+// classic lines, the same after their graves were turned into blanks and the
+// trailing blanks dropped, as older encoders and mail software left them
+// (the zero-count line stays a grave accent: an empty line is not a
+// uuencoded line), and the "begin-base64" block of uuencode -m.
 TEST(UudecodePeer, DebianUuencodeOutputDecodesToTheOriginal) {
   if (!haveUuencode()) GTEST_SKIP() << "uuencode (package sharutils) is not installed";
   ScratchDirectory dir;
-  for (size_t size : {0u, 1u, 2u, 3u, 44u, 45u, 46u, 100000u}) {
-    const std::string original = randomBytes(size, static_cast<unsigned>(size) + 7);
-    const std::string input = dir.write("input.bin", original);
-    const std::string command = "uuencode '" + input + "' peer.bin > '" + dir.path() + "/out.uue'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<std::string> lines;
-    {
-      std::string text = ScratchDirectory::read(dir / "out.uue");
-      size_t start = 0;
-      for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start + 1));
+  for (const bool base64 : {false, true}) {
+    for (size_t size : {0u, 1u, 2u, 3u, 44u, 45u, 46u, 100000u}) {
+      const std::string original = randomBytes(size, static_cast<unsigned>(size) + 7);
+      const std::string input = dir.write("input.bin", original);
+      const std::string command = std::string("uuencode ") + (base64 ? "-m '" : "'") + input +
+                                  "' peer.bin > '" + dir.path() + "/out.uue'";
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      std::vector<std::string> lines;
+      {
+        std::string text = ScratchDirectory::read(dir / "out.uue");
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+          lines.push_back(text.substr(start, end - start + 1));
+        }
+      }
+      ASSERT_GE(lines.size(), 2u);
+      std::vector<std::vector<std::string>> variants{lines};
+      if (!base64) {
+        std::vector<std::string> stripped = lines;
+        for (size_t i = 1; i + 2 < stripped.size(); ++i) {
+          std::string& line = stripped[i];
+          std::replace(line.begin() + 1, line.end(), '`', ' ');
+          line.erase(line.find_last_not_of(" \n") + 1);
+        }
+        variants.push_back(stripped);
+      }
+      for (const auto& variant : variants) {
+        const std::vector<UudecodedBlock> blocks = allBlocks(variant);
+        ASSERT_EQ(blocks.size(), 1u) << size;
+        EXPECT_EQ(blocks[0].base64, base64);
+        EXPECT_EQ(blocks[0].name, "peer.bin");
+        EXPECT_FALSE(blocks[0].badLine) << size;
+        EXPECT_TRUE(blocks[0].bytes == original) << "size " << size << (base64 ? " -m" : "");
       }
     }
-    ASSERT_GE(lines.size(), 3u);
-    std::vector<std::string> stripped = lines;
-    for (size_t i = 1; i + 2 < stripped.size(); ++i) {
-      std::string& line = stripped[i];
-      std::replace(line.begin() + 1, line.end(), '`', ' ');
-      line.erase(line.find_last_not_of(" \n") + 1);
-    }
-    for (const auto* variant : {&lines, &stripped}) {
-      const std::vector<UudecodedBlock> blocks = allBlocks(*variant);
-      ASSERT_EQ(blocks.size(), 1u) << size;
-      EXPECT_EQ(blocks[0].name, "peer.bin");
-      EXPECT_FALSE(blocks[0].badLine) << size;
-      EXPECT_TRUE(blocks[0].bytes == original) << "size " << size;
-    }
-  }
-}
-
-// What uuencode -m writes (a "begin-base64" block ending at "====") decodes
-// to the original bytes as well.
-TEST(UudecodePeer, DebianUuencodeBase64OutputDecodesToTheOriginal) {
-  if (!haveUuencode()) GTEST_SKIP() << "uuencode (package sharutils) is not installed";
-  ScratchDirectory dir;
-  for (size_t size : {0u, 1u, 2u, 3u, 44u, 45u, 46u, 100000u}) {
-    const std::string original = randomBytes(size, static_cast<unsigned>(size) + 11);
-    const std::string input = dir.write("input.bin", original);
-    const std::string command =
-        "uuencode -m '" + input + "' peer.bin > '" + dir.path() + "/out.b64'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::vector<std::string> lines;
-    const std::string text = ScratchDirectory::read(dir / "out.b64");
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines.push_back(text.substr(start, end - start + 1));
-    }
-    const std::vector<UudecodedBlock> blocks = allBlocks(lines);
-    ASSERT_EQ(blocks.size(), 1u) << size;
-    EXPECT_TRUE(blocks[0].base64);
-    EXPECT_EQ(blocks[0].name, "peer.bin");
-    EXPECT_FALSE(blocks[0].badLine) << size;
-    EXPECT_TRUE(blocks[0].bytes == original) << "size " << size;
   }
 }
 
