@@ -5,6 +5,7 @@
 #include <string>
 
 #include "areas/area_scan.h"
+#include "areas/message_base_factory.h"
 #include "base/text_helpers.h"
 #include "config/area_list.h"
 #include "config/key_bindings.h"
@@ -13,6 +14,7 @@
 #include "msgbase/message_base.h"
 #include "reader/area_list_menus.h"
 #include "reader/area_views.h"
+#include "reader/program_runner.h"
 #include "reader/screen_commands.h"
 #include "ui/event.h"
 #include "ui/exit_request.h"
@@ -211,10 +213,20 @@ int32_t handleCommand(TAreaListScreen& screen, int32_t code) {
       rescanAreas(true, shownAreas(screen));
       return 0;
     case area::kShell:
-    case area::kRunProgram:
+      runShell();
+      return 0;
+    case area::kRunProgram: {
+      // The programs see the focused area through a base object that is
+      // not opened (no current message).
+      std::unique_ptr<MessageBase> base;
+      if (screen.focusedArea() >= 0)
+        base = createMessageBase(screen.areas().at(screen.focusedArea()));
+      runPrograms(base.get());
+      return 0;
+    }
     case area::kDeleteFile:
-      // The external tools (command shell, programs, file deletion) are
-      // wired in by the tools work; until then these commands do nothing.
+      // File deletion is wired in by the tools work; until then it does
+      // nothing.
       return 0;
     case area::kUserMenu:
       runAreaUserMenu(screen);

@@ -16,6 +16,7 @@
 #include "reader/message_range_dialog.h"
 #include "reader/personal.h"
 #include "reader/personal_key.h"
+#include "reader/program_runner.h"
 #include "reader/relink_progress_window.h"
 #include "reader/screen_commands.h"
 #include "reader/user_menu.h"
@@ -101,6 +102,8 @@ void showAreaError(const AreaRecord& area, uint32_t code) {
 TMessageList::TMessageList(const TRect& bounds, MessageBase* base)
     : TSavedView(bounds), base_(base) {
   setBase(base);
+  actions.runProgram = [this] { runPrograms(base_); };
+  actions.shell = [] { runShell(); };
 }
 
 TMessageList::~TMessageList() = default;

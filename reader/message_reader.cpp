@@ -15,6 +15,7 @@
 #include "reader/nodelist_browser.h"
 #include "reader/personal.h"
 #include "reader/personal_key.h"
+#include "reader/program_runner.h"
 #include "reader/rot13.h"
 #include "reader/screen_commands.h"
 #include "reader/text_row.h"
@@ -86,6 +87,8 @@ inline constexpr int32_t kRecipientNodeInfo = 0xBD6B;
 inline constexpr int32_t kUnused1 = 0x419D;
 inline constexpr int32_t kUnused2 = 0x4A9B;
 inline constexpr int32_t kUnused3 = 0x8576;
+inline constexpr int32_t kRunProgram = 0x16D8;
+inline constexpr int32_t kShell = 0x4C76;
 }  // namespace rc
 
 uint8_t ruleCharacter() {
@@ -342,6 +345,12 @@ bool TMessageReader::handleCommand(int32_t code) {
     case rc::kSenderNodeInfo:
     case rc::kRecipientNodeInfo:
       if (shown) nodeInfo(code == rc::kSenderNodeInfo);
+      return true;
+    case rc::kRunProgram:
+      runPrograms(base_.get());
+      return true;
+    case rc::kShell:
+      runShell();
       return true;
     case rc::kUnused1:
     case rc::kUnused2:

@@ -19,6 +19,7 @@
 #include "platform/console/terminal_mode.h"
 #include "platform/environment.h"
 #include "platform/out_of_memory.h"
+#include "reader/program_runner.h"
 #include "shell/idle_task.h"
 #include "shell/input_histories.h"
 #include "shell/startup_screen.h"
@@ -156,6 +157,8 @@ bool openConsole(ProgramState& state) {
 void beginScreens(ProgramState& state) {
   auto prompt = platform::environmentVariable("PROMPT");
   state.shellPrompt = makeShellPrompt(prompt ? prompt->c_str() : nullptr);
+  // The command shell gets the entry's text as its prompt.
+  setShellPrompt(state.shellPrompt.substr(state.shellPrompt.find('=') + 1));
   saveCursor(session().savedCursor);
   setCursorShape(0);
   std::srand(static_cast<unsigned>(platform::secondsSince1970()));

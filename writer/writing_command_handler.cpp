@@ -8,6 +8,7 @@
 #include "reader/message_for_writing.h"
 #include "reader/message_reader.h"
 #include "reader/nodelist_browser.h"
+#include "reader/program_runner.h"
 #include "reader/writing_commands.h"
 #include "ui/event.h"
 #include "ui/screen.h"
@@ -183,6 +184,12 @@ void installWritingCommands() {
         break;
       case editor_command::kWriteBlock:
         writeBlockCommand(editor);
+        break;
+      case editor_command::kRunProgram:
+        runPrograms(editor.base());
+        break;
+      case editor_command::kShell:
+        runShell();
         break;
       default:
         break;

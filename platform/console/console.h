@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal_program.h"
+
 namespace vt::platform {
 
 // A cell: attribute in the high byte, character (OEM code page) in the low.
@@ -108,6 +110,10 @@ class Console {
   virtual void release() {}
   // True when the console shows on a real terminal.
   virtual bool isInteractive() const { return false; }
+  // Runs a program to its end. A terminal console hands the terminal over to
+  // it and takes it back afterwards, everything to be drawn again; a console
+  // without a device gives it no input and drops its output.
+  virtual ProgramRun runProgram(const ProgramRequest& request);
 };
 
 }  // namespace vt::platform

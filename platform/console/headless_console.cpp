@@ -1,6 +1,7 @@
 #include "platform/console/headless_console.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/console/pc_keyboard.h"
 
@@ -87,6 +88,26 @@ std::string HeadlessConsole::textAt(int x, int y, int count) const {
   std::string text;
   for (int i = 0; i < count; ++i) text.push_back(static_cast<char>(characterAt(x + i, y)));
   return text;
+}
+
+ProgramRun HeadlessConsole::runProgram(const ProgramRequest& request) {
+  programsRun_.push_back(request);
+  programOutput_.clear();
+  std::FILE* captured = std::tmpfile();
+  if (captured == nullptr) return Console::runProgram(request);
+  ProgramRun run = platform::runProgram(request, fileno(captured));
+  {
+    std::rewind(captured);
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, captured)) > 0) {
+      programOutput_.append(buffer, got);
+      if (programOutput_.size() > kMaxProgramOutput)
+        programOutput_.erase(0, programOutput_.size() - kMaxProgramOutput);
+    }
+    std::fclose(captured);
+  }
+  return run;
 }
 
 void HeadlessConsole::fill(Cell cell) {

@@ -29,6 +29,13 @@ class HeadlessConsole : public Console {
   void setTitle(std::string_view title) override { title_ = title; }
   bool waitForInput(int timeoutMs) override;
   bool readInput(InputRecord& record) override;
+  // Runs the program without input; its output and errors are kept (the
+  // last kMaxProgramOutput bytes of each run) for the test to read.
+  ProgramRun runProgram(const ProgramRequest& request) override;
+  static constexpr size_t kMaxProgramOutput = 65536;
+  const std::string& programOutput() const { return programOutput_; }
+  // The requests of the programs run, in order.
+  const std::vector<ProgramRequest>& programsRun() const { return programsRun_; }
 
   // Input side: records are read in the order they were queued.
   void pushInput(const InputRecord& record) { input_.push_back(record); }
@@ -70,6 +77,8 @@ class HeadlessConsole : public Console {
   std::deque<InputRecord> input_;
   std::function<void(HeadlessConsole&)> whenEmpty_;
   bool polling_ = false;
+  std::string programOutput_;
+  std::vector<ProgramRequest> programsRun_;
 };
 
 }  // namespace vt::platform

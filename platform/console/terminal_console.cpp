@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,49 @@ void TerminalConsole::release() {
   scrolls_.clear();
   terminal_mode::leave();
   writer_.invalidate();
+}
+
+ProgramRun TerminalConsole::runProgram(const ProgramRequest& request) {
+  flush();
+  const bool wasTaken = taken_;
+  release();
+  if (request.clearScreen) send("\x1b[H\x1b[2J");
+  ProgramRun run = platform::runProgram(request, -1);
+  if (run.started && !request.pauseText.empty()) {
+    waitForAnyKey(request.pauseText);
+    run.paused = true;
+  }
+  if (wasTaken && takeTerminal()) {
+    dirtyFirst_ = 0;
+    dirtyLast_ = height_ - 1;
+    cursorDirty_ = true;
+    flush();
+  }
+  return run;
+}
+
+// Below the program's output, still on the main screen: the text in reverse
+// video, then one key read without echo.
+void TerminalConsole::waitForAnyKey(const std::string& text) {
+  send("\r\n\x1b[7m" + text + "\x1b[0m");
+  const int fd = options_.inputFd;
+  struct termios settings;
+  if (fd < 0 || tcgetattr(fd, &settings) != 0) {
+    send("\r\n");
+    return;
+  }
+  struct termios single = settings;
+  single.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  single.c_cc[VMIN] = 1;
+  single.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSAFLUSH, &single);
+  char buffer[64];
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  tcsetattr(fd, TCSADRAIN, &settings);
+  send("\r\n");
 }
 
 void TerminalConsole::writeCells(int x, int y, const Cell* cells, int count) {

@@ -55,6 +55,9 @@ class TerminalConsole : public Console {
   void flush() override;
   void release() override;
   bool isInteractive() const override { return true; }
+  // Gives the terminal back (cooked mode, main screen, cursor shown) while
+  // the program runs on it, then takes it again and sends every cell.
+  ProgramRun runProgram(const ProgramRequest& request) override;
 
  private:
   bool takeTerminal();
@@ -62,6 +65,7 @@ class TerminalConsole : public Console {
   void resizeBuffer(int width, int height);
   void readBytes();
   void send(const std::string& bytes);
+  void waitForAnyKey(const std::string& text);
 
   Options options_;
   int width_;
