@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -1023,4 +1024,53 @@ TEST_F(TmuxMainScreen, TextBeingWrittenIsKeptWhenTheEditorIsEndedFromOutside) {
     }
     removeRescued();
   }
+}
+
+TEST_F(TmuxMainScreen, ABoundProgramAndTheShellRunOnTheTerminalAndTheReaderComesBack) {
+  {
+    // The demo's key file with one binding more, named by the configuration.
+    std::ofstream(run_ / "veltkeys.cfg", std::ios::app)
+        << "@J ReadRunExternal \"-PAUSE ./hello.sh one;two $(x)\"\n";
+    std::ofstream(run_ / "veltrm.cfg", std::ios::app)
+        << "APPKEYFILE " << (run_ / "veltkeys.cfg").string() << "\n";
+    std::ofstream(run_ / "hello.sh") << "#!/bin/sh\nfor a in \"$@\"; do echo \"ARG <$a>\"; done\n";
+  }
+  fs::permissions(run_ / "hello.sh", fs::perms::owner_all);
+  vt::testing::ScopedEnvironment environment;
+  environment.set("SHELL", std::string("/bin/sh")).set("PROMPT", std::string("sh> "));
+  startOnAreaList();
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("Enter");
+  const std::string reader = waitForPane("Message 1 of the demo area FIDO.TECH.");
+  ASSERT_NE(reader.find("Message 1 of the demo area FIDO.TECH."), std::string::npos) << reader;
+
+  // The program prints its arguments on the terminal, as they were written.
+  keys("M-j");
+  std::string screen = waitForPane("press any key to continue");
+  EXPECT_NE(screen.find("ARG <one;two>"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("ARG <$(x)>"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Message 1 of the demo area"), std::string::npos) << screen;
+  keys("Space");
+  screen = waitForPane("Message 1 of the demo area FIDO.TECH.");
+  EXPECT_EQ(withoutStatusLine(screen), withoutStatusLine(reader)) << "no garbage left\n" << screen;
+
+  // The command shell (Alt+O) shows the editor's prompt and ends with exit.
+  keys("M-o");
+  screen = waitForPane("return to Veltrim]");
+  EXPECT_NE(screen.find("[Type 'EXIT' to return to Veltrim]"), std::string::npos) << screen;
+  type("echo shell-$((6*7))");
+  keys("Enter");
+  screen = waitForPane("shell-42");
+  EXPECT_NE(screen.find("shell-42"), std::string::npos) << screen;
+  type("exit");
+  keys("Enter");
+  screen = waitForPane("Message 1 of the demo area FIDO.TECH.");
+  EXPECT_EQ(withoutStatusLine(screen), withoutStatusLine(reader)) << screen;
+  keys("C-q");
+  ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
+  EXPECT_EQ(readFile(run_ / "status.txt"), "0\n");
+  EXPECT_EQ(readFile(run_ / "before.txt"), readFile(run_ / "after.txt"))
+      << "the terminal comes back";
 }
