@@ -14,6 +14,7 @@
 #include "reader/area_list_menus.h"
 #include "reader/area_views.h"
 #include "reader/screen_commands.h"
+#include "reader/writing_commands.h"
 #include "ui/event.h"
 #include "ui/exit_request.h"
 #include "ui/help_request.h"
@@ -210,9 +211,14 @@ int32_t handleCommand(TAreaListScreen& screen, int32_t code) {
     case area::kPersonalScan:
       rescanAreas(true, shownAreas(screen));
       return 0;
+    case area::kDeleteFile:
+      if (areaFileDeletion()) {
+        areaFileDeletion()(screen.focusedArea() >= 0 ? &areaList().at(screen.focusedArea())
+                                                     : nullptr);
+      }
+      return 0;
     case area::kShell:
     case area::kRunProgram:
-    case area::kDeleteFile:
       // The external tools (command shell, programs, file deletion) are
       // wired in by the tools work; until then these commands do nothing.
       return 0;

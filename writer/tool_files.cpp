@@ -118,8 +118,8 @@ bool writeTextPlain(MessageBase* base, const TextLineList& lines, std::optional<
   return file->write(fileTextOf(kept)) && file->flush();
 }
 
-std::string headerBlockText(MessageBase& base) {
-  const MessageHeader& h = base.header();
+std::string headerBlockText(MessageBase& base, const MessageHeader* message) {
+  const MessageHeader& h = message != nullptr ? *message : base.header();
   const AreaRecord* area = base.area();
   const bool netmail = area != nullptr && (area->baseAndKind >> 4) == kKindNetmail;
   const std::string destAddress = netmail ? formatAddress4D(h.destAddress) : std::string();
@@ -151,9 +151,10 @@ std::string headerBlockText(MessageBase& base) {
   return out;
 }
 
-bool writeHeaderBlock(MessageBase* base, std::optional<std::string> name) {
+bool writeHeaderBlock(MessageBase* base, std::optional<std::string> name,
+                      const MessageHeader* message) {
   if (base == nullptr) return false;
-  return writeAll(base, std::move(name), headerBlockText(*base));
+  return writeAll(base, std::move(name), headerBlockText(*base, message));
 }
 
 void readLinesFrom(platform::File& file, TextLineList& lines) {

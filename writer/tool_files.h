@@ -17,6 +17,7 @@
 namespace vt {
 
 class MessageBase;
+struct MessageHeader;
 
 // Asks for the name when none is given (Esc: null), expands the macros and
 // opens the file for reading; a message box tells when it cannot be opened.
@@ -32,10 +33,13 @@ bool writeText(MessageBase* base, const TextLineList& lines, std::optional<std::
 // The same without tear and origin lines: the last of each is put aside for
 // readEditedFile.
 bool writeTextPlain(MessageBase* base, const TextLineList& lines, std::optional<std::string> name);
-// The six lines of the header block of the base's current message.
-bool writeHeaderBlock(MessageBase* base, std::optional<std::string> name);
-// The header block as text (what writeHeaderBlock writes).
-std::string headerBlockText(MessageBase& base);
+// The six lines of the header block of the message (the base's current one
+// when null).
+bool writeHeaderBlock(MessageBase* base, std::optional<std::string> name,
+                      const MessageHeader* message = nullptr);
+// The header block as text (what writeHeaderBlock writes) for the message
+// (the base's current one when null).
+std::string headerBlockText(MessageBase& base, const MessageHeader* message = nullptr);
 
 // The file's lines, each ending in one LF; an empty file gives one empty
 // line. False when the file cannot be opened.

@@ -25,6 +25,17 @@ bool askParameterInBox(std::string& text) {
 
 ParameterAsker parameterAsker = askParameterInBox;
 
+const MessageHeader*& scopedHeader() {
+  static const MessageHeader* header = nullptr;
+  return header;
+}
+
+// The message the macros stand for.
+const MessageHeader* macroHeader(const MessageBase* base) {
+  if (scopedHeader() != nullptr) return scopedHeader();
+  return base != nullptr ? &base->header() : nullptr;
+}
+
 std::unique_ptr<WorkFile>& workFileSlot() {
   static std::unique_ptr<WorkFile> slot;
   return slot;
@@ -121,9 +132,8 @@ class Expander {
           fileMade_ = true;
           auto work = std::make_unique<WorkFile>();
           workFileSlot().reset();  // the earlier work file goes first
-          if (base_ != nullptr && work->create(base_->header().bodyLines)) {
-            workFileSlot() = std::move(work);
-          } else if (base_ == nullptr && work->createWithText({})) {
+          const MessageHeader* header = macroHeader(base_);
+          if (header != nullptr ? work->create(header->bodyLines) : work->createWithText({})) {
             workFileSlot() = std::move(work);
           }
         }
@@ -171,14 +181,16 @@ class Expander {
 
 ToolMacroValues toolMacroValues(const MessageBase* base) {
   ToolMacroValues values;
-  if (base == nullptr) return values;
-  const MessageHeader& header = base->header();
-  values.fromName = header.fromName;
-  values.toName = header.toName;
-  values.origAddress = formatAddress5D(header.origAddress);
-  values.destAddress = formatAddress5D(header.destAddress);
-  values.subject = header.subject;
-  if (const AreaRecord* area = base->area(); area != nullptr) {
+  const MessageHeader* shown = macroHeader(base);
+  if (shown != nullptr) {
+    const MessageHeader& header = *shown;
+    values.fromName = header.fromName;
+    values.toName = header.toName;
+    values.origAddress = formatAddress5D(header.origAddress);
+    values.destAddress = formatAddress5D(header.destAddress);
+    values.subject = header.subject;
+  }
+  if (const AreaRecord* area = base != nullptr ? base->area() : nullptr; area != nullptr) {
     values.areaTag = area->tag;
     values.areaPath = area->path;
   }
@@ -239,6 +251,14 @@ std::vector<std::string> expandCommandMacros(std::string_view command, MessageBa
   Expander expander(base, false);
   for (std::string& word : argv) word = expander.expand(word);
   return argv;
+}
+
+ToolMessageScope::ToolMessageScope(const MessageHeader* header) : previous_(scopedHeader()) {
+  scopedHeader() = header;
+}
+
+ToolMessageScope::~ToolMessageScope() {
+  scopedHeader() = previous_;
 }
 
 const WorkFile* toolWorkFile() {

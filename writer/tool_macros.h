@@ -23,6 +23,7 @@ namespace vt {
 
 class MessageBase;
 class WorkFile;
+struct MessageHeader;
 
 // The values of the base's current message and area; empty for a null base.
 struct ToolMacroValues {
@@ -54,6 +55,20 @@ std::vector<std::string> expandCommandMacros(std::string_view command, MessageBa
 
 // The command line split into words by the rules above, nothing replaced.
 std::vector<std::string> splitCommandWords(std::string_view command);
+
+// While one lives, the macros take the message values (and the "[file]"
+// text) from this header instead of the base's current one: the reader shows
+// a message of its own, the editor writes one.
+class ToolMessageScope {
+ public:
+  explicit ToolMessageScope(const MessageHeader* header);
+  ~ToolMessageScope();
+  ToolMessageScope(const ToolMessageScope&) = delete;
+  ToolMessageScope& operator=(const ToolMessageScope&) = delete;
+
+ private:
+  const MessageHeader* previous_;
+};
 
 // The work file the last "[file]" made (null when none). It stays until the
 // next "[file]" replaces it or the program ends, so the program run on the
