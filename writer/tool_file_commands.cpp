@@ -8,6 +8,7 @@
 #include "config/key_bindings.h"
 #include "reader/message_reader.h"
 #include "reader/writing_commands.h"
+#include "writer/change_message.h"
 #include "writer/message_editor.h"
 #include "writer/tool_files.h"
 #include "writer/tool_macros.h"
@@ -35,6 +36,8 @@ bool runReaderFileTool(TMessageReader& reader, int32_t command) {
     case wc::kWriteHeader:
     case wc::kShowFile:
     case wc::kShowEditedFile:
+    case wc::kSaveFile:
+    case wc::kSaveEditedFile:
     case wc::kDeleteFile:
       break;
     default:
@@ -60,6 +63,16 @@ bool runReaderFileTool(TMessageReader& reader, int32_t command) {
       const bool read = command == wc::kShowFile ? readTextFile(base, boundName(), lines)
                                                  : readEditedFile(base, boundName(), lines);
       if (read) reader.showText(std::move(lines));
+      break;
+    }
+    case wc::kSaveFile:
+    case wc::kSaveEditedFile: {
+      TextLineList lines;
+      const bool read = command == wc::kSaveFile ? readTextFile(base, boundName(), lines)
+                                                 : readEditedFile(base, boundName(), lines);
+      if (read && replaceMessageText(*base, reader.currentIndex(), std::move(lines))) {
+        reader.reload();
+      }
       break;
     }
     default:
