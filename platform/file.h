@@ -22,7 +22,8 @@ class File {
  public:
   // mode is a C stream mode: "r", "r+", "w", "w+", "a", "a+", each with an
   // optional "b" or "t" (both read binary: text handling is readLine's), and
-  // "x" for an exclusive create that fails when the file exists. When the
+  // "x" for an exclusive create that fails when the file exists, and "n" to
+  // refuse (ELOOP) a symbolic link as the last component of the name. When the
   // exact name does not exist, an existing file whose name differs only in
   // ASCII case is opened instead (DOS tools wrote upper case). Returns null
   // when the open fails; errno tells why.

@@ -16,6 +16,7 @@
 #include "reader/area_views.h"
 #include "reader/program_runner.h"
 #include "reader/screen_commands.h"
+#include "reader/writing_commands.h"
 #include "ui/event.h"
 #include "ui/exit_request.h"
 #include "ui/help_request.h"
@@ -212,6 +213,12 @@ int32_t handleCommand(TAreaListScreen& screen, int32_t code) {
     case area::kPersonalScan:
       rescanAreas(true, shownAreas(screen));
       return 0;
+    case area::kDeleteFile:
+      if (areaFileDeletion()) {
+        areaFileDeletion()(screen.focusedArea() >= 0 ? &areaList().at(screen.focusedArea())
+                                                     : nullptr);
+      }
+      return 0;
     case area::kShell:
       runShell();
       return 0;
@@ -224,10 +231,6 @@ int32_t handleCommand(TAreaListScreen& screen, int32_t code) {
       runPrograms(base.get());
       return 0;
     }
-    case area::kDeleteFile:
-      // File deletion is wired in by the tools work; until then it does
-      // nothing.
-      return 0;
     case area::kUserMenu:
       runAreaUserMenu(screen);
       return 0;

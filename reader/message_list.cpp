@@ -742,7 +742,11 @@ int32_t TMessageList::command(int32_t code) {
       if (actions.runProgram) actions.runProgram();
       break;
     case list::kDeleteFile:
-      if (actions.deleteFile) actions.deleteFile();
+      if (actions.deleteFile) {
+        actions.deleteFile();
+      } else if (areaFileDeletion()) {
+        areaFileDeletion()(base_ != nullptr ? base_->area() : nullptr);
+      }
       break;
     case list::kShell:
       if (actions.shell) actions.shell();

@@ -454,6 +454,15 @@ void TMessageReader::showAgain() {
   drawView();
 }
 
+void TMessageReader::showText(TextLineList lines) {
+  if (!current_) return;
+  current_->bodyLines = std::move(lines);
+  prepareAndLayout();
+  top_ = 0;
+  updateScrollBar();
+  drawView();
+}
+
 void TMessageReader::prepareAndLayout() {
   areaTag_ = prepareLines(*current_, preparedAsShown(*base_));
   display_.clear();

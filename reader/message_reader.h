@@ -64,6 +64,9 @@ class TMessageReader : public TSavedView {
   // Prepares the lines again and lays them out after a change of what is
   // shown (the message is read again; it is not counted as read).
   void showAgain();
+  // Shows these lines as the message's text from its top, without storing
+  // them (a text file shown in its place).
+  void showText(TextLineList lines);
 
   // Moving through the area under the message filter: the first candidate
   // that can be read and is not skipped is loaded. False when none qualifies.

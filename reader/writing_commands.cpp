@@ -15,6 +15,11 @@ ListWritingHandler& installedForList() {
   return handler;
 }
 
+AreaFileDeletion& installedDeletion() {
+  static AreaFileDeletion deletion;
+  return deletion;
+}
+
 }  // namespace
 
 void setWritingCommandHandler(WritingCommandHandler handler) {
@@ -38,6 +43,14 @@ bool isWritingCommand(int32_t command) {
     case writing_command::kChangeAttributes:
     case writing_command::kUudecode:
     case writing_command::kReadFileRequest:
+    case writing_command::kWriteText:
+    case writing_command::kWriteTextPlain:
+    case writing_command::kWriteHeader:
+    case writing_command::kShowFile:
+    case writing_command::kShowEditedFile:
+    case writing_command::kSaveFile:
+    case writing_command::kSaveEditedFile:
+    case writing_command::kDeleteFile:
       return true;
     default:
       return false;
@@ -50,6 +63,14 @@ void setListWritingHandler(ListWritingHandler handler) {
 
 const ListWritingHandler& listWritingHandler() {
   return installedForList();
+}
+
+void setAreaFileDeletion(AreaFileDeletion deletion) {
+  installedDeletion() = std::move(deletion);
+}
+
+const AreaFileDeletion& areaFileDeletion() {
+  return installedDeletion();
 }
 
 }  // namespace vt

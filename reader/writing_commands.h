@@ -11,6 +11,7 @@
 namespace vt {
 
 class MessageBase;
+struct AreaRecord;
 class TMessageReader;
 
 // Reader commands that write (the codes of their names).
@@ -28,6 +29,16 @@ inline constexpr int32_t kChangeAttributes = 0x3734;
 inline constexpr int32_t kUudecode = 0x1F38;
 // A file request for the files the message mentions.
 inline constexpr int32_t kReadFileRequest = 0xD1EF;
+// The tool commands on files: the text or header block written to a file,
+// a text file shown or saved in place of the text, files deleted.
+inline constexpr int32_t kWriteText = 0x8D24;
+inline constexpr int32_t kWriteTextPlain = 0xACF2;
+inline constexpr int32_t kWriteHeader = 0xFC77;
+inline constexpr int32_t kShowFile = 0x34FB;
+inline constexpr int32_t kShowEditedFile = 0xE7F1;
+inline constexpr int32_t kSaveFile = 0x945A;
+inline constexpr int32_t kSaveEditedFile = 0x872B;
+inline constexpr int32_t kDeleteFile = 0xEFB2;
 // Not a key command: the forward item of the copy, move and forward menu.
 inline constexpr int32_t kForward = -2;
 }  // namespace writing_command
@@ -47,5 +58,12 @@ bool isWritingCommand(int32_t command);
 using ListWritingHandler = std::function<bool(MessageBase& base, uint32_t index, int32_t command)>;
 void setListWritingHandler(ListWritingHandler handler);
 const ListWritingHandler& listWritingHandler();
+
+// Deletes the files the running key binding names (or one asked for), with
+// the area given to the tool macros; from the area list and the message
+// list. Empty: the command does nothing.
+using AreaFileDeletion = std::function<void(const AreaRecord* area)>;
+void setAreaFileDeletion(AreaFileDeletion deletion);
+const AreaFileDeletion& areaFileDeletion();
 
 }  // namespace vt

@@ -349,4 +349,38 @@ bool changeAttributes(MessageBase& base, uint32_t index) {
   return written;
 }
 
+bool replaceMessageText(MessageBase& base, uint32_t index, TextLineList text) {
+  AreaRecord* area = listedArea(base);
+  if (area == nullptr) return false;
+  if (!readWholeMessage(base, index)) {
+    reportBaseError(*area, base);
+    return false;
+  }
+  ComposeRecord& record = composeRecord();
+  fillFromHeader(record, base.header(), *area);
+  struct Release {
+    ComposeRecord& record;
+    ~Release() { record.files.reset(); }
+  } release{record};
+
+  MessageHeader& h = base.header();
+  h.bodyLines = std::move(text);
+  SaveContext context;
+  context.targetArea = area;
+  context.sourceBase = &base;
+  context.writingFlags = writing::kChanged | writing::areaKindFlag(area->kind());
+  context.replyText = h.replyId;
+  context.charset = h.charset;
+  dropRenewedLines(h.bodyLines, area->kind(), context.replyText, context.charset);
+  h.charset = context.charset;
+  h.controlLines.clear();
+  buildKludges(base, *area, context, true);
+  moveLeadingKludges(h.bodyLines, h.controlLines);
+
+  const bool written = base.selectMessage(index) && base.writeMessage(true);
+  if (!written) reportBaseError(*area, base);
+  base.releaseMessage();
+  return written;
+}
+
 }  // namespace vt

@@ -21,4 +21,9 @@ bool changeHeader(MessageBase& base, uint32_t index);
 // The attribute dialog; on OK the header is rewritten.
 bool changeAttributes(MessageBase& base, uint32_t index);
 
+// Replaces the text of the message at the index by these lines (a text file
+// read in) and rewrites it, its control lines made anew as for a changed
+// message. An error box tells of a failure. True when written.
+bool replaceMessageText(MessageBase& base, uint32_t index, TextLineList text);
+
 }  // namespace vt

@@ -21,6 +21,7 @@
 #include "writer/message_editor.h"
 #include "writer/request_candidates.h"
 #include "writer/request_dialog.h"
+#include "writer/tool_file_commands.h"
 #include "writer/uudecode_command.h"
 #include "writer/writing_flags.h"
 
@@ -105,6 +106,7 @@ bool change(MessageBase& base, uint32_t index, int32_t command) {
 bool runCommand(TMessageReader& reader, int32_t command) {
   MessageBase* base = reader.base();
   if (base == nullptr) return false;
+  if (runReaderFileTool(reader, command)) return true;
   if (command == writing_command::kUudecode) {
     if (reader.current() == nullptr) return false;
     uudecodeMessageText(reader.current()->bodyLines, reader.rot13());
@@ -191,12 +193,21 @@ void installWritingCommands() {
       case editor_command::kShell:
         runShell();
         break;
+      case editor_command::kWriteText:
+      case editor_command::kWriteTextPlain:
+      case editor_command::kWriteHeader:
+      case editor_command::kLoadFile:
+      case editor_command::kLoadEditedFile:
+      case editor_command::kDeleteFile:
+        runEditorFileTool(editor, command);
+        break;
       default:
         break;
     }
   };
   headerHooks().attachFiles = attachDialog;
   headerHooks().requestFiles = requestDialog;
+  setAreaFileDeletion(deleteFilesForArea);
 }
 
 }  // namespace vt

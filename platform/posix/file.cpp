@@ -29,6 +29,7 @@ bool parseMode(std::string_view mode, OpenFlags& out) {
   if (mode.empty()) return false;
   bool plus = false;
   bool exclusive = false;
+  bool noFollow = false;
   for (size_t i = 1; i < mode.size(); ++i) {
     switch (mode[i]) {
       case '+':
@@ -39,6 +40,9 @@ bool parseMode(std::string_view mode, OpenFlags& out) {
         break;
       case 'x':
         exclusive = true;
+        break;
+      case 'n':
+        noFollow = true;
         break;
       default:
         return false;
@@ -67,6 +71,7 @@ bool parseMode(std::string_view mode, OpenFlags& out) {
       return false;
   }
   if (exclusive) out.flags |= O_EXCL;
+  if (noFollow) out.flags |= O_NOFOLLOW;
   out.flags |= O_CLOEXEC;
   return true;
 }
