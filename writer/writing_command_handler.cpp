@@ -16,12 +16,15 @@
 #include "writer/change_message.h"
 #include "writer/compose_menus.h"
 #include "writer/compose_message.h"
+#include "writer/edit_step.h"
 #include "writer/editor_file_commands.h"
+#include "writer/external_editor.h"
 #include "writer/header_hooks.h"
 #include "writer/message_editor.h"
 #include "writer/request_candidates.h"
 #include "writer/request_dialog.h"
 #include "writer/tool_file_commands.h"
+#include "writer/tool_macros.h"
 #include "writer/uudecode_command.h"
 #include "writer/writing_flags.h"
 
@@ -208,6 +211,10 @@ void installWritingCommands() {
   headerHooks().attachFiles = attachDialog;
   headerHooks().requestFiles = requestDialog;
   setAreaFileDeletion(deleteFilesForArea);
+  // Command lines of programs get the tool macros, each value inside the
+  // argument where its macro stood.
+  setProgramArgumentsHook(expandCommandMacros);
+  editStepHooks().externalEditor = runExternalEditor;
 }
 
 }  // namespace vt
