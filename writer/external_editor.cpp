@@ -27,12 +27,15 @@ bool runExternalEditor(TextLineList& lines, int startLine, bool firstPass) {
   const std::string written = fileTextOf(lines);
   // The program and its arguments: the argument text is split into words
   // first, then "[file]" and "[line]" are put into the words that hold them.
+  // An editor line without "[file]" ("EDITOR vi") gets the work file last.
   std::vector<std::string> argv{s.externalEditorProgram};
+  bool named = false;
   for (std::string word : splitWords(s.externalEditorArguments)) {
-    replaceAll(word, "[file]", work.path());
+    named = replaceAll(word, "[file]", work.path()) > 0 || named;
     replaceAll(word, "[line]", std::to_string(startLine));
     argv.push_back(std::move(word));
   }
+  if (!named) argv.push_back(work.path());
   startProgram(argv, kDefaultStartFlags);
   std::string now;
   if (!work.readBack(now)) return true;  // the text stays as it was

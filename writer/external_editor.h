@@ -1,6 +1,7 @@
 // The external editor: the text being written goes into a fresh private work
 // file, the configured editor program runs on it ("[file]" in its arguments
-// is the work file, "[line]" the line to start on), and the file's text comes
+// is the work file, "[line]" the line to start on; without "[file]" the work
+// file is its last argument), and the file's text comes
 // back when it was changed, or on every pass after the first.
 #pragma once
 

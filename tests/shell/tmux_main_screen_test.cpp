@@ -1026,6 +1026,44 @@ TEST_F(TmuxMainScreen, TextBeingWrittenIsKeptWhenTheEditorIsEndedFromOutside) {
   }
 }
 
+// A new message written in an external editor (a small script that adds a
+// line to the work file): the terminal goes to it and comes back, and the
+// saved message holds the line.
+TEST_F(TmuxMainScreen, AMessageIsWrittenInAnExternalEditor) {
+  {
+    std::ofstream(run_ / "ed.sh")
+        << "#!/bin/sh\nprintf 'Written in the external editor\\n' >> \"$1\"\n";
+    std::ofstream(run_ / "veltrm.cfg", std::ios::app)
+        << "EDITOR " << (run_ / "ed.sh").string() << " [file]\n";
+  }
+  fs::permissions(run_ / "ed.sh", fs::perms::owner_all);
+  startOnAreaList();
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("e");
+  waitForPane("of 6 in FIDO.TECH");
+  keys("F10");
+  std::string screen = waitForPane("External editor");
+  ASSERT_NE(screen.find("External editor"), std::string::npos) << screen;
+  keys("Down Enter");
+  // The script ran and ended: the menu after editing offers to save.
+  screen = waitForPane("save the message");
+  ASSERT_NE(screen.find("save the message"), std::string::npos) << screen;
+  keys("F2");
+  waitForGone("save the message");
+  keys("End Enter");
+  screen = waitForPane("Written in the external editor");
+  EXPECT_NE(screen.find("Written in the external editor"), std::string::npos) << screen;
+  keys("Escape");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("Escape");
+  waitForPane(kAreaListTitle);
+  keys("C-q");
+  ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
+  EXPECT_EQ(readFile(run_ / "status.txt"), "2\n") << "echomail was written";
+}
+
 TEST_F(TmuxMainScreen, ABoundProgramAndTheShellRunOnTheTerminalAndTheReaderComesBack) {
   {
     // The demo's key file with one binding more, named by the configuration.

@@ -82,6 +82,13 @@ TEST_F(ExternalEditor, NoEditorOrNoProgramEndsTheFirstPass) {
   setLines(lines, {"text\n"});
   settings().externalEditorProgram.clear();
   EXPECT_FALSE(runExternalEditor(lines, 1, true));
+  // Without "[file]" the work file is the last argument.
+  editor("true");
+  settings().externalEditorArguments = "-x";
+  ASSERT_TRUE(runExternalEditor(lines, 1, true));
+  ASSERT_EQ(seen().size(), 2u);
+  EXPECT_EQ(seen()[0], "-x");
+  EXPECT_EQ(std::filesystem::path(seen()[1]).filename(), "veltrm.msg");
   settings().externalEditorProgram = home / "missing-editor";
   settings().externalEditorArguments = "[file]";
   // The start error is shown at the bottom and a key is waited for.
