@@ -204,6 +204,29 @@ bool saveReplacing(TextLineList& text, SaveContext& context) {
   return hooks.save ? hooks.save(text, context, now, true) : saveMessage(text, context, now, true);
 }
 
+// Writes the base's message (read whole, its header and text changed) back
+// at the index as a changed message: the renewed control lines dropped and
+// made anew, as for a message changed in the editor.
+bool rewriteChanged(MessageBase& base, AreaRecord& area, uint32_t index) {
+  MessageHeader& h = base.header();
+  SaveContext context;
+  context.targetArea = &area;
+  context.sourceBase = &base;
+  context.writingFlags = writing::kChanged | writing::areaKindFlag(area.kind());
+  context.replyText = h.replyId;
+  context.charset = h.charset;
+  dropRenewedLines(h.bodyLines, area.kind(), context.replyText, context.charset);
+  h.charset = context.charset;
+  h.controlLines.clear();
+  buildKludges(base, area, context, true);
+  moveLeadingKludges(h.bodyLines, h.controlLines);
+
+  const bool written = base.selectMessage(index) && base.writeMessage(true);
+  if (!written) reportBaseError(area, base);
+  base.releaseMessage();
+  return written;
+}
+
 }  // namespace
 
 bool changeMessage(MessageBase& base, uint32_t index) {
@@ -298,22 +321,7 @@ bool changeHeader(MessageBase& base, uint32_t index) {
   h.dateArrived = h.dateWritten;
   h.timesRead = settings().newMessagesUnread ? 0 : 1;
 
-  SaveContext context;
-  context.targetArea = area;
-  context.sourceBase = &base;
-  context.writingFlags = writing::kChanged | writing::areaKindFlag(area->kind());
-  context.replyText = h.replyId;
-  context.charset = h.charset;
-  dropRenewedLines(h.bodyLines, area->kind(), context.replyText, context.charset);
-  h.charset = context.charset;
-  h.controlLines.clear();
-  buildKludges(base, *area, context, true);
-  moveLeadingKludges(h.bodyLines, h.controlLines);
-
-  const bool written = base.selectMessage(index) && base.writeMessage(true);
-  if (!written) reportBaseError(*area, base);
-  base.releaseMessage();
-  return written;
+  return rewriteChanged(base, *area, index);
 }
 
 bool changeAttributes(MessageBase& base, uint32_t index) {
@@ -365,22 +373,7 @@ bool replaceMessageText(MessageBase& base, uint32_t index, TextLineList text) {
 
   MessageHeader& h = base.header();
   h.bodyLines = std::move(text);
-  SaveContext context;
-  context.targetArea = area;
-  context.sourceBase = &base;
-  context.writingFlags = writing::kChanged | writing::areaKindFlag(area->kind());
-  context.replyText = h.replyId;
-  context.charset = h.charset;
-  dropRenewedLines(h.bodyLines, area->kind(), context.replyText, context.charset);
-  h.charset = context.charset;
-  h.controlLines.clear();
-  buildKludges(base, *area, context, true);
-  moveLeadingKludges(h.bodyLines, h.controlLines);
-
-  const bool written = base.selectMessage(index) && base.writeMessage(true);
-  if (!written) reportBaseError(*area, base);
-  base.releaseMessage();
-  return written;
+  return rewriteChanged(base, *area, index);
 }
 
 }  // namespace vt

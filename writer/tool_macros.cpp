@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "fido/address.h"
 #include "msgbase/message_base.h"
+#include "reader/program_runner.h"
 #include "ui/message_box.h"
 #include "writer/work_file.h"
 
@@ -219,35 +220,8 @@ std::string expandFileNameMacros(std::string_view text, MessageBase* base) {
   return Expander(base, true).expand(text);
 }
 
-std::vector<std::string> splitCommandWords(std::string_view command) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  bool quoted = false;
-  for (size_t i = 0; i < command.size(); ++i) {
-    const char c = command[i];
-    if (c == '\\' && i + 1 < command.size() && command[i + 1] == '"') {
-      word += '"';
-      inWord = true;
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (inWord) words.push_back(std::move(word));
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(std::move(word));
-  return words;
-}
-
 std::vector<std::string> expandCommandMacros(std::string_view command, MessageBase* base) {
-  std::vector<std::string> argv = splitCommandWords(command);
+  std::vector<std::string> argv = splitWords(command);
   Expander expander(base, false);
   for (std::string& word : argv) word = expander.expand(word);
   return argv;

@@ -48,13 +48,11 @@ std::string withoutControlBytes(std::string_view value);
 // a new work file and stands for its path.
 std::string expandFileNameMacros(std::string_view text, MessageBase* base);
 
-// The command line as an argument vector: words separated by blanks, double
-// quotes grouping blanks into a word, `\"` a literal quote; then the macros
+// The command line as an argument vector: split into words by splitWords
+// (reader/program_runner.h: blanks separate, double quotes group, `\"` a
+// literal quote); then the macros
 // replaced inside each word. A null base gives empty values.
 std::vector<std::string> expandCommandMacros(std::string_view command, MessageBase* base);
-
-// The command line split into words by the rules above, nothing replaced.
-std::vector<std::string> splitCommandWords(std::string_view command);
 
 // While one lives, the macros take the message values (and the "[file]"
 // text) from this header instead of the base's current one: the reader shows

@@ -12,6 +12,7 @@
 
 #include "config/area_record.h"
 #include "platform/program_output.h"
+#include "reader/program_runner.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/writer/tool_base_fixture.h"
@@ -85,7 +86,7 @@ TEST(ToolMacrosTest, CommandWordsTable) {
       {"back\\slash", {"back\\slash"}},
       {"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(splitCommandWords(c.command), c.words) << c.command;
+  for (const Case& c : cases) EXPECT_EQ(splitWords(c.command), c.words) << c.command;
 }
 
 TEST(ToolMacrosTest, AHostileSubjectReachesTheProgramAsOneArgument) {
