@@ -29,7 +29,7 @@ grep -rHo --include='*.h' --include='*.cpp' --exclude-dir='build*' --exclude-dir
       if (folder == "msgbase" || folder == "config" || folder == "charset" || folder == "nodelist") return 3
       if (folder == "areas") return 4
       if (folder == "reader" || folder == "compiler" || folder == "vtbase" || folder == "tools") return 5
-      if (folder == "writer") return 6
+      if (folder == "writer" || folder == "search") return 6
       if (folder == "shell") return 7
       if (folder == "tests/support") return 8
       if (folder ~ /^tests\// || folder == "bench") return 9

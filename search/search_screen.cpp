@@ -1,0 +1,9 @@
+#include "search/search_screen.h"
+
+namespace vt {
+
+bool editSearch() {
+  return false;
+}
+
+}  // namespace vt
