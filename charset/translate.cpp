@@ -206,4 +206,13 @@ bool translateMessage(MessageHeader& header, CharsetDirection direction) {
   return translateMessage(charsetMaps(), header, direction);
 }
 
+void toMessageCharset(std::string_view charset, TextLineList& lines) {
+  if (charset.empty()) return;
+  MessageHeader scratch;
+  scratch.charset = std::string(charset);
+  scratch.bodyLines = std::move(lines);
+  translateMessage(scratch, CharsetDirection::Write);
+  lines = std::move(scratch.bodyLines);
+}
+
 }  // namespace vt

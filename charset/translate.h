@@ -53,4 +53,10 @@ bool translateMessage(const CharsetMaps& maps, MessageHeader& header, CharsetDir
 // The same with the process-wide maps.
 bool translateMessage(MessageHeader& header, CharsetDirection direction);
 
+// Lines in the local character set put into a message's character set (its
+// CHRS value, "CP866 2"), as a text file read in must be before it stands as
+// the message's text. Only body lines change; nothing changes for an empty
+// value or when no map fits.
+void toMessageCharset(std::string_view charset, TextLineList& lines);
+
 }  // namespace vt

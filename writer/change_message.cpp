@@ -7,7 +7,9 @@
 
 #include "areas/line_choices.h"
 #include "areas/message_reading.h"
+#include "areas/saved_mail_notices.h"
 #include "base/text_helpers.h"
+#include "charset/translate.h"
 #include "config/area_list.h"
 #include "config/area_record.h"
 #include "config/language.h"
@@ -207,7 +209,9 @@ bool saveReplacing(TextLineList& text, SaveContext& context) {
 // Writes the base's message (read whole, its header and text changed) back
 // at the index as a changed message: the renewed control lines dropped and
 // made anew, as for a message changed in the editor.
-bool rewriteChanged(MessageBase& base, AreaRecord& area, uint32_t index) {
+// Rewrites the changed message at the index with its kludge lines rebuilt;
+// with `notify` the tosser notices follow a successful write.
+bool rewriteChanged(MessageBase& base, AreaRecord& area, uint32_t index, bool notify) {
   MessageHeader& h = base.header();
   SaveContext context;
   context.targetArea = &area;
@@ -223,6 +227,8 @@ bool rewriteChanged(MessageBase& base, AreaRecord& area, uint32_t index) {
 
   const bool written = base.selectMessage(index) && base.writeMessage(true);
   if (!written) reportBaseError(area, base);
+  // The notices read the message's number from the base's current message.
+  if (written && notify) afterSave(base, area);
   base.releaseMessage();
   return written;
 }
@@ -321,7 +327,7 @@ bool changeHeader(MessageBase& base, uint32_t index) {
   h.dateArrived = h.dateWritten;
   h.timesRead = settings().newMessagesUnread ? 0 : 1;
 
-  return rewriteChanged(base, *area, index);
+  return rewriteChanged(base, *area, index, false);
 }
 
 bool changeAttributes(MessageBase& base, uint32_t index) {
@@ -373,7 +379,8 @@ bool replaceMessageText(MessageBase& base, uint32_t index, TextLineList text) {
 
   MessageHeader& h = base.header();
   h.bodyLines = std::move(text);
-  return rewriteChanged(base, *area, index);
+  toMessageCharset(h.charset, h.bodyLines);
+  return rewriteChanged(base, *area, index, true);
 }
 
 }  // namespace vt

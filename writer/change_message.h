@@ -22,8 +22,9 @@ bool changeHeader(MessageBase& base, uint32_t index);
 bool changeAttributes(MessageBase& base, uint32_t index);
 
 // Replaces the text of the message at the index by these lines (a text file
-// read in) and rewrites it, its control lines made anew as for a changed
-// message. An error box tells of a failure. True when written.
+// read in, in the local character set: they are put into the message's) and
+// rewrites it, its control lines made anew as for a changed message; the
+// tosser notices follow. An error box tells of a failure. True when written.
 bool replaceMessageText(MessageBase& base, uint32_t index, TextLineList text);
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "areas/message_base_factory.h"
+#include "charset/translate.h"
 #include "config/area_record.h"
 #include "config/key_bindings.h"
 #include "reader/message_reader.h"
@@ -62,7 +63,10 @@ bool runReaderFileTool(TMessageReader& reader, int32_t command) {
       TextLineList lines;
       const bool read = command == wc::kShowFile ? readTextFile(base, boundName(), lines)
                                                  : readEditedFile(base, boundName(), lines);
-      if (read) reader.showText(std::move(lines));
+      if (!read) break;
+      // The reader translates the message's character set when it shows it.
+      toMessageCharset(shown->charset, lines);
+      reader.showText(std::move(lines));
       break;
     }
     case wc::kSaveFile:

@@ -207,5 +207,20 @@ TEST_F(ProgramRunner, EachTextArgumentOfTheBindingRunsThroughTheHook) {
   expectScreenBack();
 }
 
+TEST_F(ProgramRunner, WithoutABoundCommandLineTheUserIsAskedForOne) {
+  const std::string printer = script("asked", "printf '%s|' \"$@\"\n");
+  clearBindings();
+  // The typed line answers the prompt; Esc on a second prompt runs nothing.
+  const std::string typed = "-nocls " + printer + " \"a b\" c";
+  for (char c : typed) console->typeKeys({static_cast<uint16_t>(static_cast<uint8_t>(c))});
+  console->typeKeys({kbEnter});
+  runPrograms(nullptr);
+  EXPECT_EQ(console->programOutput(), "a b|c|");
+  console->typeKeys({kbEsc});
+  runPrograms(nullptr);
+  EXPECT_EQ(console->programsRun().size(), 1u);
+  EXPECT_EQ(console->cells(), before) << "the prompt's cells are gone";
+}
+
 }  // namespace
 }  // namespace vt

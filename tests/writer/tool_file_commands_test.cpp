@@ -125,5 +125,35 @@ TEST_F(ToolFileCommands, AFileThatCannotBeReadIsReportedAndTheTextStays) {
   EXPECT_EQ(linesOf(lines), std::vector<std::string>{"text\n"});
 }
 
+TEST_F(ToolFileCommands, WithoutANamedFileTheUserIsAskedWhichToDelete) {
+  const std::string doomed = folder.write("doomed.txt", "x");
+  open({"text\n"});
+  for (char c : doomed) console->typeKeys({static_cast<uint16_t>(static_cast<uint8_t>(c))});
+  console->typeKeys({kbEnter});
+  runBound(editor_command::kDeleteFile, {});
+  EXPECT_FALSE(std::filesystem::exists(doomed));
+  // Esc at the prompt deletes nothing.
+  const std::string kept = folder.write("kept.txt", "x");
+  console->typeKeys({kbEsc});
+  runBound(editor_command::kDeleteFile, {});
+  EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
+TEST_F(ToolFileCommands, TheAreaListsDeletionSeesTheAreasMacros) {
+  // The area list and the message list delete through the installed hook,
+  // with the area's values in the macros and no message.
+  ASSERT_TRUE(areaFileDeletion());
+  const std::string doomed = folder.write("TEST.AREA.tmp", "x");
+  BindingEntry binding;
+  binding.key = kBoundKey;
+  binding.context = 'A';
+  binding.commands.push_back({0x1234, {folder / "[areatag].tmp"}});
+  clearBindings();
+  addBinding(binding);
+  ASSERT_EQ(nextCommand(kBoundKey, 'A'), 0x1234);
+  areaFileDeletion()(&area);
+  EXPECT_FALSE(std::filesystem::exists(doomed));
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -98,5 +98,27 @@ TEST_F(ToolReaderCommands, AShownFileIsNotStoredAndASavedOneIs) {
   EXPECT_EQ(openBase("ECHO.MSG")->messageCount(), 1u);
 }
 
+TEST_F(ToolReaderCommands, AFileTakesTheMessagesCharsetAndASaveNotifiesTheTosser) {
+  // A UTF-8 message in a JAM echo area; the file is in the local set (0x84
+  // is a-umlaut there).
+  post("ECHO.JAM", "Alice", "Bob", "Umlaut",
+       {"\x01"
+        "CHRS: UTF-8 4",
+        "Original"});
+  reader = std::make_unique<TMessageReader>(openBase("ECHO.JAM"), 1);
+  reader->loadMessage(1);
+  runBound(writing_command::kShowFile, out.write("shown.txt", "sch\x84n\n"));
+  EXPECT_EQ(shownText(reader->current()->bodyLines), std::vector<std::string>{"sch\x84n\n"});
+
+  runBound(writing_command::kSaveFile, out.write("saved.txt", "gr\x84n\n"));
+  std::unique_ptr<MessageBase> base = openBase("ECHO.JAM");
+  ASSERT_TRUE(readWholeMessage(*base, 1));
+  EXPECT_EQ(shownText(base->header().bodyLines), std::vector<std::string>{"gr\xC3\xA4n\n"});
+  EXPECT_EQ(shownText(reader->current()->bodyLines), std::vector<std::string>{"gr\x84n\n"});
+  const std::string log = ScratchDirectory::read(folder / "echomail.jam");
+  EXPECT_NE(log.find(" 1"), std::string::npos)
+      << "the saved message is listed for the tosser: " << log;
+}
+
 }  // namespace
 }  // namespace vt::test
