@@ -12,15 +12,27 @@
 #include <string>
 #include <vector>
 
+#include "areas/message_base_factory.h"
 #include "areas/message_reading.h"
 #include "areas/saved_mail_notices.h"
+#include "base/colour_table.h"
 #include "config/area_list.h"
+#include "config/area_record.h"
+#include "config/key_bindings.h"
+#include "config/key_events.h"
+#include "config/language.h"
+#include "config/settings.h"
 #include "fido/attributes.h"
+#include "platform/console/headless_console.h"
 #include "reader/area_list.h"
 #include "reader/highlight_text.h"
 #include "reader/marked_messages.h"
+#include "reader/message_reader.h"
 #include "reader/search_commands.h"
-#include "tests/reader/reader_screen_fixture.h"
+#include "tests/support/headless_screen.h"
+#include "tests/support/msg_fixture.h"
+#include "tests/support/scratch_directory.h"
+#include "ui/event.h"
 #include "ui/key_codes.h"
 
 namespace vt::test {
@@ -94,10 +106,19 @@ TEST(MatchEntry, APlainMatchBecomesTheHighlightTextCutTo44) {
 
 // Areas of the area list in scratch folders: *.MSG areas A, a separator, B
 // and C, and a JAM area as a copy target.
-class MessageSearchTest : public ReaderScreen {
+class MessageSearchTest : public HeadlessScreen {
  protected:
   void SetUp() override {
-    ReaderScreen::SetUp();
+    HeadlessScreen::SetUp();
+    resetSettings("", 80);
+    setNumberedColours();
+    texts.assign(400, std::string());
+    clearBindings();
+    addDefaultBindings();
+    installKeyBindingEvents();
+    // The tosser notices of copies stay in the scratch folders.
+    settings().jamLogDirectory = folderJam.path();
+    settings().echotossLogName = folderJam.path() + "/echotoss.log";
     setText(9, "Error in %s: %s");
     setText(83, "Searching ...");
     setText(208, "Area %s");
@@ -140,7 +161,16 @@ class MessageSearchTest : public ReaderScreen {
     searchOptions() = SearchOptions();
     searchRun() = SearchRun();
     areaList().clear();
-    ReaderScreen::TearDown();
+    setEventSource(nullptr);
+    clearBindings();
+    setLanguageTexts({});
+    resetSettings("", 80);
+    HeadlessScreen::TearDown();
+  }
+
+  void setText(size_t number, const std::string& text) {
+    texts[number] = text;
+    setLanguageTexts(texts);
   }
 
   AreaRecord& addArea(const std::string& tag, const std::string& path, uint8_t baseType) {
@@ -223,6 +253,8 @@ class MessageSearchTest : public ReaderScreen {
   AreaRecord* c = nullptr;
   AreaRecord* jam = nullptr;
   std::vector<std::string> waits;
+  std::vector<std::string> texts;
+  std::unique_ptr<TMessageReader> reader;
 };
 
 TEST_F(MessageSearchTest, AMessageMatchesWhenAllEntriesOfAnyGroupPass) {
