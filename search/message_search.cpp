@@ -206,6 +206,7 @@ class SearchPass {
   std::unique_ptr<MessageBase> targetOpened_;
   MessageBase* target_ = nullptr;
   AreaRecord* targetArea_ = nullptr;
+  uint32_t lastIndex_ = 0;  // the message examined last
   Clock::time_point lastDraw_;
   Clock::time_point lastAsk_;
 };
@@ -261,7 +262,7 @@ void SearchPass::run() {
     if (index != 0) reader_.setCurrentIndex(index);
   }
   if (action != search_action::kShow) {
-    showProgress(0, true);
+    showProgress(lastIndex_, true);
     window_->showFinished();
     TEvent event;
     do {
@@ -405,6 +406,7 @@ bool SearchPass::act(AreaRecord& area, MessageBase& base, uint32_t index, bool& 
 }
 
 void SearchPass::showProgress(uint32_t index, bool force) {
+  lastIndex_ = index;
   const Clock::time_point now = Clock::now();
   if (!force && now - lastDraw_ < kDrawEvery) return;
   lastDraw_ = now;
