@@ -18,6 +18,7 @@
 #include "reader/program_runner.h"
 #include "reader/rot13.h"
 #include "reader/screen_commands.h"
+#include "reader/search_commands.h"
 #include "reader/text_row.h"
 #include "reader/writing_commands.h"
 #include "ui/event.h"
@@ -89,6 +90,7 @@ inline constexpr int32_t kUnused2 = 0x4A9B;
 inline constexpr int32_t kUnused3 = 0x8576;
 inline constexpr int32_t kRunProgram = 0x16D8;
 inline constexpr int32_t kShell = 0x4C76;
+inline constexpr int32_t kSearch = 0xD63C;
 }  // namespace rc
 
 uint8_t ruleCharacter() {
@@ -184,10 +186,25 @@ bool TMessageReader::handleCommand(int32_t code) {
       if (base_ && base_->messageCount() > 0 && !moveToLast()) endOfArea(true);
       return true;
     case rc::kNextMessage:
-      if (shown && !moveToNext()) endOfArea(true);
+    case rc::kPreviousMessage: {
+      const bool backward = code == rc::kPreviousMessage;
+      if (searchMode && searchCommands().resume) {
+        // The search's next or previous match becomes the current message.
+        searchCommands().resume(*this, backward);
+        loadMessage(currentIndex_);
+      } else if (shown && !(backward ? moveToPrevious() : moveToNext())) {
+        endOfArea(!backward);
+      }
       return true;
-    case rc::kPreviousMessage:
-      if (shown && !moveToPrevious()) endOfArea(false);
+    }
+    case rc::kSearch:
+      if (searchCommands().open) {
+        if (AreaRecord* record = area(); record != nullptr && current_) {
+          record->bookmark = current_->number;
+        }
+        searchCommands().open(*this);
+        loadMessage(currentIndex_);
+      }
       return true;
     case rc::kNextUnread:
       moveToNextUnread();

@@ -168,6 +168,9 @@ class TMessageReader : public TSavedView {
   MessageBase* base() { return base_.get(); }
   const MessageHeader* current() const { return current_.get(); }
   uint32_t currentIndex() const { return currentIndex_; }
+  // Names the message the next load shows (the search's match); nothing is
+  // read or drawn.
+  void setCurrentIndex(uint32_t index) { currentIndex_ = index; }
   const std::string& areaTag() const { return areaTag_; }
   const std::vector<DisplayLine>& display() const { return display_; }
   int topLine() const { return top_; }

@@ -13,6 +13,7 @@
 #include "reader/message_list.h"
 #include "reader/message_reader.h"
 #include "reader/screen_commands.h"
+#include "search/message_search.h"
 #include "shell/input_histories.h"
 #include "ui/message_box.h"
 #include "ui/screen.h"
@@ -116,6 +117,8 @@ int32_t openArea(int areaIndex, int32_t command) {
 void runMainScreen() {
   // The reader's writing commands go to the writing flows.
   installWritingCommands();
+  // The reader's search command and its continuation go to the search.
+  installSearchCommands();
   std::unique_ptr<TAreaListScreen> areas = makeMainAreaList();
   tellRescuedTexts();
   startupScan();
