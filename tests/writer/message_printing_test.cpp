@@ -50,12 +50,8 @@ TEST(PrintTarget, ControlStringsGiveTheirBytes) {
     std::string bytes;
   };
   const Case cases[] = {
-      {R"("\27E")",
-       "\x1B"
-       "E"},
-      {R"(\27"E")",
-       "\x1B"
-       "E"},
+      {R"("\27E")", "\033E"},
+      {R"(\27"E")", "\033E"},
       {R"(\27 \12)", "\x1B\x0C"},
       {"reset 42 \\x", ""},  // outside quotes only numbers after `\` count
       {R"("a b" c "d")", "a bd"},
@@ -255,14 +251,7 @@ TEST_F(PrintingScreen, APrinterPortFeedsTheSpoolerForItsQueue) {
   print("Lpt2");
   EXPECT_EQ(ScratchDirectory::read(spooler / "arguments"), "-d\noffice\n");
   const std::string job = ScratchDirectory::read(spooler / "job");
-  EXPECT_EQ(job.rfind("\x1B"
-                      "E"
-                      "\x1B"
-                      "(s1Q" +
-                          kRule,
-                      0),
-            0u)
-      << job;
+  EXPECT_EQ(job.rfind("\033E\033(s1Q" + kRule, 0), 0u) << job;
   EXPECT_NE(job.find(" Subj: Third"), std::string::npos) << job;
   EXPECT_EQ(job.back(), '\x0C') << "a form feed after the message";
   EXPECT_FALSE(std::filesystem::exists(work / "Lpt2"));
