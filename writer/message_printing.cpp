@@ -1,6 +1,7 @@
 #include "writer/message_printing.h"
 
 #include <memory>
+#include <optional>
 
 #include "config/area_record.h"
 #include "config/language.h"
