@@ -163,6 +163,7 @@ namespace vt {
   X('O', 0x6BF8, "ORIGINHEADER", OriginHeader, Flag, (set::flag<&SettingsProfile::originHeader>))  \
   X('O', 0xA5BF, "OUTPUTFILE", ExportFile, Path, (set::path<&SettingsProfile::exportFile>))        \
   X('O', 0xEB3A, "ORIGIN", Origins, List, (set::entries<&SettingsProfile::origins>))               \
+  X('P', 0x9216, "PRINTQUEUE", PrintQueue, List, (set::printerString<&Settings::printQueues>))     \
   X('P', 0x97C3, "PRINTRESET", PrinterStart, List,                                                 \
     (set::printerString<&Settings::printerStartStrings>))                                          \
   X('P', 0xC25F, "PRINTFORMFEED", PrintFormFeed, Flag, (set::flag<&Settings::printFormFeed>))      \

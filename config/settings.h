@@ -233,6 +233,8 @@ struct Settings {
   std::string wordDelimiters = "().,;-+<=>[\\\"]{|}";
   std::array<std::string, 8> printerStartStrings;    // LPT1..LPT8; empty: none
   std::array<std::string, 8> printerMessageStrings;  // LPT1..LPT8; empty: none
+  // The print queue of each port (PRINTQUEUE); empty: the system's default.
+  std::array<std::string, 8> printQueues;
   // Group codes: a character code, or a group number + 255.
   std::vector<int> groupOrder;
   uint8_t areaSortMode = 1;   // 1..6 meaningful

@@ -140,6 +140,10 @@ int TMessageReader::textWidth() const {
   return width - (scrollBar_ ? 1 : 0);
 }
 
+int TMessageReader::wrapWidth() const {
+  return profile().internetHeaderWidth > 0 ? profile().internetHeaderWidth : width;
+}
+
 int TMessageReader::run() {
   if (!base_) return cmLeaveToAreaList;
   exitValue_ = 0;
@@ -488,7 +492,7 @@ void TMessageReader::prepareAndLayout() {
     return;
   }
   LayoutOptions layout;
-  layout.wrapWidth = profile().internetHeaderWidth > 0 ? profile().internetHeaderWidth : width;
+  layout.wrapWidth = wrapWidth();
   layout.hiddenPrefixes = &settings().hiddenLinePrefixes;
   totals_ = layoutText(current_->bodyLines, layout, display_);
   maxTop_ = std::max(static_cast<int>(display_.size()) - height + 1, 0);

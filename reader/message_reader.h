@@ -178,6 +178,8 @@ class TMessageReader : public TSavedView {
   bool textVisible() const { return textVisible_; }
   bool rot13() const { return rot13_; }
   int quotePercent() const { return totals_.quotePercent(); }
+  // The width the text is wrapped to (the profile's, else the view's).
+  int wrapWidth() const;
   bool hasScrollBar() const { return scrollBar_ != nullptr; }
   int exitValue() const { return exitValue_; }
   void setExitValue(int value) { exitValue_ = value; }

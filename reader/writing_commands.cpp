@@ -51,6 +51,7 @@ bool isWritingCommand(int32_t command) {
     case writing_command::kSaveFile:
     case writing_command::kSaveEditedFile:
     case writing_command::kDeleteFile:
+    case writing_command::kPrint:
       return true;
     default:
       return false;

@@ -39,6 +39,8 @@ inline constexpr int32_t kShowEditedFile = 0xE7F1;
 inline constexpr int32_t kSaveFile = 0x945A;
 inline constexpr int32_t kSaveEditedFile = 0x872B;
 inline constexpr int32_t kDeleteFile = 0xEFB2;
+// The marked messages, or the one on show, printed or written to a file.
+inline constexpr int32_t kPrint = 0xAD95;
 // Not a key command: the forward item of the copy, move and forward menu.
 inline constexpr int32_t kForward = -2;
 }  // namespace writing_command

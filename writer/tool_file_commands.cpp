@@ -16,18 +16,12 @@
 
 namespace vt {
 
-namespace {
-
-// The file name the key binding gives (keystroke arguments skipped); none
-// when it gives none, and the commands ask.
 std::optional<std::string> boundName() {
   while (std::optional<std::string> argument = nextArgument()) {
     if (!isKeystrokeArgument(*argument)) return argument;
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 bool runReaderFileTool(TMessageReader& reader, int32_t command) {
   namespace wc = writing_command;

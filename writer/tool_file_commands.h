@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace vt {
 
@@ -12,6 +14,10 @@ class MessageBase;
 class TMessageEditor;
 class TMessageReader;
 struct AreaRecord;
+
+// The file name the running key binding gives (keystroke arguments
+// skipped); none when it gives none, and the commands ask.
+std::optional<std::string> boundName();
 
 // One of the reader's tool commands on files; false for other commands.
 bool runReaderFileTool(TMessageReader& reader, int32_t command);

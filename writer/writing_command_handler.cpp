@@ -21,6 +21,7 @@
 #include "writer/external_editor.h"
 #include "writer/header_hooks.h"
 #include "writer/message_editor.h"
+#include "writer/message_printing.h"
 #include "writer/request_candidates.h"
 #include "writer/request_dialog.h"
 #include "writer/tool_file_commands.h"
@@ -110,6 +111,10 @@ bool runCommand(TMessageReader& reader, int32_t command) {
   MessageBase* base = reader.base();
   if (base == nullptr) return false;
   if (runReaderFileTool(reader, command)) return true;
+  if (command == writing_command::kPrint) {
+    printCommand(reader);
+    return true;
+  }
   if (command == writing_command::kUudecode) {
     if (reader.current() == nullptr) return false;
     uudecodeMessageText(reader.current()->bodyLines, reader.rot13());

@@ -241,6 +241,21 @@ TEST_F(ReaderTest, PlainSettersFlagsAndMinimums) {
   EXPECT_EQ(s.groupOrder, (std::vector<int>{'C', 10 + 255, 'A'}));
 }
 
+TEST_F(ReaderTest, PrinterPortsTakeTheirStringsAndQueues) {
+  ConfigReader reader;
+  read(reader,
+       "PRINTQUEUE LPT2 office\n"
+       "printqueue lpt8 back_room\n"
+       "PRINTRESET LPT2 \"\\27E\"\n"
+       "PRINTINIT LPT1 \\12\n");
+  const Settings& s = settings();
+  EXPECT_EQ(s.printQueues[1], "office");
+  EXPECT_EQ(s.printQueues[7], "back_room");
+  EXPECT_EQ(s.printQueues[0], "");
+  EXPECT_EQ(s.printerStartStrings[1], "\"\\27E\"");
+  EXPECT_EQ(s.printerMessageStrings[0], "\\12");
+}
+
 TEST_F(ReaderTest, IdentitiesAddressBookAndGateway) {
   ConfigReader reader;
   read(reader,

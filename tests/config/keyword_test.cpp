@@ -32,7 +32,7 @@ TEST(Keywords, EveryDocumentedNameSelectsItsOwnEntry) {
     EXPECT_EQ(findKeyword(e.name), e.id) << e.name;
     EXPECT_EQ(e.name[0], e.letter) << e.name;
   }
-  EXPECT_EQ(count, 132u);
+  EXPECT_EQ(count, 133u);
 }
 
 TEST(Keywords, AnyTextWithTheSameLetterAndCrcIsAccepted) {
