@@ -146,7 +146,9 @@ TEST_F(AreaTest, SortModes) {
     // Look-ups by tag find the areas where the sort put them.
     for (int i = 0; i < areaList().count(); ++i) {
       const AreaRecord& area = areaList().at(i);
-      if (!area.isSeparator()) EXPECT_EQ(findAreaByTag(asciiLower(area.tag)), i) << area.tag;
+      if (!area.isSeparator()) {
+        EXPECT_EQ(findAreaByTag(asciiLower(area.tag)), i) << area.tag;
+      }
     }
   }
 }

@@ -41,10 +41,10 @@ class ExternalEditor : public HeadlessScreen {
     settings().externalEditorArguments = "[file] +[line]";
   }
   std::vector<std::string> seen() {
-    std::vector<std::string> lines;
+    std::vector<std::string> arguments;
     std::ifstream in(home / "seen");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    for (std::string line; std::getline(in, line);) arguments.push_back(line);
+    return arguments;
   }
 
   testing::ScratchDirectory home;

@@ -456,7 +456,9 @@ TEST(Base64Lines, GroupsPaddingAndBadLines) {
   for (const Case& c : cases) {
     std::string out;
     EXPECT_EQ(decodeBase64Line(c.line, out), c.good) << c.line;
-    if (c.good) EXPECT_EQ(out, c.bytes) << c.line;
+    if (c.good) {
+      EXPECT_EQ(out, c.bytes) << c.line;
+    }
   }
 }
 
