@@ -105,9 +105,10 @@ class TMessageReader : public TSavedView {
   void gotoBookmark();
 
   // --- Areas (reader_areas.cpp) ---
-  // Switches the reader to the area at index of the area list; false when
-  // its base does not open (the reader stays).
-  bool switchToArea(int areaIndex);
+  // Switches the reader to the area at index of the area list and shows its
+  // last-read message, or the message at `index` when it is not 0; false
+  // when its base does not open (the reader stays).
+  bool switchToArea(int areaIndex, uint32_t index = 0);
   // Next (step 1) or previous (step -1) area, wrapping, skipping separators
   // and areas with the skip bit.
   void cycleArea(int step);

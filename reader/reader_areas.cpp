@@ -61,7 +61,7 @@ void noteCounts(AreaRecord& area, uint32_t count, uint32_t lastRead) {
 
 }  // namespace
 
-bool TMessageReader::switchToArea(int areaIndex) {
+bool TMessageReader::switchToArea(int areaIndex, uint32_t index) {
   AreaList& areas = areaList();
   if (areaIndex < 0 || areaIndex >= areas.count()) return false;
   AreaRecord& next = areas.at(areaIndex);
@@ -104,10 +104,10 @@ bool TMessageReader::switchToArea(int areaIndex) {
   setCurrentArea(areaIndex);
   rot13_ = false;
   const uint32_t lastRead = base_->lastRead();
-  next.currentMessage = lastRead;
+  next.currentMessage = index != 0 ? index : lastRead;
   noteCounts(next, base_->messageCount(), lastRead);
   setStatusLine();
-  loadMessage(std::max<uint32_t>(lastRead, 1));
+  loadMessage(index != 0 ? index : std::max<uint32_t>(lastRead, 1));
   return true;
 }
 

@@ -365,7 +365,7 @@ bool SearchPass::act(AreaRecord& area, MessageBase& base, uint32_t index, bool& 
     case search_action::kShow: {
       if (&area != readerArea_) {
         const int areaIndex = indexOfArea(&area);
-        if (areaIndex < 0 || !reader_.switchToArea(areaIndex)) {
+        if (areaIndex < 0 || !reader_.switchToArea(areaIndex, index)) {
           stop = true;
           return false;
         }

@@ -344,6 +344,15 @@ TEST_F(MessageSearchTest, ShownMatchesContinueWithNextIntoTheNextAreaUntilNoneIs
   ASSERT_NE(r.current(), nullptr);
   EXPECT_EQ(r.current()->subject, "b2");
   EXPECT_TRUE(r.searchMode);
+  {
+    // Going to the match in another area shows no other message there first
+    // (which would count it as read).
+    std::unique_ptr<MessageBase> other = createMessageBase(*b, settings());
+    ASSERT_TRUE(other && other->open());
+    ASSERT_TRUE(other->selectMessage(1) && other->readMessage(kReadHeader));
+    EXPECT_EQ(other->header().timesRead, 0u);
+    other->releaseMessage();
+  }
 
   r.handleCommand(kNextMessage);
   EXPECT_FALSE(r.searchMode);
