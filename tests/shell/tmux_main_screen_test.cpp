@@ -1112,3 +1112,92 @@ TEST_F(TmuxMainScreen, ABoundProgramAndTheShellRunOnTheTerminalAndTheReaderComes
   EXPECT_EQ(readFile(run_ / "before.txt"), readFile(run_ / "after.txt"))
       << "the terminal comes back";
 }
+
+TEST_F(TmuxMainScreen, ASearchOfAllAreasStepsThroughItsMatchesAndTheMarkedOnesAreWrittenOut) {
+  startOnAreaList();
+  focus("FIDO.TECH");
+  keys("Enter");
+  waitForPane("Note 5 in FIDO.TECH");
+  keys("Enter");
+  waitForPane("Message 1 of the demo area FIDO.TECH.");
+
+  // The search screen: a quick search for one word, then the options for
+  // every area from its first message.
+  keys("f");
+  std::string screen = waitForPane("(no search entries)");
+  ASSERT_NE(screen.find("Message search"), std::string::npos) << screen;
+  keys("C-s");
+  waitForPane("Search for");
+  type("nodelist");
+  keys("Enter");
+  screen = waitForPane("nodelist (BK--- ---)");
+  ASSERT_NE(screen.find("nodelist (BK--- ---)"), std::string::npos) << screen;
+  keys("C-o");
+  waitForPane("Compare:");
+  keys("Enter");  // scope: all areas
+  keys("Tab");
+  keys("Enter");  // start: the first message
+  screen = waitForPane("first (or last) message");
+  ASSERT_NE(lineWith(screen, "Scope:").find("all areas"), std::string::npos) << screen;
+  keys("F10");
+  waitForPane("Scope:         all areas");
+  keys("F10");
+
+  // The first match is shown; Space marks it and next goes to the next one.
+  screen = waitForPane("how do I compile the nodelist");
+  ASSERT_NE(lineWith(screen, "Subj").find("How do I compile the nodelist?"), std::string::npos)
+      << screen;
+  keys("Space");
+  keys("Right");
+  screen = waitForPane("Run vtnc in the folder");
+  EXPECT_NE(lineWith(screen, "Subj").find("Re: How do I compile the nodelist?"), std::string::npos)
+      << screen;
+  keys("Space");
+
+  // The two marked messages written to a file.
+  keys("w");
+  waitForPane("Write message to file");
+  for (int i = 0; i < 10; ++i) keys("BSpace");
+  type("found.txt");
+  keys("Enter");
+  waitForPane("Run vtnc in the folder");
+
+  // Next goes on into the next area with a match, then finds no more.
+  keys("Right");
+  screen = waitForPane("Things to do");
+  EXPECT_NE(screen.find("- compile the nodelist"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("LOCAL.NOTES"), std::string::npos) << screen;
+  keys("Right");
+  waitForPane("No (more) matching messages found.");
+  keys("Enter");
+  screen = waitForPane("- compile the nodelist");
+  EXPECT_EQ(screen.find("No (more) matching"), std::string::npos) << screen;
+  keys("C-q");
+  ASSERT_TRUE(waitForEnd()) << "veltrm did not end\n" << pane();
+
+  // Each message: a rule, its header block and the text as the reader shows
+  // it (the file holds the OEM box characters).
+  const std::string rule(79, '\xC4');
+  const std::vector<std::string> written = linesOf(readFile(run_ / "found.txt"));
+  ASSERT_EQ(written.size(), 2u * 7 + 6 + 5) << readFile(run_ / "found.txt");
+  const struct {
+    size_t at;
+    std::string number, from, to, subject, firstLine;
+  } blocks[] = {
+      {0, "1 von 2 (#1)", "Demo Point", "All", "How do I compile the nodelist?", "Hi All,"},
+      {13, "2 von 2 (#2)", "Demo Sysop", "Demo Point", "Re: How do I compile the nodelist?",
+       "Run vtnc in the folder of vtnc.cfg; it writes nodelist.vtn, nodelist.vti and"},
+  };
+  for (const auto& b : blocks) {
+    EXPECT_EQ(written[b.at], rule);
+    EXPECT_EQ(written[b.at + 1], " Area: VELTRIM.SUPPORT (Veltrim support)");
+    EXPECT_EQ(written[b.at + 2].rfind(" Msgs: " + b.number, 0), 0u) << written[b.at + 2];
+    EXPECT_EQ(written[b.at + 3].rfind(" Von:  " + b.from, 0), 0u) << written[b.at + 3];
+    EXPECT_NE(written[b.at + 3].find("2:5020/9999.1"), std::string::npos) << written[b.at + 3];
+    EXPECT_EQ(written[b.at + 4].rfind(" An  : " + b.to, 0), 0u) << written[b.at + 4];
+    EXPECT_EQ(written[b.at + 5], " Subj: " + b.subject + std::string(72 - b.subject.size(), ' '));
+    EXPECT_EQ(written[b.at + 6], rule);
+    EXPECT_EQ(written[b.at + 7], b.firstLine);
+  }
+  EXPECT_EQ(written.back(), " * Origin: Veltrim support - demo origin (2:5020/9999.1)");
+}
