@@ -390,6 +390,37 @@ TEST_F(MessageSearchTest, PreviousGoesOnBackwardFromTheShownMatch) {
   EXPECT_TRUE(waitedWith("No (more) matching messages found."));
 }
 
+TEST_F(MessageSearchTest, ABackwardSearchGoesThroughEachAreaFromItsEnd) {
+  writeMsg(folderA, 1, "a1", "apple\n");
+  writeMsg(folderA, 2, "a2", "apple\n");
+  writeMsg(folderA, 3, "a3", "pear\n");
+  writeMsg(folderB, 1, "b1", "apple\n");
+  writeMsg(folderB, 2, "b2", "apple\n");
+  writeMsg(folderB, 3, "b3", "pear\n");
+  // Marking goes through every area of the scope from its last message.
+  search({{{"apple", kBody}}}, search_scope::kAllAreas, search_action::kMark, true, true);
+  startSearch(readerOn(*a, 1));
+  EXPECT_EQ(marks(*a), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(marks(*b), (std::vector<uint32_t>{1, 2}));
+
+  // Shown one by one: the last match of the first area, then back through
+  // it and on into the next area from its own last message.
+  search({{{"apple", kBody}}}, search_scope::kAllAreas, search_action::kShow, true, true);
+  TMessageReader& r = readerOn(*a, 1);
+  startSearch(r);
+  r.loadMessage(r.currentIndex());
+  ASSERT_NE(r.current(), nullptr);
+  EXPECT_EQ(r.current()->subject, "a2");
+  r.handleCommand(kPreviousMessage);
+  ASSERT_NE(r.current(), nullptr);
+  EXPECT_EQ(r.current()->subject, "a1");
+  // The next area has no current message yet: continuing backward starts
+  // before its last-read message, so an unread area gives nothing there.
+  r.handleCommand(kPreviousMessage);
+  EXPECT_FALSE(r.searchMode);
+  EXPECT_TRUE(waitedWith("No (more) matching messages found."));
+}
+
 TEST_F(MessageSearchTest, DeletingRemovesEveryMatchAlthoughTheNumbersMoveDown) {
   const std::vector<std::string> bodies{"apple\n", "apple\n", "apple\n",
                                         "pear\n",  "apple\n", "apple\n"};
