@@ -85,6 +85,18 @@ struct AreaRecord {
   // The code used for sorting and profile patterns: group + 255 for a
   // numbered group, the group character otherwise.
   int groupCode() const { return groupIsNumber() ? group + 255 : group; }
+  // The counts the area list shows, taken from an open base: the highest
+  // message, the last-read message and whether unread mail is left.
+  void noteCounts(uint32_t count, uint32_t lastReadMessage) {
+    highest = static_cast<int32_t>(count);
+    lastRead = static_cast<int32_t>(lastReadMessage);
+    areaFlags |= kAreaCounted;
+    if (count != 0 && lastReadMessage < count) {
+      areaFlags |= kAreaHasUnread;
+    } else {
+      areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
+    }
+  }
 };
 
 }  // namespace vt

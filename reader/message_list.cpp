@@ -876,17 +876,7 @@ void TMessageList::leave() {
 }
 
 void TMessageList::recordCounts() {
-  AreaRecord& a = area();
-  const uint32_t last = base_->lastRead();
-  const uint32_t count = base_->messageCount();
-  a.highest = static_cast<int32_t>(count);
-  a.lastRead = static_cast<int32_t>(last);
-  a.areaFlags |= kAreaCounted;
-  if (count != 0 && last < count) {
-    a.areaFlags |= kAreaHasUnread;
-  } else {
-    a.areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
-  }
+  area().noteCounts(base_->messageCount(), base_->lastRead());
 }
 
 int32_t runMessageList(TMessageList& list) {

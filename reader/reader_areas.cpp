@@ -47,18 +47,6 @@ int nextCyclingArea(int from, int step) {
   return from;
 }
 
-// The counts of an area as the area list keeps them.
-void noteCounts(AreaRecord& area, uint32_t count, uint32_t lastRead) {
-  area.highest = static_cast<int32_t>(count);
-  area.lastRead = static_cast<int32_t>(lastRead);
-  area.areaFlags |= kAreaCounted;
-  if (count != 0 && lastRead < count) {
-    area.areaFlags |= kAreaHasUnread;
-  } else {
-    area.areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
-  }
-}
-
 }  // namespace
 
 bool TMessageReader::switchToArea(int areaIndex, uint32_t index) {
@@ -87,7 +75,7 @@ bool TMessageReader::switchToArea(int areaIndex, uint32_t index) {
       base_->setLastRead(currentIndex_);
     }
     if (currentIndex_ != 0) old->currentMessage = currentIndex_;
-    noteCounts(*old, count, currentIndex_);
+    old->noteCounts(count, currentIndex_);
   }
   const bool recount = oldIndex >= 0 && profile().recountPersonalOnLeave;
   freeText();
@@ -105,7 +93,7 @@ bool TMessageReader::switchToArea(int areaIndex, uint32_t index) {
   rot13_ = false;
   const uint32_t lastRead = base_->lastRead();
   next.currentMessage = index != 0 ? index : lastRead;
-  noteCounts(next, base_->messageCount(), lastRead);
+  next.noteCounts(base_->messageCount(), lastRead);
   setStatusLine();
   loadMessage(index != 0 ? index : std::max<uint32_t>(lastRead, 1));
   return true;
@@ -146,7 +134,7 @@ void TMessageReader::cycleToAreaWithNew(int step) {
         continue;
       }
     }
-    noteCounts(candidate, count, lastRead);
+    candidate.noteCounts(count, lastRead);
     if (count != 0 && lastRead < count) {
       if (switchToArea(index)) return;
       break;

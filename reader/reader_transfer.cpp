@@ -149,16 +149,7 @@ void TMessageReader::copyOrMove(bool move) {
   closeProgress();
   if (opened) {
     // The area list shows the target's new counts.
-    const uint32_t count = opened->messageCount();
-    const uint32_t lastRead = opened->lastRead();
-    targetArea.highest = static_cast<int32_t>(count);
-    targetArea.lastRead = static_cast<int32_t>(lastRead);
-    targetArea.areaFlags |= kAreaCounted;
-    if (count != 0 && lastRead < count) {
-      targetArea.areaFlags |= kAreaHasUnread;
-    } else {
-      targetArea.areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
-    }
+    targetArea.noteCounts(opened->messageCount(), opened->lastRead());
     opened->close();
   }
   placeCurrentAfterRemoval(currentNumber, lastMoved, currentMoved);

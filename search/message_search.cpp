@@ -145,19 +145,6 @@ int indexOfArea(const AreaRecord* record) {
   return -1;
 }
 
-void noteCounts(AreaRecord& area, MessageBase& base) {
-  const uint32_t count = base.messageCount();
-  const uint32_t lastRead = base.lastRead();
-  area.highest = static_cast<int32_t>(count);
-  area.lastRead = static_cast<int32_t>(lastRead);
-  area.areaFlags |= kAreaCounted;
-  if (count != 0 && lastRead < count) {
-    area.areaFlags |= kAreaHasUnread;
-  } else {
-    area.areaFlags &= static_cast<uint8_t>(~kAreaHasUnread);
-  }
-}
-
 void reportFailure(const std::string& tag, const TransferFailure& failure) {
   reportOpenError(tag, failure.code, failure.detail);
 }
@@ -290,7 +277,7 @@ bool SearchPass::openTarget() {
 void SearchPass::closeTarget() {
   if (!targetOpened_) return;
   // The area list shows the target's new counts.
-  noteCounts(*targetArea_, *targetOpened_);
+  targetArea_->noteCounts(targetOpened_->messageCount(), targetOpened_->lastRead());
   targetOpened_->close();
   targetOpened_.reset();
   target_ = nullptr;
