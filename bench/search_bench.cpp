@@ -2,8 +2,9 @@
 // of a 100,000-message Squish area (about 1 KiB of text each), a body search
 // for one word that 1 message in 1,000 holds, with the mark action. The
 // same run times `grep -c WORD` over the base files (page cache warm, best
-// of three); the counter "of_grep" is the search's time over grep's, and
-// the limit is 2.
+// of three, with LC_ALL=C so that grep reads bytes rather than decoding
+// UTF-8, which makes its time on binary files large and unsteady); the
+// counter "of_grep" is the search's time over grep's, and the limit is 2.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -128,6 +130,14 @@ double grepSeconds(const std::vector<std::string>& files) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // grep in the C locale: the environment as it is, LC_ALL replaced.
+  std::vector<std::string> environment{"LC_ALL=C"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) environment.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -135,7 +145,7 @@ double grepSeconds(const std::vector<std::string>& files) {
   for (int pass = 0; pass < 3; ++pass) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ) != 0) return 0;
+    if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), envp.data()) != 0) return 0;
     int status = 0;
     ::waitpid(pid, &status, 0);
     const double seconds =
