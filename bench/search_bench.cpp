@@ -124,8 +124,9 @@ const std::string& squishArea() {
 }
 
 // grep -c over the files, output dropped; the best of three runs.
-double grepSeconds(const std::vector<std::string>& files) {
+double grepSeconds(const std::vector<std::string>& files, bool allText) {
   std::vector<std::string> words{"grep", "-c", kWord};
+  if (allText) words.insert(words.begin() + 1, "-a");
   words.insert(words.end(), files.begin(), files.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -200,11 +201,16 @@ void searchArea(benchmark::State& state, uint8_t baseType, const std::string& pa
       static_cast<double>(state.iterations());
   state.counters["found"] = vt::searchRun().found;
   state.counters["examined"] = vt::searchRun().examined;
-  const double grep = grepSeconds(files);
+  const double grep = grepSeconds(files, false);
   if (grep > 0) {
     state.counters["grep_ms"] = grep * 1000;
     state.counters["of_grep"] = seconds / grep;
     state.counters["of_limit"] = seconds / (grep * 2);
+  }
+  const double grepAll = grepSeconds(files, true);
+  if (grepAll > 0) {
+    state.counters["grep_a_ms"] = grepAll * 1000;
+    state.counters["of_grep_a"] = seconds / grepAll;
   }
   vt::searchList().clear();
   vt::areaList().clear();
