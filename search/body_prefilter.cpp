@@ -48,8 +48,9 @@ bool holdsLineBreakingByte(std::string_view bytes) {
   const __m128i soft = _mm_set1_epi8(static_cast<char>(0x8D));
   for (; i + 16 <= size; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, one)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, soft)));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, one)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, lineFeed), _mm_cmpeq_epi8(v, soft)));
     if (_mm_movemask_epi8(hit) != 0) return true;
   }
 #endif
@@ -160,12 +161,11 @@ __attribute__((target("avx2"))) bool BodyPrefilter::textMayHoldWide(std::string_
   for (; i + n - 1 + 32 <= size; i += 32) {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + n - 1));
-    const __m256i special =
-        _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(a, one), a),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(a, lineFeed), _mm256_cmpeq_epi8(a, soft)));
-    const __m256i fit =
-        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, foldFirst), first),
-                         _mm256_cmpeq_epi8(_mm256_or_si256(b, foldLast), last));
+    const __m256i special = _mm256_or_si256(
+        _mm256_cmpeq_epi8(_mm256_min_epu8(a, one), a),
+        _mm256_or_si256(_mm256_cmpeq_epi8(a, lineFeed), _mm256_cmpeq_epi8(a, soft)));
+    const __m256i fit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, foldFirst), first),
+                                         _mm256_cmpeq_epi8(_mm256_or_si256(b, foldLast), last));
     if (_mm256_movemask_epi8(special) != 0) return true;
     auto mask = static_cast<unsigned>(_mm256_movemask_epi8(fit));
     while (mask != 0) {

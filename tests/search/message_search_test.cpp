@@ -548,8 +548,8 @@ class QuickTestSameAnswersTest : public MessageSearchTest {
 };
 
 TEST_F(QuickTestSameAnswersTest, EveryEntryMatchesTheSameMessagesWithAndWithoutIt) {
-  AreaRecord& squish = addArea(
-      "AREA.SQ", (std::filesystem::path(folderC.path()) / "squish").string(), kBaseSquish);
+  AreaRecord& squish =
+      addArea("AREA.SQ", (std::filesystem::path(folderC.path()) / "squish").string(), kBaseSquish);
   AreaRecord& jamArea =
       addArea("AREA.JAM", (std::filesystem::path(folderB.path()) / "jam").string(), kBaseJam);
   const std::vector<std::vector<SearchGroup>> lists{
