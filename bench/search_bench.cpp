@@ -2,8 +2,9 @@
 // of a 100,000-message Squish area (about 1 KiB of text each), a body search
 // for one word that 1 message in 1,000 holds, with the mark action. The
 // same run times `grep -c WORD` over the base files (page cache warm, best
-// of three); the counter "of_grep" is the search's time over grep's, and
-// the limit is 2.
+// of three, with LC_ALL=C so that grep reads bytes rather than decoding
+// UTF-8, which makes its time on binary files large and unsteady); the
+// counter "of_grep" is the search's time over grep's, and the limit is 2.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -122,12 +124,21 @@ const std::string& squishArea() {
 }
 
 // grep -c over the files, output dropped; the best of three runs.
-double grepSeconds(const std::vector<std::string>& files) {
+double grepSeconds(const std::vector<std::string>& files, bool allText) {
   std::vector<std::string> words{"grep", "-c", kWord};
+  if (allText) words.insert(words.begin() + 1, "-a");
   words.insert(words.end(), files.begin(), files.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // grep in the C locale: the environment as it is, LC_ALL replaced.
+  std::vector<std::string> environment{"LC_ALL=C"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) environment.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -135,7 +146,7 @@ double grepSeconds(const std::vector<std::string>& files) {
   for (int pass = 0; pass < 3; ++pass) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), environ) != 0) return 0;
+    if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), envp.data()) != 0) return 0;
     int status = 0;
     ::waitpid(pid, &status, 0);
     const double seconds =
@@ -190,11 +201,16 @@ void searchArea(benchmark::State& state, uint8_t baseType, const std::string& pa
       static_cast<double>(state.iterations());
   state.counters["found"] = vt::searchRun().found;
   state.counters["examined"] = vt::searchRun().examined;
-  const double grep = grepSeconds(files);
+  const double grep = grepSeconds(files, false);
   if (grep > 0) {
     state.counters["grep_ms"] = grep * 1000;
     state.counters["of_grep"] = seconds / grep;
     state.counters["of_limit"] = seconds / (grep * 2);
+  }
+  const double grepAll = grepSeconds(files, true);
+  if (grepAll > 0) {
+    state.counters["grep_a_ms"] = grepAll * 1000;
+    state.counters["of_grep_a"] = seconds / grepAll;
   }
   vt::searchList().clear();
   vt::areaList().clear();

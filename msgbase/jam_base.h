@@ -41,6 +41,10 @@ class JamBase : public MessageBase {
   bool setLastRead(uint32_t index) override;
   RelinkMethod relinkMethod() const override { return RelinkMethod::HeaderCrcs; }
   bool baseAbsent() const override;
+  // Reads the index, the headers and the texts through large windows of
+  // their own, each file forward, without the reads again that readMessage
+  // makes of a header that looks damaged (such a message is left to it).
+  std::unique_ptr<RawMessageScan> scanRawMessages(uint32_t first, uint32_t last) override;
 
   const std::string& path() const { return path_; }
   bool isOpen() const { return jhr_ != nullptr; }
@@ -60,6 +64,7 @@ class JamBase : public MessageBase {
 
  private:
   class WriteLock;
+  class RawScan;
 
   std::string filePath(const char* extension) const;
   // One attempt at opening or creating the base; `incomplete` tells that

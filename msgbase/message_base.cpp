@@ -50,6 +50,10 @@ bool MessageBase::scanArea(uint32_t& count, uint32_t& lastReadIndex) {
   return opened;
 }
 
+std::unique_ptr<RawMessageScan> MessageBase::scanRawMessages(uint32_t first, uint32_t last) {
+  return std::make_unique<LineReadingScan>(*this, first, last);
+}
+
 namespace {
 
 constexpr char kSoftReturn = static_cast<char>(0x8D);

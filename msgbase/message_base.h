@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fido/message_header.h"
+#include "msgbase/raw_message_scan.h"
 
 namespace vt {
 
@@ -86,6 +87,12 @@ class MessageBase {
   // alone, without looking at each file, so its numbers include files too
   // short to be messages, and new messages go above them.
   virtual void setOpenForPosting(bool posting) { (void)posting; }
+  // A scan over the messages first … last (indexes) of the open base that
+  // hands out their stored bytes in index order. It reads the base as
+  // readMessage does, without locks; the base is not changed while it runs
+  // (a caller that changes the base starts a new scan). The default reads
+  // each message in full.
+  virtual std::unique_ptr<RawMessageScan> scanRawMessages(uint32_t first, uint32_t last);
 
   const AreaRecord* area() const { return area_; }
   void setArea(const AreaRecord* area) { area_ = area; }

@@ -50,6 +50,9 @@ class SquishBase : public MessageBase {
   bool setLastRead(uint32_t index) override;
   RelinkMethod relinkMethod() const override { return RelinkMethod::ControlLines; }
   bool baseAbsent() const override;
+  // Walks the index held in memory and reads the frames through a large
+  // window of `.sqd`, in index order (file order for a packed base).
+  std::unique_ptr<RawMessageScan> scanRawMessages(uint32_t first, uint32_t last) override;
 
   const std::string& path() const { return path_; }
   bool isOpen() const { return open_; }
@@ -59,6 +62,8 @@ class SquishBase : public MessageBase {
   const SquishBaseHeader& baseHeader() const { return base_; }
 
  private:
+  class RawScan;
+
   // A message frame found through the index.
   struct FrameRef {
     uint32_t position = 0;  // 0-based index record

@@ -17,6 +17,7 @@
 #include "reader/marked_messages.h"
 #include "reader/message_reader.h"
 #include "reader/search_commands.h"
+#include "search/body_prefilter.h"
 #include "search/search_progress_window.h"
 #include "search/search_screen.h"
 #include "ui/event.h"
@@ -33,9 +34,20 @@ using Clock = std::chrono::steady_clock;
 // most this often while messages are examined.
 constexpr auto kDrawEvery = std::chrono::milliseconds(40);
 constexpr auto kAskEvery = std::chrono::milliseconds(10);
+// Messages passed over by the quick test between two looks at the clock.
+constexpr uint32_t kQuickBetweenClocks = 16;
 
 // A CHRS or CHARSET value is cut to this many characters.
 constexpr size_t kMaxCharsetValue = 15;
+
+bool& quickTestFlag() {
+  static bool allowed = true;
+  return allowed;
+}
+
+bool quickTestAllowed() {
+  return quickTestFlag();
+}
 
 // Letters and digits of ASCII and the accented letters of the IBM PC set,
 // in which messages are tested.
@@ -312,10 +324,37 @@ AreaEnd SearchPass::searchArea(AreaRecord& area, MessageBase& base) {
   window_->showArea(area.tag, first, last, static_cast<uint32_t>(run_.position + 1));
 
   const uint32_t mode = run_.readMode == kSearchReadsText ? kReadText : kReadHeader;
+  // A forward search of the texts walks the base once in order and reads in
+  // full only the messages the quick test cannot rule out.
+  BodyPrefilter prefilter;
+  const bool quick = mode == kReadText && !backward && quickTestAllowed() &&
+                     prefilter.prepare(searchList(), options_.matchMode);
+  std::unique_ptr<RawMessageScan> scan;
+  uint32_t passedOver = 0;
   uint32_t index = first;
   while (backward ? index >= last && index != 0 : index <= last) {
-    showProgress(index, false);
+    bool readFully = true;
+    if (quick) {
+      if (!scan) scan = base.scanRawMessages(index, last);
+      RawMessage raw;
+      if (!scan->next(raw) || raw.index != index) {
+        scan.reset();
+      } else if (!prefilter.mayMatch(raw)) {
+        readFully = false;
+      }
+    }
     bool matched = false;
+    if (!readFully) {
+      ++run_.examined;
+      lastIndex_ = index;
+      if (++passedOver % kQuickBetweenClocks == 0) {
+        showProgress(index, false);
+        if (aborted()) return AreaEnd::Stopped;
+      }
+      ++index;
+      continue;
+    }
+    showProgress(index, false);
     if (base.selectMessage(index)) {
       if (base.readMessage(mode)) {
         ++run_.examined;
@@ -332,6 +371,9 @@ AreaEnd SearchPass::searchArea(AreaRecord& area, MessageBase& base) {
       bool stop = false;
       removed = act(area, base, index, stop);
       if (stop) return options_.action == search_action::kShow ? AreaEnd::Shown : AreaEnd::Stopped;
+      // A change of the base ends the scan; it starts again where the run
+      // goes on.
+      if (options_.action != search_action::kMark) scan.reset();
     }
     if (aborted()) return AreaEnd::Stopped;
     if (backward) {
@@ -427,6 +469,10 @@ bool matchEntry(std::string_view text, const SearchEntry& entry) {
     found = caseMatters ? wildMatch(text, pattern) : wildMatchNoCase(text, pattern);
   }
   return found != negate;
+}
+
+void allowQuickTest(bool allowed) {
+  quickTestFlag() = allowed;
 }
 
 void openSearchScreen(TMessageReader& reader) {

@@ -37,6 +37,11 @@ SearchRun& searchRun();
 // round. A plain match makes the entry's text the reader's highlight text.
 bool matchEntry(std::string_view text, const SearchEntry& entry);
 
+// Whether a forward search of message texts may pass over messages that a
+// quick test of their stored bytes rules out (on unless turned off). The
+// answers are the same either way; tests turn it off to compare.
+void allowQuickTest(bool allowed);
+
 // The search screen from the reader: search mode ends, the direction becomes
 // forward, and a search started on the screen runs.
 void openSearchScreen(TMessageReader& reader);

@@ -517,3 +517,118 @@ TEST_F(MessageSearchTest, TheProgressWindowShowsTheAreaAndTheCounts) {
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The quick test of stored bytes rules out only messages the full test would
+// not match: over *.MSG, JAM and Squish areas, a table of entries gives the
+// same marks, counts and highlight text with it and without it.
+class QuickTestSameAnswersTest : public MessageSearchTest {
+ protected:
+  // Bodies with \n as line ends; control lines start with 0x01.
+  const std::vector<std::string> bodies{
+      "the Apple pie\n",
+      "pineapple\n",
+      "apple\n",
+      "\x01MSGID: 1:2/3 apple\nno fruit\n",
+      "\x01"
+      "CHRS: LATIN-1 2\nK\xE4se and apple\n",
+      "\x01"
+      "CHRS: IBMPC 2\nK\x84se\n",
+      "app\x8Dle split by a soft return\n",
+      "nothing here\n",
+      "body\nSEEN-BY: 2/3 APPLE\n",
+      "at the end: APPLE",
+  };
+
+  void writeAll(AreaRecord& record, testing::ScratchDirectory& dir) {
+    if (record.baseType() == kBaseMsg) {
+      for (size_t i = 0; i < bodies.size(); ++i) {
+        writeMsg(dir, static_cast<int>(i + 1), "m" + std::to_string(i + 1), bodies[i]);
+      }
+      return;
+    }
+    std::unique_ptr<MessageBase> base = createMessageBase(record, settings());
+    ASSERT_TRUE(base && base->open());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      MessageHeader& h = base->header();
+      h.clear();
+      h.fromName = "Writer";
+      h.toName = "All";
+      h.subject = "m" + std::to_string(i + 1);
+      std::string_view rest = bodies[i];
+      while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        h.bodyLines.append(std::string(rest.substr(0, end)) + "\n");
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      }
+      ASSERT_TRUE(base->writeMessage(false)) << i;
+    }
+    base->close();
+  }
+
+  struct Outcome {
+    std::vector<uint32_t> marked;
+    uint32_t found = 0;
+    uint32_t examined = 0;
+    std::string highlight;
+  };
+
+  Outcome run(AreaRecord& record, const std::vector<SearchGroup>& groups, int16_t matchMode,
+              bool quick) {
+    allowQuickTest(quick);
+    highlightText().clear();
+    search(groups, search_scope::kCurrentArea, search_action::kMark);
+    searchOptions().matchMode = matchMode;
+    startSearch(*reader);
+    allowQuickTest(true);
+    return {marks(record), searchRun().found, searchRun().examined, highlightText()};
+  }
+};
+
+TEST_F(QuickTestSameAnswersTest, EveryEntryMatchesTheSameMessagesWithAndWithoutIt) {
+  AreaRecord& squish =
+      addArea("AREA.SQ", (std::filesystem::path(folderC.path()) / "squish").string(), kBaseSquish);
+  AreaRecord& jamArea =
+      addArea("AREA.JAM", (std::filesystem::path(folderB.path()) / "jam").string(), kBaseJam);
+  const std::vector<std::vector<SearchGroup>> lists{
+      {{{"apple", kBody}}},
+      {{{"apple", kBody | kCase}}},
+      {{{"APPLE", kBody | kWholeWord}}},
+      {{{"apple", kKludges}}},
+      {{{"MSGID", kKludges}}},
+      {{{"K\x84se", kBody}}},
+      {{{"seen-by", kBody}}},
+      {{{"apple", kBody | kKludges | kWholeWord}}},
+      {{{"apple", kBody}, {"pie", kBody}}, {{"nothing", kBody}}},
+      {{{"apple", kBody}, {"zzz", kBody}}},
+      {{{"apple", kBody | kNegate}}},
+      {{{"m3", kSubject}, {"apple", kBody}}},
+  };
+  for (auto [record, dir] : {std::pair{a, &folderA}, {&squish, &folderC}, {&jamArea, &folderB}}) {
+    writeAll(*record, *dir);
+    readerOn(*record, 1);
+    for (size_t i = 0; i < lists.size(); ++i) {
+      for (int16_t mode : {match_mode::kPlain, match_mode::kWildcard}) {
+        const Outcome full = run(*record, lists[i], mode, false);
+        const Outcome quick = run(*record, lists[i], mode, true);
+        SCOPED_TRACE(record->tag + " list " + std::to_string(i) + " mode " + std::to_string(mode));
+        EXPECT_EQ(quick.marked, full.marked);
+        EXPECT_EQ(quick.found, full.found);
+        EXPECT_EQ(quick.examined, full.examined);
+        EXPECT_EQ(quick.examined, bodies.size());
+        EXPECT_EQ(quick.highlight, full.highlight);
+      }
+    }
+    // The table reaches the cases it is for. Squish keeps a soft return in
+    // the text (a letter of the Cyrillic sets), the others drop it.
+    const std::vector<uint32_t> expected = record == &squish
+                                               ? std::vector<uint32_t>{1, 2, 3, 5, 9, 10}
+                                               : std::vector<uint32_t>{1, 2, 3, 5, 7, 9, 10};
+    EXPECT_EQ(run(*record, lists[0], match_mode::kPlain, true).marked, expected) << record->tag;
+  }
+}
+
+}  // namespace
+}  // namespace vt::test
