@@ -1,10 +1,14 @@
 // The message search over every message of a 100,000-message JAM area and
 // of a 100,000-message Squish area (about 1 KiB of text each), a body search
 // for one word that 1 message in 1,000 holds, with the mark action. The
-// same run times `grep -c WORD` over the base files (page cache warm, best
-// of three, with LC_ALL=C so that grep reads bytes rather than decoding
-// UTF-8, which makes its time on binary files large and unsteady); the
-// counter "of_grep" is the search's time over grep's, and the limit is 2.
+// same run times grep over the base files, page cache warm. The limit: the
+// search takes at most twice as long as `grep -a -c WORD` ("of_limit").
+// grep runs with LC_ALL=C (bytes, not UTF-8). Plain `grep -c` is reported
+// too ("grep_ms", "of_grep") but is no yardstick: on a binary file it stops
+// at the first match, so over a Squish base it reads under 1 MB of the
+// 110 MB; `-a` makes it read every byte, as the search does. Each figure is
+// the best of several runs, since the machine's other work makes single
+// runs of a few milliseconds unsteady.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -123,7 +127,7 @@ const std::string& squishArea() {
   return path;
 }
 
-// grep -c over the files, output dropped; the best of three runs.
+// grep -c over the files, output dropped; the best of five runs.
 double grepSeconds(const std::vector<std::string>& files, bool allText) {
   std::vector<std::string> words{"grep", "-c", kWord};
   if (allText) words.insert(words.begin() + 1, "-a");
@@ -143,7 +147,7 @@ double grepSeconds(const std::vector<std::string>& files, bool allText) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   double best = 0;
-  for (int pass = 0; pass < 3; ++pass) {
+  for (int pass = 0; pass < 5; ++pass) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, "grep", &actions, nullptr, argv.data(), envp.data()) != 0) return 0;
@@ -191,26 +195,28 @@ void searchArea(benchmark::State& state, uint8_t baseType, const std::string& pa
   vt::searchOptions().action = vt::search_action::kMark;
   vt::searchOptions().fromStart = 1;
 
-  const auto start = std::chrono::steady_clock::now();
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     vt::startSearch(reader);
     benchmark::DoNotOptimize(vt::searchRun().found);
+    const double once =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = seconds == 0 ? once : std::min(seconds, once);
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(state.iterations());
+  state.counters["best_ms"] = seconds * 1000;
   state.counters["found"] = vt::searchRun().found;
   state.counters["examined"] = vt::searchRun().examined;
   const double grep = grepSeconds(files, false);
   if (grep > 0) {
     state.counters["grep_ms"] = grep * 1000;
     state.counters["of_grep"] = seconds / grep;
-    state.counters["of_limit"] = seconds / (grep * 2);
   }
   const double grepAll = grepSeconds(files, true);
   if (grepAll > 0) {
     state.counters["grep_a_ms"] = grepAll * 1000;
     state.counters["of_grep_a"] = seconds / grepAll;
+    state.counters["of_limit"] = seconds / (grepAll * 2);
   }
   vt::searchList().clear();
   vt::areaList().clear();
@@ -221,13 +227,13 @@ void BM_SearchJamBody(benchmark::State& state) {
   const std::string& path = jamArea();
   searchArea(state, vt::kBaseJam, path, {path + ".jhr", path + ".jdt", path + ".jdx"});
 }
-BENCHMARK(BM_SearchJamBody)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchJamBody)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_SearchSquishBody(benchmark::State& state) {
   const std::string& path = squishArea();
   searchArea(state, vt::kBaseSquish, path, {path + ".sqd", path + ".sqi"});
 }
-BENCHMARK(BM_SearchSquishBody)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchSquishBody)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace
 

@@ -19,7 +19,8 @@ vt_install_deps
 
 build="$top/build"
 all=(startup_bench msg_write_bench area_scan_bench msgbase_bench hudson_bench jam_bench
-  squish_bench message_list_bench reader_bench editor_bench nodelist_bench nodelist_browser_bench)
+  squish_bench message_list_bench reader_bench editor_bench nodelist_bench nodelist_browser_bench
+  search_bench)
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=("${all[@]}")
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_BENCH=ON >/dev/null

@@ -1,5 +1,6 @@
 #include "search/body_prefilter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -35,6 +36,25 @@ std::string_view charsetValue(std::string_view line) {
   return rest.substr(0, kMaxCharsetValue);
 }
 
+// The place of the needle's byte that ordinary text holds least often, so
+// that the quick test stops at few places: letters by their frequency in
+// English text, blanks and the commonest letters last.
+size_t rarestPlace(std::string_view text) {
+  static constexpr std::string_view kCommonLast = "qjzxvkwyfbghmpducl.,snirotae ";
+  size_t best = 0;
+  size_t bestRank = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t found = kCommonLast.find(text[i]);
+    // A byte not in the list (a digit, a sign) is rarer than any letter.
+    const size_t rank = found == std::string_view::npos ? 0 : found + 1;
+    if (i == 0 || rank < bestRank) {
+      best = i;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 bool holdsLineBreakingByte(std::string_view bytes) {
@@ -66,9 +86,12 @@ bool namesTranslatedCharset(std::string_view control) {
   size_t start = control.find('\x01');
   while (start != std::string_view::npos) {
     const size_t next = control.find('\x01', start + 1);
-    const std::string_view line =
-        control.substr(start, next == std::string_view::npos ? next : next - start);
-    if (isCharsetLine(line)) value = charsetValue(line);
+    // Only a line whose name starts with C can be a CHRS or CHARSET line.
+    if (start + 1 < control.size() && (control[start + 1] | 0x20) == 'c') {
+      const std::string_view line =
+          control.substr(start, next == std::string_view::npos ? next : next - start);
+      if (isCharsetLine(line)) value = charsetValue(line);
+    }
     start = next;
   }
   return !value.empty() && !startsWithNoCase(value, "IBMPC");
@@ -95,6 +118,7 @@ bool BodyPrefilter::prepare(const std::vector<SearchGroup>& list, int16_t matchM
       needle.text += folds ? static_cast<char>(byte | 0x20) : c;
       needle.fold += folds ? '\x20' : '\0';
     }
+    needle.probe = rarestPlace(needle.text);
     needles_.push_back(std::move(needle));
   }
   return !needles_.empty();
@@ -178,6 +202,72 @@ __attribute__((target("avx2"))) bool BodyPrefilter::textMayHoldWide(std::string_
 }
 #endif
 
+#if defined(VT_PREFILTER_AVX2)
+__attribute__((target("avx512f,avx512bw,bmi2"))) bool BodyPrefilter::holdsWidest(
+    std::string_view bytes, const Needle& needle, bool lineBytes) {
+  const size_t n = needle.text.size();
+  const size_t size = bytes.size();
+  if (!lineBytes && size < n) return false;
+  const char* p = bytes.data();
+  const size_t r = needle.probe;
+  const __m512i one = _mm512_set1_epi8(1);
+  const __m512i lineFeed = _mm512_set1_epi8('\n');
+  const __m512i soft = _mm512_set1_epi8(static_cast<char>(0x8D));
+  const __m512i probe = _mm512_set1_epi8(needle.text[r]);
+  const __m512i foldProbe = _mm512_set1_epi8(needle.fold[r]);
+  // The probe byte of a needle starting at s stands at s + r, for s from 0
+  // to size - n: places r .. size - n + r of the bytes.
+  const size_t lowest = r;
+  const size_t highest = size >= n ? size - n + r : 0;  // inclusive
+  for (size_t i = 0; i < size; i += 64) {
+    const size_t held = std::min<size_t>(64, size - i);
+    const __mmask64 heldMask = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(held));
+    const __m512i a = _mm512_maskz_loadu_epi8(heldMask, p + i);
+    if (lineBytes) {
+      const __mmask64 special = _mm512_mask_cmple_epu8_mask(heldMask, a, one) |
+                                _mm512_mask_cmpeq_epi8_mask(heldMask, a, lineFeed) |
+                                _mm512_mask_cmpeq_epi8_mask(heldMask, a, soft);
+      if (special != 0) return true;
+    }
+    uint64_t fit = _mm512_mask_cmpeq_epi8_mask(heldMask, _mm512_or_si512(a, foldProbe), probe);
+    while (fit != 0) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctzll(fit));
+      fit &= fit - 1;
+      if (size >= n && at >= lowest && at <= highest && equalAt(p + at - r, needle)) return true;
+    }
+  }
+  return false;
+}
+#else
+bool BodyPrefilter::holdsWidest(std::string_view, const Needle&, bool) {
+  return true;
+}
+#endif
+
+namespace {
+
+bool& widestAllowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+bool widestSupported() {
+#if defined(VT_PREFILTER_AVX2)
+  static const bool supported = __builtin_cpu_supports("avx512f") &&
+                                __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("bmi2");
+  return supported && widestAllowed();
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+void allowWidestQuickTest(bool allowed) {
+  widestAllowed() = allowed;
+}
+
 bool BodyPrefilter::textMayHold(std::string_view bytes, const Needle& needle) {
 #if defined(VT_PREFILTER_AVX2)
   static const bool wide = __builtin_cpu_supports("avx2");
@@ -188,6 +278,15 @@ bool BodyPrefilter::textMayHold(std::string_view bytes, const Needle& needle) {
 
 bool BodyPrefilter::mayMatch(const RawMessage& message) const {
   if (!message.readable) return true;
+  if (widestSupported()) {
+    if (holdsWidest(message.text, needles_.front(), true)) return true;
+    if (namesTranslatedCharset(message.control)) return true;
+    for (const Needle& needle : needles_) {
+      if (holdsWidest(message.control, needle, false)) return true;
+      if (&needle != &needles_.front() && holdsWidest(message.text, needle, false)) return true;
+    }
+    return false;
+  }
   if (textMayHold(message.text, needles_.front())) return true;
   if (namesTranslatedCharset(message.control)) return true;
   for (const Needle& needle : needles_) {

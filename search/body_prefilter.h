@@ -33,6 +33,7 @@ class BodyPrefilter {
   struct Needle {
     std::string text;  // lower case where letter case does not count
     std::string fold;  // per byte: 0x20 where an upper-case letter matches too
+    size_t probe = 0;  // the place of the byte the quick test looks for first
   };
 
   static bool equalAt(const char* at, const Needle& needle);
@@ -40,9 +41,17 @@ class BodyPrefilter {
   // The needle in the bytes, or a byte that holdsLineBreakingByte finds.
   static bool textMayHold(std::string_view bytes, const Needle& needle);
   static bool textMayHoldWide(std::string_view bytes, const Needle& needle);
+  // The needle in the bytes, or (with `lineBytes`) a byte that
+  // holdsLineBreakingByte finds: 64 bytes a step, the last step masked, so
+  // no byte past the view is read.
+  static bool holdsWidest(std::string_view bytes, const Needle& needle, bool lineBytes);
 
   std::vector<Needle> needles_;
 };
+
+// Whether the quick test may use 64-byte steps where the processor has them
+// (on by default); tests turn it off to try the 32- and 16-byte steps.
+void allowWidestQuickTest(bool allowed);
 
 // True when the bytes hold a byte that the making of lines drops or that
 // starts a control line (NUL, 0x01, line feed, soft return 0x8D).

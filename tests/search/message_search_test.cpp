@@ -29,6 +29,7 @@
 #include "reader/marked_messages.h"
 #include "reader/message_reader.h"
 #include "reader/search_commands.h"
+#include "search/body_prefilter.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scratch_directory.h"
@@ -612,13 +613,20 @@ TEST_F(QuickTestSameAnswersTest, EveryEntryMatchesTheSameMessagesWithAndWithoutI
     for (size_t i = 0; i < lists.size(); ++i) {
       for (int16_t mode : {match_mode::kPlain, match_mode::kWildcard}) {
         const Outcome full = run(*record, lists[i], mode, false);
-        const Outcome quick = run(*record, lists[i], mode, true);
-        SCOPED_TRACE(record->tag + " list " + std::to_string(i) + " mode " + std::to_string(mode));
-        EXPECT_EQ(quick.marked, full.marked);
-        EXPECT_EQ(quick.found, full.found);
-        EXPECT_EQ(quick.examined, full.examined);
-        EXPECT_EQ(quick.examined, bodies.size());
-        EXPECT_EQ(quick.highlight, full.highlight);
+        // The quick test in its widest steps where the processor has them,
+        // and in the narrower ones.
+        for (bool widest : {true, false}) {
+          allowWidestQuickTest(widest);
+          const Outcome quick = run(*record, lists[i], mode, true);
+          allowWidestQuickTest(true);
+          SCOPED_TRACE(record->tag + " list " + std::to_string(i) + " mode " +
+                       std::to_string(mode) + (widest ? " widest" : " narrower"));
+          EXPECT_EQ(quick.marked, full.marked);
+          EXPECT_EQ(quick.found, full.found);
+          EXPECT_EQ(quick.examined, full.examined);
+          EXPECT_EQ(quick.examined, bodies.size());
+          EXPECT_EQ(quick.highlight, full.highlight);
+        }
       }
     }
     // The table reaches the cases it is for. Squish keeps a soft return in
@@ -628,6 +636,46 @@ TEST_F(QuickTestSameAnswersTest, EveryEntryMatchesTheSameMessagesWithAndWithoutI
                                                : std::vector<uint32_t>{1, 2, 3, 5, 7, 9, 10};
     EXPECT_EQ(run(*record, lists[0], match_mode::kPlain, true).marked, expected) << record->tag;
   }
+}
+
+}  // namespace
+}  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// The quick test over texts of every length round the 16-, 32- and 64-byte
+// steps, with the word or a byte that the making of lines drops at each
+// place: it answers "may match" exactly when either is there.
+TEST(BodyPrefilterTest, EveryPlaceOfEveryLengthIsSeenInEveryStepWidth) {
+  BodyPrefilter prefilter;
+  ASSERT_TRUE(prefilter.prepare({{{"Quux", search_flag::kBody}}}, match_mode::kPlain));
+  for (bool widest : {true, false}) {
+    allowWidestQuickTest(widest);
+    for (size_t length = 0; length <= 140; ++length) {
+      const std::string filler(length, 'a');
+      RawMessage message;
+      message.readable = true;
+      message.text = filler;
+      EXPECT_FALSE(prefilter.mayMatch(message)) << length;
+      for (size_t at = 0; at + 4 <= length; ++at) {
+        std::string text = filler;
+        text.replace(at, 4, "qUUx");
+        message.text = text;
+        EXPECT_TRUE(prefilter.mayMatch(message)) << length << " word at " << at;
+        // The word cut short by the end of the text is no match.
+        message.text = std::string_view(text).substr(0, at + 3);
+        EXPECT_FALSE(prefilter.mayMatch(message)) << length << " cut at " << at;
+      }
+      for (size_t at = 0; at < length; ++at) {
+        std::string text = filler;
+        text[at] = static_cast<char>(at % 2 == 0 ? 0x8D : '\n');
+        message.text = text;
+        EXPECT_TRUE(prefilter.mayMatch(message)) << length << " line byte at " << at;
+      }
+    }
+  }
+  allowWidestQuickTest(true);
 }
 
 }  // namespace
