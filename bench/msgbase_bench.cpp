@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "areas/message_base_factory.h"
+#include "bench/work_folder.h"
 #include "config/area_record.h"
 #include "config/settings.h"
 #include "msgbase/message_base.h"
@@ -35,23 +36,6 @@ const Format kFormats[] = {
     {"jam", vt::kBaseJam, "jam/area"},
     {"squish", vt::kBaseSquish, "squish/area"},
 };
-
-struct WorkFolder {
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-msgbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-WorkFolder& workFolder() {
-  static WorkFolder folder;
-  return folder;
-}
 
 vt::Settings& benchSettings() {
   static vt::Settings settings = [] {
@@ -108,10 +92,10 @@ BuiltArea& builtArea(const Format& format) {
   result.area = std::make_unique<vt::AreaRecord>();
   vt::AreaRecord& area = *result.area;
   area.tag = format.name;
-  area.path = workFolder().path + "/" + format.pathInArea;
+  area.path = vt::bench::workFolder().path + "/" + format.pathInArea;
   std::filesystem::create_directories(std::filesystem::path(area.path).parent_path());
-  std::filesystem::create_directories(workFolder().path + "/" + format.name);
-  if (format.baseType == vt::kBaseHudson) area.path = workFolder().path + "/hudson";
+  std::filesystem::create_directories(vt::bench::workFolder().path + "/" + format.name);
+  if (format.baseType == vt::kBaseHudson) area.path = vt::bench::workFolder().path + "/hudson";
   area.board = 1;
   area.setBaseType(format.baseType);
   area.setKind(vt::kKindEchomail);

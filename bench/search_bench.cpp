@@ -26,6 +26,7 @@
 
 #include "areas/message_base_factory.h"
 #include "bench/area_size.h"
+#include "bench/work_folder.h"
 #include "config/area_list.h"
 #include "config/area_record.h"
 #include "config/settings.h"
@@ -43,23 +44,6 @@ extern char** environ;
 namespace {
 
 constexpr const char* kWord = "quuxolotl";
-
-struct WorkFolder {
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-srbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-WorkFolder& work() {
-  static WorkFolder folder;
-  return folder;
-}
 
 // About 1 KiB of words in lines of up to 70 characters; every 1,000th
 // message holds the word searched for.
@@ -95,7 +79,7 @@ const std::string& jamArea() {
       m.subfields.push_back({7, "Tool 1.0"});
       fixture.messages.push_back(std::move(m));
     }
-    std::string path = work().path + "/jam";
+    std::string path = vt::bench::workFolder().path + "/jam";
     fixture.writeTo(path);
     return path;
   }();
@@ -115,7 +99,7 @@ const std::string& squishArea() {
       builder.add(std::move(m));
     }
     vt::testing::SquishAreaBuilder::Built built = builder.build();
-    std::string base = work().path + "/squish";
+    std::string base = vt::bench::workFolder().path + "/squish";
     for (auto [extension, bytes] : {std::pair{".sqd", &built.sqd}, {".sqi", &built.sqi}}) {
       std::FILE* file = std::fopen((base + extension).c_str(), "wb");
       if (file == nullptr) return std::string();

@@ -25,6 +25,7 @@
 #include "bench/area_size.h"
 #include "bench/cat_baseline.h"
 #include "bench/syscall_counter.h"
+#include "bench/work_folder.h"
 #include "config/area_record.h"
 #include "msgbase/hudson_base.h"
 #include "msgbase/jam_base.h"
@@ -34,23 +35,6 @@
 #include "tests/support/squish_fixture.h"
 
 namespace {
-
-struct WorkFolder {
-  WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vt-sqbench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~WorkFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-WorkFolder& work() {
-  static WorkFolder folder;
-  return folder;
-}
 
 std::string textOf(int i) {
   std::string text;
@@ -87,7 +71,7 @@ const std::string& largeSquishArea() {
       builder.add(std::move(m));
     }
     vt::testing::SquishAreaBuilder::Built built = builder.build();
-    std::string base = work().path + "/large";
+    std::string base = vt::bench::workFolder().path + "/large";
     for (auto [extension, bytes] : {std::pair{".sqd", &built.sqd}, {".sqi", &built.sqi}}) {
       std::FILE* file = std::fopen((base + extension).c_str(), "wb");
       if (file == nullptr) return std::string();
@@ -219,8 +203,8 @@ bool writeThreads(vt::MessageBase& base, int count) {
 
 void relink(benchmark::State& state, Format format) {
   const int count = static_cast<int>(state.range(0));
-  std::string folder =
-      work().path + "/relink-" + kFormatNames[format] + "-" + std::to_string(count);
+  std::string folder = vt::bench::workFolder().path + "/relink-" + kFormatNames[format] + "-" +
+                       std::to_string(count);
   bool fresh = !std::filesystem::exists(folder);
   std::unique_ptr<vt::MessageBase> base = makeBase(format, folder);
   if (!base->open() || (fresh && !writeThreads(*base, count)) ||
