@@ -12,12 +12,15 @@
 #include "config/area_list.h"
 #include "config/area_record.h"
 #include "config/language.h"
+#include "config/settings.h"
+#include "fido/area_kinds.h"
 #include "reader/area_list.h"
 #include "reader/highlight_text.h"
 #include "reader/marked_messages.h"
 #include "reader/message_reader.h"
 #include "reader/search_commands.h"
 #include "search/body_prefilter.h"
+#include "search/quick_test_ahead.h"
 #include "search/search_progress_window.h"
 #include "search/search_screen.h"
 #include "ui/event.h"
@@ -330,11 +333,35 @@ AreaEnd SearchPass::searchArea(AreaRecord& area, MessageBase& base) {
   const bool quick = mode == kReadText && !backward && quickTestAllowed() &&
                      prefilter.prepare(searchList(), options_.matchMode);
   std::unique_ptr<RawMessageScan> scan;
+  // A big Squish or JAM area is split: its upper half is tested on a
+  // second thread meanwhile, when nothing the search does changes the base.
+  std::unique_ptr<QuickTestAhead> ahead;
+  bool aheadReady = false;
+  const uint8_t format = area.baseType();
+  if (quick && first <= last && last - first + 1 >= QuickTestAhead::splitFrom() &&
+      (format == kBaseSquish || format == kBaseJam) &&
+      (options_.action == search_action::kMark || options_.action == search_action::kShow)) {
+    if (std::unique_ptr<MessageBase> second = createMessageBase(area, settings())) {
+      ahead = std::make_unique<QuickTestAhead>(std::move(second), prefilter,
+                                               first + (last - first + 1) / 2, last);
+    }
+  }
   uint32_t passedOver = 0;
   uint32_t index = first;
   while (backward ? index >= last && index != 0 : index <= last) {
     bool readFully = true;
-    if (quick) {
+    if (ahead && index >= ahead->from()) {
+      if (!aheadReady) {
+        // The lower half is done; the upper one may still be in work.
+        scan.reset();
+        while (!ahead->waitFor(kAskEvery)) {
+          showProgress(index, false);
+          if (aborted()) return AreaEnd::Stopped;
+        }
+        aheadReady = true;
+      }
+      readFully = ahead->mayMatch(index);
+    } else if (quick) {
       if (!scan) scan = base.scanRawMessages(index, last);
       RawMessage raw;
       if (!scan->next(raw) || raw.index != index) {

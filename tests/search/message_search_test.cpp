@@ -30,6 +30,7 @@
 #include "reader/message_reader.h"
 #include "reader/search_commands.h"
 #include "search/body_prefilter.h"
+#include "search/quick_test_ahead.h"
 #include "tests/support/headless_screen.h"
 #include "tests/support/msg_fixture.h"
 #include "tests/support/scratch_directory.h"
@@ -614,13 +615,18 @@ TEST_F(QuickTestSameAnswersTest, EveryEntryMatchesTheSameMessagesWithAndWithoutI
       for (int16_t mode : {match_mode::kPlain, match_mode::kWildcard}) {
         const Outcome full = run(*record, lists[i], mode, false);
         // The quick test in its widest steps where the processor has them,
-        // and in the narrower ones.
-        for (bool widest : {true, false}) {
-          allowWidestQuickTest(widest);
+        // in the narrower ones, and with the area split between two threads
+        // (Squish and JAM).
+        for (const char* variant : {"widest", "narrower", "split"}) {
+          const std::string how = variant;
+          allowWidestQuickTest(how != "narrower");
+          const uint32_t splitFrom = QuickTestAhead::splitFrom();
+          if (how == "split") QuickTestAhead::splitFrom() = 2;
           const Outcome quick = run(*record, lists[i], mode, true);
+          QuickTestAhead::splitFrom() = splitFrom;
           allowWidestQuickTest(true);
           SCOPED_TRACE(record->tag + " list " + std::to_string(i) + " mode " +
-                       std::to_string(mode) + (widest ? " widest" : " narrower"));
+                       std::to_string(mode) + " " + how);
           EXPECT_EQ(quick.marked, full.marked);
           EXPECT_EQ(quick.found, full.found);
           EXPECT_EQ(quick.examined, full.examined);
