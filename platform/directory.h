@@ -44,6 +44,17 @@ std::string resolvePathCase(std::string_view path);
 std::optional<FileStatus> fileStatus(std::string_view path);
 
 bool createDirectory(std::string_view path);
+// A directory only this user may enter, made when missing (mode 0700): true
+// when the path then is a real directory (not a link) of this user that
+// nobody else may enter or change.
+bool makePrivateDirectory(std::string_view path);
+// True when the path is a directory (links followed) of this user.
+bool isOwnDirectory(std::string_view path);
+// A new directory named `prefix` and six characters of its own, made for
+// this user alone; its path, or an empty text when none could be made.
+std::string makeUniqueDirectory(std::string_view prefix);
+// Removes an empty directory.
+bool removeDirectory(std::string_view path);
 bool removeFile(std::string_view path);
 // Renames without ever replacing an existing target; false when it exists.
 bool renameFile(std::string_view from, std::string_view to);

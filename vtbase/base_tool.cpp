@@ -446,17 +446,15 @@ class Tool {
         return usage(err_, "--date wants \"YYYY-MM-DD HH:MM:SS\"");
       }
     } else {
-      auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-      std::tm local{};
-      localtime_r(&now, &local);
-      h.dateWritten.second = local.tm_sec;
-      h.dateWritten.minute = local.tm_min;
-      h.dateWritten.hour = local.tm_hour;
-      h.dateWritten.day = local.tm_mday;
-      h.dateWritten.month = local.tm_mon;
-      h.dateWritten.year = local.tm_year % 100;
-      h.dateWritten.weekday = local.tm_wday;
-      h.dateWritten.yearDay = local.tm_yday;
+      const platform::LocalTime local = platform::localTime(platform::secondsSince1970());
+      h.dateWritten.second = local.second;
+      h.dateWritten.minute = local.minute;
+      h.dateWritten.hour = local.hour;
+      h.dateWritten.day = local.day;
+      h.dateWritten.month = local.month;
+      h.dateWritten.year = local.year % 100;
+      h.dateWritten.weekday = local.weekday;
+      h.dateWritten.yearDay = local.yearDay;
     }
     if (options_.attr) {
       h.attributes = parseFlagNames(*options_.attr);

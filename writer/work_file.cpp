@@ -1,14 +1,11 @@
 #include "writer/work_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "config/settings.h"
+#include "platform/directory.h"
 #include "platform/environment.h"
 #include "platform/file.h"
 
@@ -17,16 +14,6 @@ namespace vt {
 namespace {
 
 constexpr const char* kDefaultName = "veltrm.msg";
-
-// True when the path is a real directory (not a link) of this user that
-// nobody else may enter or change; made with mode 0700 when missing.
-bool usablePrivateDirectory(const std::string& path) {
-  if (path.empty()) return false;
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
-}
 
 // The last component of the configured name, with nothing in it that could
 // reach outside the subdirectory.
@@ -53,17 +40,16 @@ std::string fileTextOf(const TextLineList& lines) {
 std::string privateWorkDirectory() {
   if (std::optional<std::string> runtime = platform::environmentVariable("XDG_RUNTIME_DIR");
       runtime && !runtime->empty() && (*runtime)[0] == '/') {
-    struct stat st;
-    if (::stat(runtime->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+    if (platform::isOwnDirectory(*runtime)) {
       std::string path = *runtime + "/veltrm";
-      if (usablePrivateDirectory(path)) return path;
+      if (platform::makePrivateDirectory(path)) return path;
     }
   }
   std::string home = settings().homeDirectory;
   if (home.empty()) home = ".";
   if (home.back() != '/') home += '/';
   std::string path = home + ".veltrm-work";
-  return usablePrivateDirectory(path) ? path : std::string();
+  return platform::makePrivateDirectory(path) ? path : std::string();
 }
 
 WorkFile::~WorkFile() {
@@ -71,8 +57,8 @@ WorkFile::~WorkFile() {
 }
 
 void WorkFile::remove() {
-  if (!path_.empty()) ::unlink(path_.c_str());
-  if (!directory_.empty()) ::rmdir(directory_.c_str());
+  if (!path_.empty()) platform::removeFile(path_);
+  if (!directory_.empty()) platform::removeDirectory(directory_);
   path_.clear();
   directory_.clear();
 }
@@ -85,9 +71,8 @@ bool WorkFile::createWithText(std::string_view text) {
   remove();
   const std::string parent = privateWorkDirectory();
   if (parent.empty()) return false;
-  std::string pattern = parent + "/work-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return false;
-  directory_ = pattern;
+  directory_ = platform::makeUniqueDirectory(parent + "/work-");
+  if (directory_.empty()) return false;
   const std::string name = directory_ + "/" + workFileBaseName();
   std::unique_ptr<platform::File> file = platform::File::createPrivate(name);
   if (!file) {

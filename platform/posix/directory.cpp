@@ -179,6 +179,32 @@ bool createDirectory(std::string_view path) {
   return ::mkdir(name.c_str(), 0777) == 0;
 }
 
+bool makePrivateDirectory(std::string_view path) {
+  if (path.empty()) return false;
+  std::string name = detail::nativePath(path);
+  if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+bool isOwnDirectory(std::string_view path) {
+  std::string name = detail::nativePath(path);
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+std::string makeUniqueDirectory(std::string_view prefix) {
+  std::string pattern = detail::nativePath(prefix) + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return std::string();
+  return pattern;
+}
+
+bool removeDirectory(std::string_view path) {
+  std::string name = detail::nativePath(path);
+  return ::rmdir(name.c_str()) == 0;
+}
+
 bool removeFile(std::string_view path) {
   std::string name = detail::nativePath(path);
   return ::unlink(name.c_str()) == 0;
