@@ -86,6 +86,14 @@ int AreaList::find(std::string_view tag) const {
   return -1;
 }
 
+int findAreaRecord(const AreaRecord* record) {
+  AreaList& areas = areaList();
+  for (int i = 0; i < areas.count(); ++i) {
+    if (&areas.at(i) == record) return i;
+  }
+  return -1;
+}
+
 int findAreaByTag(std::string_view tag) {
   return areaList().find(tag);
 }

@@ -56,6 +56,8 @@ bool addArea(std::unique_ptr<AreaRecord> area);
 // Index of the first record (separators included) whose tag equals tag
 // without regard to ASCII case; -1 when none.
 int findAreaByTag(std::string_view tag);
+// Index of this very record in the area list; -1 when it is not there.
+int findAreaRecord(const AreaRecord* record);
 
 // Writes homeDirectory + "/areafile.inc"; Text::CannotCreateFile and false when it cannot
 // be created or written.

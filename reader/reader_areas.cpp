@@ -25,10 +25,7 @@ int indexOfArea(const AreaRecord* record) {
   const int current = currentArea();
   AreaList& areas = areaList();
   if (current >= 0 && current < areas.count() && &areas.at(current) == record) return current;
-  for (int i = 0; i < areas.count(); ++i) {
-    if (&areas.at(i) == record) return i;
-  }
-  return -1;
+  return findAreaRecord(record);
 }
 
 bool takesPartInCycling(const AreaRecord& area) {

@@ -152,14 +152,6 @@ bool hasGroups() {
   return false;
 }
 
-int indexOfArea(const AreaRecord* record) {
-  AreaList& areas = areaList();
-  for (int i = 0; i < areas.count(); ++i) {
-    if (&areas.at(i) == record) return i;
-  }
-  return -1;
-}
-
 void reportFailure(const std::string& tag, const TransferFailure& failure) {
   reportOpenError(tag, failure.code, failure.detail);
 }
@@ -420,7 +412,7 @@ bool SearchPass::act(AreaRecord& area, MessageBase& base, uint32_t index, bool& 
   switch (options_.action) {
     case search_action::kShow: {
       if (&area != readerArea_) {
-        const int areaIndex = indexOfArea(&area);
+        const int areaIndex = findAreaRecord(&area);
         if (areaIndex < 0 || !reader_.switchToArea(areaIndex, index)) {
           stop = true;
           return false;
